@@ -1,0 +1,20 @@
+// Branch and bound over generalized subproblems. The run control owns the step
+// loop: the driver prepares a subproblem and calls `step` (the run control's
+// one-step routine) to continue it.
+#pragma once
+
+#include <functional>
+
+#include "model/effects.h"
+#include "model/model.h"
+
+namespace kaldora {
+
+using StepFunction = std::function<void()>;
+
+void StartBranchAndBound(Model& M, RunEffects& fx, const StepFunction& step);
+void NextBranchAndBound(Model& M, RunEffects& fx, const StepFunction& step);
+// Releases every store of the search (snapshots, stacks, integer flows).
+void ReleaseBranchAndBound(Model& M);
+
+}  // namespace kaldora

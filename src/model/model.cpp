@@ -1,0 +1,215 @@
+#include "model/model.h"
+
+#include <chrono>
+#include <ctime>
+
+namespace kaldora {
+
+Model::Model() = default;
+
+Model::~Model() { ReleaseProblem(); }
+
+arcpointer Model::NewArc() {
+    arcs.push_back(std::make_unique<arcdata>());
+    return arcs.back().get();
+}
+
+void Model::ReleaseProblem() {
+    arcs.clear();
+    ReleaseRoots(firstwortel);
+    ReleaseRoots(oldwortel);
+    ReleaseLog(FirstIteratie);
+    while (Intflows) {
+        TIntFlowPointer next = Intflows->next;
+        delete Intflows;
+        Intflows = next;
+    }
+}
+
+namespace {
+constexpr std::size_t N = nmax + 1;
+template <class V> void alloc(V& v) { v.assign(N, typename V::value_type{}); }
+template <class V> void release(V& v) { V().swap(v); }
+}  // namespace
+
+void New1(Model& M) {
+    if (!M.firsttime1) Dispose1(M);
+    alloc(M.netcap); alloc(M.outarcs); alloc(M.cap); alloc(M.nodename); alloc(M.print);
+    alloc(M.thr); alloc(M.ithr); alloc(M.pred); alloc(M.pre); alloc(M.pot); alloc(M.size);
+    alloc(M.last); alloc(M.TC); alloc(M.NWC); alloc(M.demandnode);
+    M.firsttime1 = false;
+}
+void Dispose1(Model& M) {
+    release(M.netcap); release(M.outarcs); release(M.cap); release(M.nodename); release(M.print);
+    release(M.thr); release(M.ithr); release(M.pred); release(M.pre); release(M.pot);
+    release(M.size); release(M.last); release(M.TC); release(M.NWC); release(M.demandnode);
+}
+void New2(Model& M) {
+    if (!M.firsttime2) Dispose2(M);
+    alloc(M.circuit_factor); alloc(M.oldpred);
+    M.firsttime2 = false;
+}
+void Dispose2(Model& M) { release(M.circuit_factor); release(M.oldpred); }
+void New3(Model& M) {
+    if (!M.firsttime3) Dispose3(M);
+    alloc(M.inarcs); alloc(M.ceilings);
+    M.firsttime3 = false;
+}
+void Dispose3(Model& M) { release(M.inarcs); release(M.ceilings); }
+void New4(Model& M) {
+    if (!M.firsttime4) Dispose4(M);
+    alloc(M.oldTC); alloc(M.oldthr); alloc(M.oldithr); alloc(M.oldpred); alloc(M.oldsize);
+    alloc(M.oldlast); alloc(M.oldnetcap); alloc(M.oldcap); alloc(M.oldpot); alloc(M.oldpre);
+    M.firsttime4 = false;
+}
+void Dispose4(Model& M) {
+    release(M.oldTC); release(M.oldthr); release(M.oldithr); release(M.oldpred);
+    release(M.oldsize); release(M.oldlast); release(M.oldnetcap); release(M.oldcap);
+    release(M.oldpot); release(M.oldpre);
+}
+
+void PositionArc(Model& M, arcpointer p) {
+    p->preout = M.outarcs[p->v];
+    p->postout = nullptr;
+    if (p->preout) p->preout->postout = p;
+    M.outarcs[p->v] = p;
+    p->prein = M.inarcs[p->w];
+    p->postin = nullptr;
+    if (p->prein) p->prein->postin = p;
+    M.inarcs[p->w] = p;
+}
+
+void PositionGenArc(Model& M, arcpointer p) {
+    p->preout = M.outarcs[p->v];
+    p->postout = nullptr;
+    if (p->preout) p->preout->postout = p;
+    M.outarcs[p->v] = p;
+}
+
+void FlipArc(Model& M, arcpointer p) {
+    // unlink from the out-list of v
+    if (M.outarcs[p->v] == p) M.outarcs[p->v] = p->preout;
+    if (p->preout) p->preout->postout = p->postout;
+    if (p->postout) p->postout->preout = p->preout;
+    // unlink from the in-list of w
+    if (M.inarcs[p->w] == p) M.inarcs[p->w] = p->prein;
+    if (p->prein) p->prein->postin = p->postin;
+    if (p->postin) p->postin->prein = p->prein;
+    std::swap(p->v, p->w);
+    p->cap = -p->cap;
+    p->c = -p->c;
+    p->flipped = !p->flipped;
+    PositionArc(M, p);
+}
+
+void DraaiTakOm(arcpointer& tak) {
+    tak->c = -tak->c;
+    tak->multv = -tak->multv;
+    tak->multw = -tak->multw;
+    tak->a = -tak->a - tak->cap;
+    tak->flipped = !tak->flipped;
+}
+
+void VoegIteratieToe(arcpointer k, arcpointer l, node r, node u, node v, node w, double value,
+                     bool optimal, bool finished, Iteratiewijzer& firstIteratie) {
+    auto* e = new Iteratierecord;
+    if (!optimal) {
+        e->uitknoop1 = r;
+        e->uitknoop2 = u;
+        e->uittak = k;
+    }
+    if (!finished) {
+        e->inknoop1 = v;
+        e->inknoop2 = w;
+        e->intak = l;
+        e->value = value;
+    }
+    if (!firstIteratie) {
+        firstIteratie = e;
+        return;
+    }
+    Iteratiewijzer p = firstIteratie;
+    while (p->volgende) p = p->volgende;
+    p->volgende = e;
+}
+
+void ReleaseLog(Iteratiewijzer& first) {
+    while (first) {
+        Iteratiewijzer next = first->volgende;
+        delete first;
+        first = next;
+    }
+}
+
+void NieuweWortel(Model& M, node nieuwwortel) {
+    auto* e = new wortelrecord;
+    e->wortel = nieuwwortel;
+    e->next = M.firstwortel;
+    if (M.firstwortel) M.firstwortel->prev = e;
+    M.firstwortel = e;
+}
+
+void WijzigWortel(Model& M, node oudewortel, node nieuwwortel) {
+    for (wortelwijzer p = M.firstwortel; p; p = p->next)
+        if (p->wortel == oudewortel) {
+            p->wortel = nieuwwortel;
+            return;
+        }
+}
+
+void VerwijderWortel(Model& M, node oudewortel) {
+    for (wortelwijzer p = M.firstwortel; p; p = p->next)
+        if (p->wortel == oudewortel) {
+            if (p->prev) p->prev->next = p->next; else M.firstwortel = p->next;
+            if (p->next) p->next->prev = p->prev;
+            delete p;
+            return;
+        }
+}
+
+void ReleaseRoots(wortelwijzer& first) {
+    while (first) {
+        wortelwijzer next = first->next;
+        delete first;
+        first = next;
+    }
+}
+
+wortelwijzer CopyRoots(wortelwijzer from) {
+    wortelwijzer head = nullptr, tail = nullptr;
+    for (; from; from = from->next) {
+        auto* e = new wortelrecord;
+        e->wortel = from->wortel;
+        e->prev = tail;
+        if (tail) tail->next = e; else head = e;
+        tail = e;
+    }
+    return head;
+}
+
+double ClockAt(int hours, int minutes, int seconds, int hundredths) {
+    return hours * 3600.0 + minutes * 60.0 + seconds + hundredths / 100.0;
+}
+
+double Clock() {
+    using namespace std::chrono;
+    auto now = system_clock::now();
+    std::time_t t = system_clock::to_time_t(now);
+    std::tm lt{};
+    localtime_r(&t, &lt);
+    auto hs = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000 / 10;
+    return ClockAt(lt.tm_hour, lt.tm_min, lt.tm_sec, static_cast<int>(hs));
+}
+
+std::string DateOf(int day, int month, int year) {
+    return Int(day, 2) + "-" + Int(month, 2) + "-" + Int(year - 1900, 2);
+}
+
+void Date(std::string& s) {
+    std::time_t t = std::time(nullptr);
+    std::tm lt{};
+    localtime_r(&t, &lt);
+    s = DateOf(lt.tm_mday, lt.tm_mon + 1, lt.tm_year + 1900);
+}
+
+}  // namespace kaldora

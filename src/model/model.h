@@ -1,0 +1,264 @@
+// The one in-memory model of a minimum-cost flow problem and of the state of
+// its solution. Everything a run reads or writes lives in one `Model`; the
+// solver procedures are free functions taking it as their first argument.
+// There is no other mutable global state, so tests and batch runs can hold
+// several independent models.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/textfile.h"
+
+namespace kaldora {
+
+using node = std::uint16_t;
+
+constexpr int nmax = 500;         // largest node number; arrays have nmax+1 entries
+constexpr int namelength = 30;    // capacity of a node name
+constexpr double eps = 1e-8;      // the general tolerance for "near zero"
+
+enum class KeuzeUitgaandeTak { Classic = 0, WithoutUpper = 1, WithUpper = 2 };
+enum class rowtype { arcs = 0, demand = 1, supply = 2, coord = 3, start = 4 };
+enum class SoortNetwerk { Kosten = 0, Stroom = 1, MargC = 2, Capi = 3, Geen = 4 };
+enum class Vensterindeling { NaastElkaar = 0, Trapsgewijs = 1 };
+
+struct VensterSelectie {
+    bool network = false;
+    bool data = false;
+    Vensterindeling indeling = Vensterindeling::Trapsgewijs;
+};
+
+// One arc. Field order as the file format documents it.
+struct arcdata {
+    node v = 0;              // stored tail
+    node w = 0;              // stored head
+    double a = 0;            // lower bound as read (generalized: rewritten by DraaiTakOm)
+    double cap = 0;          // range upper-lower; FlipArc negates it, so |cap| is the range
+    double c = 0;            // cost per unit in the stored orientation
+    double multv = 0;        // multiplier at v (generalized only)
+    double multw = 0;        // multiplier at w (generalized only)
+    arcdata* succ = nullptr;     // next arc of the enumeration list headed by print[]
+    arcdata* postin = nullptr;   // newer arc of the in-list of w
+    arcdata* postout = nullptr;  // newer arc of the out-list of v
+    arcdata* prein = nullptr;    // older arc of the in-list of w
+    arcdata* preout = nullptr;   // older arc of the out-list of v
+    bool integerflow = false;    // flow must be integral (integer generalized)
+    bool start = false;          // named in the START section
+    bool flipped = false;        // pure: stored reversed; generalized: flow variable negated
+};
+using arcpointer = arcdata*;
+
+struct TLongPoint {
+    std::int32_t X = 0;
+    std::int32_t Y = 0;
+};
+
+using TNodearray = std::vector<node>;
+using TRealarray = std::vector<double>;
+using TPointerArray = std::vector<arcpointer>;
+using TLongintarray = std::vector<std::int32_t>;
+using TNamestrArray = std::vector<std::string>;
+using TPointArray = std::vector<TLongPoint>;
+using BooleanArray = std::array<bool, nmax + 1>;
+
+// Doubly linked list of (quasi-)tree roots, newest first.
+struct wortelrecord {
+    node wortel = 0;
+    wortelrecord* next = nullptr;
+    wortelrecord* prev = nullptr;
+};
+using wortelwijzer = wortelrecord*;
+
+// One pivot of the iteration log.
+struct Iteratierecord {
+    node uitknoop1 = 0, uitknoop2 = 0;  // ends of the leaving arc
+    node inknoop1 = 0, inknoop2 = 0;    // ends of the entering arc
+    arcpointer uittak = nullptr;        // leaving arc
+    arcpointer intak = nullptr;         // entering arc
+    double value = 0;                   // objective after the step
+    Iteratierecord* volgende = nullptr;
+};
+using Iteratiewijzer = Iteratierecord*;
+
+// Flow of one arc in the best integral solution.
+struct PIntFlowPointer {
+    node v = 0, w = 0;
+    double flow = 0;  // real flow; rounded to an integer only on INT arcs
+    PIntFlowPointer* next = nullptr;
+};
+using TIntFlowPointer = PIntFlowPointer*;
+
+// Run summary.
+struct datarecord {
+    std::string date;
+    std::string source;
+    std::string initname;
+    std::string inputfile;
+    std::string outputfile;
+    int nodes = 0;
+    int arcs = 0;
+    double inittime = 0;  // not filled; the model's inittime/time carry the times
+    double time = 0;
+    double value = 0;
+    int degcount = 0;
+    int counter = 0;
+    int errorcode = 0;
+    std::string error;
+};
+
+// The start dialog's transfer record.
+struct TTransferBuffer {
+    std::string Inputfile = "prob01.znp";  // at most 30 characters
+    std::string Outputfile = "solut01.out";
+    std::uint16_t RBStapTree = 0;
+    std::uint16_t RBStapNetwork = 0;
+    std::uint16_t RBDirect = 1;
+    std::uint16_t RBInteger = 0;
+    std::uint16_t RBGeneralized = 0;
+    std::uint16_t RBZuiver = 1;
+};
+
+// The options dialog's transfer record.
+struct TOptionsTransferBuf {
+    std::uint16_t RBClassic = 1;
+    std::uint16_t RBWithout = 0;
+    std::uint16_t RBWith = 0;
+};
+
+struct Model {
+    Model();
+    ~Model();
+    Model(const Model&) = delete;
+    Model& operator=(const Model&) = delete;
+
+    // ---- problem ----
+    int n = 0;                  // problem nodes 1..n
+    int m = 0;                  // arcs read
+    double value = 0;           // objective booked so far
+    std::string problemname;    // first 6 characters of the input file name
+    std::string initname;       // "input" or "trivial"
+    std::string inputfile;      // problem file of the run
+    std::string Outputfile;     // report file of the run
+
+    // Arc records; addresses stay put for the lifetime of a problem.
+    std::vector<std::unique_ptr<arcdata>> arcs;
+    arcpointer NewArc();        // allocates a record owned by the model
+    void ReleaseProblem();      // arcs, roots, log, integer flows of the previous problem
+
+    // ---- node arrays (group 1) ----
+    TRealarray netcap, cap, pot;
+    TPointerArray outarcs, print, pre;
+    TNamestrArray nodename;
+    TNodearray thr, ithr, pred, size, last;
+    TPointArray TC, NWC;
+    TLongintarray demandnode;
+    // group 2 (generalized)
+    TRealarray circuit_factor;
+    // group 3 (pure)
+    TPointerArray inarcs;
+    TNodearray ceilings;
+    // group 4 (copies)
+    TPointArray oldTC;
+    TNodearray oldthr, oldithr, oldpred, oldsize, oldlast;
+    TRealarray oldnetcap, oldcap, oldpot;
+    TPointerArray oldpre;
+    // generalized auxiliary potentials
+    TRealarray hulp_pot;
+
+    bool firsttime1 = true, firsttime2 = true, firsttime3 = true, firsttime4 = true;
+
+    // ---- roots and log ----
+    wortelwijzer firstwortel = nullptr;
+    wortelwijzer oldwortel = nullptr;
+    Iteratiewijzer FirstIteratie = nullptr;
+    TIntFlowPointer Intflows = nullptr;
+
+    // ---- files ----
+    TextFile data;              // the output report
+    std::string runlogPath;     // where the run log line goes; empty: nowhere
+
+    // ---- run state ----
+    int errorcode = 0;
+    std::string error;
+    int counter = 0;
+    int degcount = 0;
+    double Begintijd = 0, inittime = 0, time = 0;
+    bool finished = false, optimal = false, infeasible = false;
+    bool stepbystep = false;
+    bool Dutch = true;
+    bool generalized = false;
+    bool intgeneral = false;
+    bool intoptimal = false;
+    bool StartData = false;
+    bool NamesInWindows = true;
+    bool NWCbekend = false;
+    bool firstBB = true;
+    bool TekenNetwerk = false;
+    bool networkwindow = false, datawindow = false;
+    KeuzeUitgaandeTak TakKeuze = KeuzeUitgaandeTak::Classic;
+
+    // pivot globals: leaving arc k (ends r,u), entering arc l (ends v,w)
+    arcpointer k = nullptr, l = nullptr;
+    node r = 0, u = 0, v = 0, w = 0;
+    BooleanArray fals{};
+
+    node maxdiepte = 0, oldmaxdiepte = 0;
+    double BBvalue = 0, BBupper = 0, BBlower = 0;
+    VensterSelectie VensterKeuze;
+    datarecord gegevens;
+    TTransferBuffer dialogBuffer;
+    TOptionsTransferBuf OptionsBuffer;
+
+    // ---- generalized pivot vocabulary ----
+    bool ruincircuit = false;
+    int situatie = 0;
+    double minimum = 0;
+
+    // ---- subsystem state added by later layers goes below ----
+};
+
+// ---- array groups: each New frees first when allocated, then allocates whole ----
+void New1(Model& M);
+void Dispose1(Model& M);
+void New2(Model& M);
+void Dispose2(Model& M);
+void New3(Model& M);
+void Dispose3(Model& M);
+void New4(Model& M);
+void Dispose4(Model& M);
+
+// ---- arc lists ----
+// Makes p the newest arc of the out-list of p->v and of the in-list of p->w.
+void PositionArc(Model& M, arcpointer p);
+// Generalized: newest arc of the out-list of p->v only (no in-lists).
+void PositionGenArc(Model& M, arcpointer p);
+// Pure: turns the arc around (ends swapped, cost and cap negated, relinked).
+void FlipArc(Model& M, arcpointer p);
+// Generalized: negates the arc's flow variable in place.
+void DraaiTakOm(arcpointer& tak);
+
+// ---- iteration log ----
+void VoegIteratieToe(arcpointer k, arcpointer l, node r, node u, node v, node w, double value,
+                     bool optimal, bool finished, Iteratiewijzer& firstIteratie);
+void ReleaseLog(Iteratiewijzer& first);
+
+// ---- roots ----
+void NieuweWortel(Model& M, node nieuwwortel);
+void WijzigWortel(Model& M, node oudewortel, node nieuwwortel);
+void VerwijderWortel(Model& M, node oudewortel);
+void ReleaseRoots(wortelwijzer& first);
+// Copies the root list headed by `from` into a fresh list (same order).
+wortelwijzer CopyRoots(wortelwijzer from);
+
+// ---- clock and date ----
+double Clock();  // seconds since midnight, hundredths resolution
+double ClockAt(int hours, int minutes, int seconds, int hundredths);
+void Date(std::string& s);
+std::string DateOf(int day, int month, int year);
+
+}  // namespace kaldora

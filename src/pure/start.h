@@ -1,0 +1,20 @@
+// The first basis: the star tree, and the completion of a user-given START tree
+// (thread, sizes, potentials, non-tree bounds, tree flows). Each routine has a
+// generalized branch, chosen by M.generalized.
+#pragma once
+
+#include "model/model.h"
+
+namespace kaldora {
+
+void ZNPStartOplossing(Model& M);
+void BepaalWortelVan(Model& M, node knoop, node& wortel);
+void BepaalKnooplijsten(Model& M);
+void BepaalOverigeTakken(Model& M);
+void BepaalNetcap(Model& M);
+bool DualToelaatbaar(Model& M);
+// Flow of one arc in the file's terms, from the tree given by pretak/netcaptak.
+double Bepaalstroom(arcpointer tak, const TPointerArray& pretak, const TRealarray& netcaptak,
+                    bool generalized);
+
+}  // namespace kaldora

@@ -1,0 +1,334 @@
+#include "run/run.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <memory>
+
+#include "branchbound/bb.h"
+#include "files/problem_file.h"
+#include "files/readers.h"
+#include "files/report.h"
+#include "generalized/gen_pivot.h"
+#include "model/messages.h"
+#include "pure/pivot.h"
+
+namespace kaldora {
+
+std::string RunEffects::CurrentDirectory() {
+    std::error_code ec;
+    return std::filesystem::current_path(ec).string();
+}
+
+namespace {
+
+std::string Lower(std::string s) {
+    for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return s;
+}
+
+// Elapsed seconds between two Clock readings; a run that passes midnight
+// still counts forward.
+double Elapsed(double from, double to) {
+    double d = to - from;
+    return d < 0 ? d + 86400.0 : d;
+}
+
+// A report that could not be written ends the run with an error of its own.
+bool ReportFailed(Model& M) {
+    if (!M.data.failed()) return false;
+    SetError(M, kErrWriteFailed, Msg::WriteFailed, {M.Outputfile});
+    return true;
+}
+
+void CopyOld(Model& M) {
+    for (int x = 0; x <= M.n; ++x) {
+        M.oldTC[x] = M.TC[x];
+        M.oldthr[x] = M.thr[x];
+        M.oldithr[x] = M.ithr[x];
+        M.oldnetcap[x] = M.netcap[x];
+        M.oldcap[x] = M.cap[x];
+        M.oldpot[x] = M.pot[x];
+        M.oldpred[x] = M.pred[x];
+        M.oldsize[x] = M.size[x];
+        M.oldlast[x] = M.last[x];
+        M.oldpre[x] = M.pre[x];
+    }
+    ReleaseRoots(M.oldwortel);
+    M.oldwortel = CopyRoots(M.firstwortel);
+}
+
+void DisableViews(RunEffects& fx) {
+    fx.ModifyCommand(cm_NetworkWindow, true);
+    fx.ModifyCommand(cm_DataWindow, true);
+    fx.ModifyCommand(cm_SaveSolution, true);
+}
+
+}  // namespace
+
+void KindFromFileName(TTransferBuffer& b, const std::string& name) {
+    char kind = name.size() > 2 ? static_cast<char>(std::tolower(
+                                      static_cast<unsigned char>(name[name.size() - 3])))
+                                : ' ';
+    b.RBGeneralized = kind == 'g';
+    b.RBInteger = kind == 'i';
+    b.RBZuiver = !(b.RBGeneralized || b.RBInteger);
+}
+
+void ApplyOptions(Model& M) {
+    if (M.OptionsBuffer.RBClassic == 1) M.TakKeuze = KeuzeUitgaandeTak::Classic;
+    else if (M.OptionsBuffer.RBWithout == 1) M.TakKeuze = KeuzeUitgaandeTak::WithoutUpper;
+    else M.TakKeuze = KeuzeUitgaandeTak::WithUpper;
+}
+
+void StartKaldora(Model& M, RunEffects& fx) {
+    // 1. propose the active editor's file
+    std::string edited = fx.ActiveEditorFile();
+    if (!edited.empty()) {
+        std::filesystem::path p(Lower(edited));
+        std::string dir = p.parent_path().string();
+        std::string name = dir == Lower(fx.CurrentDirectory()) ? p.filename().string() : p.string();
+        if (name.size() > 30) name.resize(30);
+        M.dialogBuffer.Inputfile = name;
+        KindFromFileName(M.dialogBuffer, name);
+    }
+    // 2. the start dialog
+    if (!fx.StartDialog(M)) return;
+    // 3. remember the open views
+    M.VensterKeuze.data = M.datawindow;
+    M.VensterKeuze.network = M.networkwindow;
+    bool tiled = M.VensterKeuze.indeling == Vensterindeling::NaastElkaar;
+    // 4.
+    fx.CloseAllChildren();
+    M.networkwindow = M.datawindow = false;
+    // 5.
+    const TTransferBuffer& b = M.dialogBuffer;
+    M.gegevens = datarecord{};
+    M.gegevens.inputfile = b.Inputfile;
+    M.gegevens.outputfile = b.Outputfile;
+    M.StartData = M.generalized = M.intgeneral = M.intoptimal = false;
+    M.stepbystep = b.RBDirect != 1;
+    M.TekenNetwerk = b.RBStapTree != 1;
+    M.generalized = b.RBZuiver == 0;
+    // the previous problem's records go now; the arrays are renewed below
+    ReleaseBranchAndBound(M);
+    M.ReleaseProblem();
+    // 6.
+    New4(M);
+    M.errorcode = 0;
+    M.error.clear();
+    M.counter = M.degcount = 0;
+    M.value = 0;
+    // 7. the output report
+    M.Outputfile = b.Outputfile;
+    if (!M.data.Rewrite(M.Outputfile)) SetError(M, kErrWriteFailed, Msg::WriteFailed, {M.Outputfile});
+    // 8.
+    M.inputfile = b.Inputfile;
+    M.Begintijd = Clock();
+    // 9.
+    std::unique_ptr<ProblemFile> net;
+    if (M.errorcode == 0) OpenParameterFile(M, net);
+    if (M.errorcode == 0) {
+        if (M.generalized) ReadGenNetworkParameters(M, *net);
+        else ReadNetworkParameters(M, *net);
+    }
+    net.reset();
+    if (M.errorcode == 0) ReportFailed(M);
+    // 10.
+    if (M.errorcode != 0) {
+        M.gegevens.errorcode = M.errorcode;
+        M.gegevens.error = M.error;
+        M.data.Close();
+        ResultKaldora(M, fx);
+        return;
+    }
+    // 11.
+    M.optimal = M.infeasible = M.finished = false;
+    M.counter = M.degcount = 0;
+    for (int x = 0; x <= M.n; ++x) M.fals[x] = false;
+    M.initname = M.StartData ? "input" : "trivial";
+    Date(M.gegevens.date);
+    M.gegevens.source = "Kaldora";
+    M.gegevens.initname = M.initname;
+    M.gegevens.nodes = M.n;
+    M.gegevens.arcs = M.m;
+    M.inittime = Elapsed(M.Begintijd, Clock());
+    M.time = M.inittime;
+    fx.MakeTree(M);
+    CopyOld(M);
+    if (M.stepbystep) fx.OpenTreeWindow(M, "Tree/Network before iteration 1");
+    M.networkwindow = M.datawindow = false;
+    fx.StartMenuItems(false);
+    fx.ModifyCommand(cm_SaveSolution, false);
+    fx.ModifyCommand(cm_NetworkWindow, false);
+    fx.ModifyCommand(cm_DataWindow, false);
+    NextStap(M, fx);
+    if (M.VensterKeuze.network) fx.OpenNetworkView(M);
+    if (M.VensterKeuze.data) fx.OpenDataView(M);
+    M.VensterKeuze.indeling = tiled ? Vensterindeling::NaastElkaar : Vensterindeling::Trapsgewijs;
+    if (tiled) fx.TileChildren();
+}
+
+void NextStap(Model& M, RunEffects& fx) {
+    auto step = [&M, &fx] { SolveNextStap(M, fx); };
+    for (;;) {
+        if (!M.intgeneral) {
+            if (M.errorcode == 0 && !M.finished) SolveNextStap(M, fx);
+            if (M.finished || M.errorcode != 0) {
+                bool bbBegun = false;
+                if (M.errorcode == 0) {
+                    if (M.generalized) {
+                        WriteGenSolution(M);
+                        if (!ReportFailed(M) && M.dialogBuffer.RBInteger == 1) {
+                            M.intgeneral = true;
+                            M.intoptimal = false;
+                            StartBranchAndBound(M, fx, step);
+                            bbBegun = true;
+                        }
+                    } else {
+                        WriteSolution(M);
+                        ReportFailed(M);
+                    }
+                } else if (M.errorcode == kErrInfeasible) {
+                    if (M.generalized) WriteGenSolution(M); else WriteSolution(M);
+                    ReportFailed(M);
+                }
+                M.gegevens.errorcode = M.errorcode;
+                if (M.errorcode != 0) M.gegevens.error = M.error;
+                if (!bbBegun) {
+                    M.data.Close();
+                    if (M.gegevens.errorcode == 0 && ReportFailed(M)) {
+                        M.gegevens.errorcode = M.errorcode;
+                        M.gegevens.error = M.error;
+                    }
+                    ResultKaldora(M, fx);
+                }
+            }
+        }
+        if (M.intgeneral) {
+            if (!M.intoptimal) {
+                if (M.errorcode == 0 && !M.finished) {
+                    SolveNextStap(M, fx);
+                } else {
+                    M.BBvalue = M.value;
+                    NextBranchAndBound(M, fx, step);
+                }
+            }
+            if (M.intoptimal) {
+                if (M.errorcode == 0) {
+                    M.data << "\n" << "Integer Solution" << "\n" << "\n";
+                    WriteGenSolution(M);
+                    ReportFailed(M);
+                }
+                M.gegevens.errorcode = M.errorcode;
+                if (M.errorcode != 0) M.gegevens.error = M.error;
+                M.data.Close();
+                if (M.gegevens.errorcode == 0 && ReportFailed(M)) {
+                    M.gegevens.errorcode = M.errorcode;
+                    M.gegevens.error = M.error;
+                }
+                ResultKaldora(M, fx);
+                if (M.stepbystep) fx.PasWindowsAan(M);
+            }
+        }
+        if (M.stepbystep || (M.finished && !M.intgeneral) || (M.intgeneral && M.intoptimal)) break;
+        if (!fx.Progress(M)) {
+            StopKaldora(M, fx);
+            break;
+        }
+    }
+}
+
+void SolveNextStap(Model& M, RunEffects& fx) {
+    if (M.finished) return;
+    if (M.stepbystep) {
+        CopyOld(M);
+        M.oldmaxdiepte = M.maxdiepte;
+    }
+    M.Begintijd = Clock();
+    PrimalPivotstep(M);
+    M.time += Elapsed(M.Begintijd, Clock());
+    if (M.stepbystep || M.finished) {
+        M.gegevens.value = M.value;
+        M.gegevens.degcount = M.degcount;
+        M.gegevens.counter = M.counter;
+    }
+    if (M.stepbystep) {
+        fx.PasTreeWindowsAan(M);
+        fx.PasWindowsAan(M);
+    }
+}
+
+void PrimalPivotstep(Model& M) {
+    M.counter += 1;
+    BooleanArray us{};
+    double augm = 0;
+    if (M.generalized) {
+        PivotingPairGen(M, us, M.fals, M.finished, M.optimal, M.infeasible, M.r, M.u, M.v, M.w,
+                        augm, M.minimum, M.k, M.l);
+        VoegIteratieToe(M.k, M.l, M.r, M.u, M.v, M.w, M.value, M.optimal, M.finished,
+                        M.FirstIteratie);
+        if (!M.finished && M.errorcode == 0) {
+            BepaalSituatie(M, us, M.r, M.u, M.v, M.w);
+            UpdateTreeGen(M, augm, M.minimum, M.degcount, M.u, M.r, M.v, M.w, M.k, M.l);
+        }
+    } else {
+        bool upk = false, augmup = false, klow = false;
+        double slop = 0;
+        PivotingPair(M, us, M.fals, M.finished, M.optimal, M.infeasible, upk, augmup, klow, M.r,
+                     M.u, M.v, M.w, augm, slop, M.k, M.l);
+        VoegIteratieToe(M.k, M.l, M.r, M.u, M.v, M.w, M.value, M.optimal, M.finished,
+                        M.FirstIteratie);
+        if (!M.finished)
+            UpdateTree(M, augmup, klow, augm, slop, M.degcount, M.u, M.r, M.v, M.w, M.k, M.l);
+    }
+    // A numerical failure found inside a pivot ends the (sub)problem.
+    if (M.errorcode != 0) M.finished = true;
+}
+
+void StopKaldora(Model& M, RunEffects& fx) {
+    M.data.Close();
+    fx.StartMenuItems(true);
+    fx.ModifyCommand(cm_NetworkWindow, true);
+    fx.ModifyCommand(cm_DataWindow, true);
+}
+
+void SolveFast(Model& M, RunEffects& fx) {
+    M.stepbystep = false;
+    fx.VerwijderTreeWindows(M);
+    NextStap(M, fx);
+    fx.PasWindowsAan(M);
+}
+
+std::string ResultText(const Model& M) {
+    const datarecord& g = M.gegevens;
+    if (g.errorcode != 0)
+        return Text(Msg::ResultErrorPrefix, M.Dutch) + std::to_string(g.errorcode) + "\r\n\r\n" +
+               g.error;
+    return Text(Msg::ResultSuccess, M.Dutch, {g.inputfile, g.outputfile});
+}
+
+void ResultKaldora(Model& M, RunEffects& fx) {
+    if (!M.runlogPath.empty()) {
+        TextFile res;
+        if (!res.Append(M.runlogPath)) res.Rewrite(M.runlogPath);
+        res << RunLogLine(M);
+        res.Close();
+        if (res.failed()) {
+            std::string msg = Text(Msg::WriteFailed, M.Dutch, {M.runlogPath});
+            if (M.gegevens.errorcode == 0) {
+                M.gegevens.errorcode = M.errorcode = kErrWriteFailed;
+                M.gegevens.error = M.error = msg;
+            } else {
+                M.gegevens.error += "\r\n\r\n" + msg;
+            }
+        }
+    }
+    fx.MessageBox(ResultText(M), Text(Msg::ResultCaption, M.Dutch),
+                  M.gegevens.errorcode != 0 ? BoxKind::Stop : BoxKind::Information);
+    fx.StartMenuItems(true);
+    int code = M.gegevens.errorcode;
+    if (code != 0 && code != kErrInfeasible && code != kErrIntInfeasible) DisableViews(fx);
+}
+
+}  // namespace kaldora

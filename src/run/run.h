@@ -1,0 +1,31 @@
+// The run commands over the model and an effects interface: Start, Next step,
+// Stop and Solve fast, one pivot step with its log entry and timing, and the
+// end-of-run result. The desktop program and the batch tool both drive runs
+// through these routines.
+#pragma once
+
+#include <string>
+
+#include "model/effects.h"
+#include "model/model.h"
+
+namespace kaldora {
+
+void StartKaldora(Model& M, RunEffects& fx);
+void NextStap(Model& M, RunEffects& fx);
+void StopKaldora(Model& M, RunEffects& fx);
+void SolveFast(Model& M, RunEffects& fx);
+
+void SolveNextStap(Model& M, RunEffects& fx);
+void PrimalPivotstep(Model& M);
+void ResultKaldora(Model& M, RunEffects& fx);
+
+// The leaving-arc rule chosen in the options buffer.
+void ApplyOptions(Model& M);
+// Problem kind from a file name: the first letter of a three-letter extension,
+// 'g' generalized, 'i' integer, anything else pure. Sets the kind radio words.
+void KindFromFileName(TTransferBuffer& b, const std::string& name);
+// The result message of the finished run (what the message box shows).
+std::string ResultText(const Model& M);
+
+}  // namespace kaldora
