@@ -1,4 +1,4 @@
-// Placeholder until the readers exist.
+// Placeholder until the pure reader exists.
 #include "files/problem_file.h"
 #include "files/readers.h"
 #include "model/messages.h"
@@ -10,7 +10,4 @@ void OpenParameterFile(Model& M, std::unique_ptr<ProblemFile>& net) {
     if (!net) SetError(M, 1, Msg::FileNotFound, {M.inputfile});
 }
 void ReadNetworkParameters(Model& M, ProblemFile&) { SetError(M, 99, Msg::KindNotSupported, {"pure"}); }
-void ReadGenNetworkParameters(Model& M, ProblemFile&) {
-    SetError(M, 99, Msg::KindNotSupported, {"generalized"});
-}
 }  // namespace kaldora
