@@ -1,0 +1,6 @@
+// Placeholder until the generalized report writers exist.
+#include "files/report.h"
+namespace kaldora {
+void WriteGenProblem(Model&) {}
+void WriteGenSolution(Model&) {}
+}  // namespace kaldora
