@@ -25,6 +25,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <unordered_map>
 
 #include "model/messages.h"
@@ -85,9 +87,9 @@ struct PivotState {
 
 // One entry of the compact copy of an arc list: what the ratio test reads.
 struct ListEntry {
-    double c;        // the arc's cost in its stored orientation
-    arcpointer p;
-    node other;      // the end that is not the list's node
+    double c;         // the arc's cost in its stored orientation
+    std::int32_t id;  // the arc's number in ArcLists::arc
+    node other;       // the end that is not the list's node
 };
 
 struct PurePivotGuard {
@@ -112,63 +114,93 @@ struct PurePivotGuard {
 // The out-list and in-list of every node as contiguous arrays, oldest arc
 // first, so that walking one from the back meets the arcs in the order of
 // outarcs/preout and inarcs/prein. Kept in step with every FlipArc the tree
-// update makes; checked against the list heads before use and rebuilt when
-// anything else has changed the lists.
+// update makes; checked against the model's list heads before every pivot
+// and rebuilt when anything else has changed the lists.
 struct ArcLists {
     std::vector<std::vector<ListEntry>> out, in;
-    const arcpointer* builtFor = nullptr;  // M.outarcs.data() when built
+    std::vector<arcpointer> arc;                // by id
+    std::vector<std::int32_t> outPos, inPos;    // by id: index in out[v], in[w]
+    std::vector<arcpointer> outHead, inHead;    // newest arc of each list of the copy
+    std::unordered_map<const arcdata*, std::int32_t> id;
+    const arcpointer* builtFor = nullptr;       // M.outarcs.data() when built
     std::size_t arcCount = 0;
 
     void Build(const Model& M) {
-        out.assign(static_cast<std::size_t>(M.n) + 1, {});
-        in.assign(static_cast<std::size_t>(M.n) + 1, {});
-        for (int x = 0; x <= M.n; ++x) {
-            for (arcpointer a = M.outarcs[x]; a; a = a->preout) out[x].push_back({a->c, a, a->w});
-            std::reverse(out[x].begin(), out[x].end());
-            for (arcpointer a = M.inarcs[x]; a; a = a->prein) in[x].push_back({a->c, a, a->v});
-            std::reverse(in[x].begin(), in[x].end());
+        const std::size_t n1 = static_cast<std::size_t>(M.n) + 1;
+        arc.clear();
+        id.clear();
+        for (const auto& a : M.arcs) {
+            id.emplace(a.get(), static_cast<std::int32_t>(arc.size()));
+            arc.push_back(a.get());
         }
+        outPos.assign(arc.size(), -1);
+        inPos.assign(arc.size(), -1);
+        out.assign(n1, {});
+        in.assign(n1, {});
+        std::vector<arcpointer> chain;
+        for (std::size_t x = 0; x < n1; ++x) {
+            chain.clear();
+            for (arcpointer a = M.outarcs[x]; a; a = a->preout) chain.push_back(a);
+            for (std::size_t i = chain.size(); i-- > 0;) Push(out[x], outPos, chain[i], chain[i]->w);
+            chain.clear();
+            for (arcpointer a = M.inarcs[x]; a; a = a->prein) chain.push_back(a);
+            for (std::size_t i = chain.size(); i-- > 0;) Push(in[x], inPos, chain[i], chain[i]->v);
+        }
+        outHead.assign(n1, nullptr);
+        inHead.assign(n1, nullptr);
+        for (std::size_t x = 0; x < n1; ++x) SetHeads(static_cast<node>(x));
         builtFor = M.outarcs.data();
         arcCount = M.arcs.size();
     }
 
-    static bool HeadMatches(const std::vector<ListEntry>& L, arcpointer head) {
-        return L.empty() ? head == nullptr : L.back().p == head;
+    void SetHeads(node x) {
+        outHead[x] = out[x].empty() ? nullptr : arc[static_cast<std::size_t>(out[x].back().id)];
+        inHead[x] = in[x].empty() ? nullptr : arc[static_cast<std::size_t>(in[x].back().id)];
     }
 
     // The copy belongs to this model's lists and every head agrees.
     bool Matches(const Model& M) const {
-        if (builtFor != M.outarcs.data() || arcCount != M.arcs.size() ||
-            out.size() != static_cast<std::size_t>(M.n) + 1)
+        const std::size_t n1 = static_cast<std::size_t>(M.n) + 1;
+        if (builtFor != M.outarcs.data() || arcCount != M.arcs.size() || out.size() != n1)
             return false;
-        for (int x = 0; x <= M.n; ++x)
-            if (!HeadMatches(out[x], M.outarcs[x]) || !HeadMatches(in[x], M.inarcs[x])) return false;
-        return true;
+        return std::equal(outHead.begin(), outHead.end(), M.outarcs.begin()) &&
+               std::equal(inHead.begin(), inHead.end(), M.inarcs.begin());
     }
 
-    static void Remove(std::vector<ListEntry>& L, arcpointer p) {
-        for (std::size_t i = L.size(); i-- > 0;)
-            if (L[i].p == p) {
-                L.erase(L.begin() + static_cast<std::ptrdiff_t>(i));
-                return;
-            }
+    void Push(std::vector<ListEntry>& L, std::vector<std::int32_t>& pos, arcpointer p, node other) {
+        std::int32_t i = id.at(p);
+        pos[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(L.size());
+        L.push_back({p->c, i, other});
+    }
+
+    static void Remove(std::vector<ListEntry>& L, std::vector<std::int32_t>& pos, std::int32_t i) {
+        auto at = static_cast<std::size_t>(pos[static_cast<std::size_t>(i)]);
+        L.erase(L.begin() + static_cast<std::ptrdiff_t>(at));
+        for (std::size_t j = at; j < L.size(); ++j)
+            pos[static_cast<std::size_t>(L[j].id)] = static_cast<std::int32_t>(j);
     }
 
     // FlipArc with the copy kept in step: p becomes the newest arc of the
     // lists of its new ends.
     void Flip(Model& M, arcpointer p) {
-        Remove(out[p->v], p);
-        Remove(in[p->w], p);
+        std::int32_t i = id.at(p);
+        node v = p->v, w = p->w;
+        Remove(out[v], outPos, i);
+        Remove(in[w], inPos, i);
         FlipArc(M, p);
-        out[p->v].push_back({p->c, p, p->w});
-        in[p->w].push_back({p->c, p, p->v});
+        Push(out[p->v], outPos, p, p->w);
+        Push(in[p->w], inPos, p, p->v);
+        SetHeads(v);
+        SetHeads(w);
     }
 
-    // The entry of p in the list of node x (the scanned side), or null.
-    static ListEntry* Find(std::vector<ListEntry>& L, arcpointer p) {
-        for (std::size_t i = L.size(); i-- > 0;)
-            if (L[i].p == p) return &L[i];
-        return nullptr;
+    ListEntry& OutEntry(arcpointer p) {
+        auto i = static_cast<std::size_t>(id.at(p));
+        return out[p->v][static_cast<std::size_t>(outPos[i])];
+    }
+    ListEntry& InEntry(arcpointer p) {
+        auto i = static_cast<std::size_t>(id.at(p));
+        return in[p->w][static_cast<std::size_t>(inPos[i])];
     }
 };
 
@@ -176,6 +208,12 @@ struct PurePivotState {
     PurePivotGuard guard;
     ArcLists lists;
     bool listsValid = false;
+    // per pivot, for the ratio test
+    std::vector<std::uint32_t> rank;  // thread position within T(u)
+    std::vector<double> far;          // pot, or an infinity that rules the node out
+    std::size_t scanSize = 0;         // list entries of T(u) in the needed direction
+    std::size_t otherSize = 0;        // list entries of T(u) in the other direction
+    std::size_t subtreeNodes = 0;
 };
 
 namespace {
@@ -256,20 +294,35 @@ struct Selection {
     arcpointer& k;
     arcpointer& l;
     PurePivotGuard& g;
+    PurePivotState& st;
     ArcLists& lists;
 };
 
+// Marks 0 and T(u). The same walk numbers T(u) in thread order and counts
+// its list entries, for the ratio test.
 void MakeUs(Selection& S) {
     Model& M = S.M;
+    PurePivotState& st = S.st;
     S.us = S.fals;
     S.us[0] = true;
     S.us[S.u] = true;
+    st.rank.resize(static_cast<std::size_t>(M.n) + 1);
+    std::size_t outs = S.lists.out[S.u].size(), ins = S.lists.in[S.u].size();
+    std::uint32_t count = 0;
+    st.rank[S.u] = count++;
     node x = S.u;
     node end = M.last[S.u];
     while (x != end) {
         x = M.thr[x];
         S.us[x] = true;
+        st.rank[x] = count++;
+        outs += S.lists.out[x].size();
+        ins += S.lists.in[x].size();
     }
+    st.subtreeNodes = count;
+    bool up = M.netcap[S.u] > 0;  // augmup, as FindLeavingArc sets it next
+    st.scanSize = up ? outs : ins;
+    st.otherSize = up ? ins : outs;
 }
 
 // The tree arc of u leaves: the violation the rule in TakKeuze rates highest,
@@ -355,68 +408,120 @@ void FindLeavingArc(Selection& S) {
     S.klow = S.r == 0 || S.upk == S.augmup;
 }
 
-// The ratio test over the arcs that cross the cut around T(u) in the
-// direction the violation needs; the first least reduced cost wins. The
-// lists are read from their compact copies, newest arc first as the linked
-// lists run.
+// The ratio test: the least reduced cost among the arcs that cross the cut
+// around T(u) in the direction the violation needs; among equals the first
+// met in thread order of the T(u) end, then in the order of its list.
+//
+// The lists are read from their compact copies. A node's `far` value is its
+// potential, or an infinity that makes the reduced cost of an arc to it
+// +infinity, so that arcs not crossing the cut never win; every crossing arc
+// gets exactly the reduced cost the plain formula gives. When the lists on
+// the far side of the cut are shorter, the same arcs are found from there and
+// the described order is restored from the thread rank and list position.
 void FindEnteringArc(Selection& S) {
     Model& M = S.M;
-    const BooleanArray& us = S.us;
+    PurePivotState& st = S.st;
+    ArcLists& lists = S.lists;
+    const bool up = S.augmup;
+    const double inf = std::numeric_limits<double>::infinity();
     const double* pot = M.pot.data();
-    auto& lists = S.augmup ? S.lists.out : S.lists.in;
     // k crosses the cut: its temporary cost lets it win only when nothing
     // else can enter.
-    ListEntry* kEntry = nullptr;
-    double keep = 0, keepCopy = 0;
+    double keep = 0, keepOut = 0, keepIn = 0;
     if (S.k) {
         keep = S.k->c;
         S.k->c = kLeavingCost;
-        kEntry = ArcLists::Find(lists[S.u], S.k);
-        if (kEntry) {
-            keepCopy = kEntry->c;
-            kEntry->c = kLeavingCost;
-        }
+        ListEntry& eo = lists.OutEntry(S.k);
+        ListEntry& ei = lists.InEntry(S.k);
+        keepOut = eo.c;
+        keepIn = ei.c;
+        eo.c = ei.c = kLeavingCost;
     }
-    arcpointer l = nullptr;
+    std::int32_t best = -1;
     double slop = kNoSlope;
-    const bool lowestIndex = S.g.mode != 0;
-    long lIndex = 0;
-    node x = S.u;
-    const node end = M.last[S.u];
-    // reduced cost of an arc of x's list: out-list c + pot[x] - pot[other],
-    // in-list c + pot[other] - pot[x]
-    const double sign = S.augmup ? 1.0 : -1.0;
-    for (;;) {
-        const std::vector<ListEntry>& L = lists[x];
-        const double px = sign * pot[x];
-        for (std::size_t i = L.size(); i-- > 0;) {
-            const ListEntry& e = L[i];
-            if (us[e.other]) continue;
-            double slope = S.augmup ? px + e.c - pot[e.other] : pot[e.other] + e.c + px;
-            if (slope < slop) {
-                slop = slope;
-                l = e.p;
-                if (lowestIndex) lIndex = S.g.index.at(l);
-            } else if (lowestIndex && slope == slop && l) {
-                long j = S.g.index.at(e.p);
-                if (j < lIndex) {
-                    l = e.p;
-                    lIndex = j;
+    const std::size_t n1 = static_cast<std::size_t>(M.n) + 1;
+    const std::size_t farSize = static_cast<std::size_t>(lists.arcCount) - st.otherSize;
+    const bool fromFar = S.g.mode == 0 && farSize + n1 < st.scanSize + st.subtreeNodes;
+    st.far.resize(n1);
+    double* far = st.far.data();
+    if (!fromFar) {
+        // out-list: pot[x] + c - pot[y]; in-list: pot[y] + c - pot[x]
+        const double mark = up ? -inf : inf;
+        for (std::size_t y = 0; y < n1; ++y) far[y] = S.us[y] ? mark : pot[y];
+        const auto& L = up ? lists.out : lists.in;
+        const bool lowestIndex = S.g.mode != 0;
+        long bestIndex = 0;
+        node x = S.u;
+        const node end = M.last[S.u];
+        for (;;) {
+            const ListEntry* e0 = L[x].data();
+            const double px = pot[x];
+            for (std::size_t i = L[x].size(); i-- > 0;) {
+                const ListEntry& e = e0[i];
+                double slope = up ? px + e.c - far[e.other] : far[e.other] + e.c - px;
+                if (slope < slop) {
+                    slop = slope;
+                    best = e.id;
+                    if (lowestIndex) bestIndex = S.g.index.at(lists.arc[static_cast<std::size_t>(best)]);
+                } else if (lowestIndex && slope == slop && best >= 0 && slope != inf) {
+                    long j = S.g.index.at(lists.arc[static_cast<std::size_t>(e.id)]);
+                    if (j < bestIndex) {
+                        best = e.id;
+                        bestIndex = j;
+                    }
+                }
+            }
+            if (x == end) break;
+            x = M.thr[x];
+        }
+    } else {
+        // the same arcs from their far ends: in-lists of the nodes outside
+        // T(u) when T(u) must send, their out-lists when it must receive
+        const double mark = up ? inf : -inf;
+        for (std::size_t y = 0; y < n1; ++y) far[y] = S.us[y] && y != 0 ? pot[y] : mark;
+        const auto& L = up ? lists.in : lists.out;
+        const auto& nearPos = up ? lists.outPos : lists.inPos;
+        const auto& nearLists = up ? lists.out : lists.in;
+        std::uint64_t bestKey = 0;
+        // position in the described order: thread rank of the T(u) end, then
+        // newest first in its list
+        auto key = [&](const ListEntry& e) {
+            std::uint64_t pos = static_cast<std::uint64_t>(nearPos[static_cast<std::size_t>(e.id)]);
+            std::uint64_t len = nearLists[e.other].size();
+            return (static_cast<std::uint64_t>(st.rank[e.other]) << 32) | (len - 1 - pos);
+        };
+        for (std::size_t y = 1; y < n1; ++y) {
+            if (S.us[y]) continue;
+            const ListEntry* e0 = L[y].data();
+            const double py = pot[y];
+            for (std::size_t i = 0, len = L[y].size(); i < len; ++i) {
+                const ListEntry& e = e0[i];
+                double slope = up ? far[e.other] + e.c - py : py + e.c - far[e.other];
+                if (slope < slop) {
+                    slop = slope;
+                    best = e.id;
+                    bestKey = key(e);
+                } else if (slope == slop && best >= 0) {
+                    std::uint64_t k2 = key(e);
+                    if (k2 < bestKey) {
+                        best = e.id;
+                        bestKey = k2;
+                    }
                 }
             }
         }
-        if (x == end) break;
-        x = M.thr[x];
     }
     if (S.k) {
         S.k->c = keep;
-        if (kEntry) kEntry->c = keepCopy;
+        lists.OutEntry(S.k).c = keepOut;
+        lists.InEntry(S.k).c = keepIn;
     }
+    arcpointer l = best >= 0 ? lists.arc[static_cast<std::size_t>(best)] : nullptr;
     S.l = l;
     S.slop = slop;
     if (l == nullptr || l == S.k) {
         S.infeasible = true;
-    } else if (S.augmup) {
+    } else if (up) {
         S.v = l->v;
         S.w = l->w;
     } else {
@@ -632,7 +737,7 @@ void PivotingPair(Model& M, BooleanArray& us, BooleanArray& fals, bool& finished
     }
     GuardWatch(M, g);
     Selection S{M, us, fals, optimal, infeasible, upk, augmup, klow, r, u, v, w, augm, slop,
-                k, l, g, Lists(M, st)};
+                k, l, g, st, Lists(M, st)};
     FindLeavingArc(S);
     if (!optimal) FindEnteringArc(S);
     finished = optimal || infeasible;

@@ -19,7 +19,9 @@ void CrossCheck(std::uint64_t seed, const PureGenOptions& o, bool everyPivot) {
     ASSERT_TRUE(ref.optimal || ref.infeasible) << "seed " << seed;
     for (KeuzeUitgaandeTak rule : kRules) {
         Model M;
-        PureOutcome got = SolveWithPivots(M, P, rule, everyPivot);
+        // the plain selection recounts ceilings slowly: large WithUpper runs skip it
+        bool compare = rule != KeuzeUitgaandeTak::WithUpper || P.n * P.arcs.size() < 200000;
+        PureOutcome got = SolveWithPivots(M, P, rule, everyPivot, 5000000, compare);
         SCOPED_TRACE("seed " + std::to_string(seed) + " rule " + std::to_string(int(rule)) + " (" +
                      P.kind + ")");
         ASSERT_EQ(got.failure, "");
