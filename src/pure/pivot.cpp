@@ -211,6 +211,11 @@ struct PurePivotState {
     // per pivot, for the ratio test
     std::vector<std::uint32_t> rank;  // thread position within T(u)
     std::vector<double> far;          // pot, or an infinity that rules the node out
+    std::vector<double> square;       // squared violation per node (Classic rule)
+    // per pivot, for the ceilings
+    std::vector<std::uint32_t> pos;   // position in the old thread
+    std::vector<node> rpath, wpath, stem;
+    std::vector<long> histR[2], histW[2], histS[2];
     std::size_t scanSize = 0;         // list entries of T(u) in the needed direction
     std::size_t otherSize = 0;        // list entries of T(u) in the other direction
     std::size_t subtreeNodes = 0;
@@ -357,40 +362,58 @@ void FindLeavingArc(Selection& S) {
         if (rule == KeuzeUitgaandeTak::WithUpper && M.ceilingsStale) RecountCeilings(M);
         const double* netcap = M.netcap.data();
         const double* cap = M.cap.data();
-        for (int x = 1; x <= M.n; ++x) {
-            double nc = netcap[x];
-            if (nc < 0) t = nc * nc;
-            else if (nc > cap[x]) t = (nc - cap[x]) * (nc - cap[x]);
-            else continue;
-            switch (rule) {
-            case KeuzeUitgaandeTak::Classic:
-                if (t > s) {
-                    S.u = static_cast<node>(x);
-                    s = t;
-                }
-                break;
-            case KeuzeUitgaandeTak::WithoutUpper:
-                if (t * M.size[S.u] > s * M.size[x]) {
-                    S.u = static_cast<node>(x);
-                    s = t;
-                }
-                break;
-            case KeuzeUitgaandeTak::WithUpper: {
-                arcpointer p = M.pre[x];
-                int e = 0;
-                if (p) {
-                    if (p->v == M.pred[x] && nc < 0) e = 1;
-                    else if (p->v == x && nc > cap[x]) e = 1;
-                } else if (nc > cap[x]) {
-                    e = 1;
-                }
-                double D = static_cast<double>(M.size[x] + M.ceilings[x] + e);
-                if (t > D * s) {
-                    S.u = static_cast<node>(x);
-                    s = t / D;
-                }
-                break;
+        if (rule == KeuzeUitgaandeTak::Classic) {
+            // The strict scan keeps the first node with the largest squared
+            // violation: find the largest, then the first node that has it.
+            // A node within its bounds counts as 0, which never replaces.
+            std::vector<double>& sq = S.st.square;
+            sq.resize(static_cast<std::size_t>(M.n) + 1);
+            double most = 0;
+            for (int x = 1; x <= M.n; ++x) {
+                double nc = netcap[x], over = nc - cap[x];
+                double sqx = nc < 0 ? nc * nc : over > 0 ? over * over : 0.0;
+                sq[static_cast<std::size_t>(x)] = sqx;
+                most = sqx > most ? sqx : most;
             }
+            if (most > 0)
+                for (int x = 1; x <= M.n; ++x)
+                    if (sq[static_cast<std::size_t>(x)] == most) {
+                        S.u = static_cast<node>(x);
+                        break;
+                    }
+            s = most;
+        } else {
+            for (int x = 1; x <= M.n; ++x) {
+                double nc = netcap[x];
+                if (nc < 0) t = nc * nc;
+                else if (nc > cap[x]) t = (nc - cap[x]) * (nc - cap[x]);
+                else continue;
+                switch (rule) {
+                case KeuzeUitgaandeTak::Classic:  // scanned above
+                    break;
+                case KeuzeUitgaandeTak::WithoutUpper:
+                    if (t * M.size[S.u] > s * M.size[x]) {
+                        S.u = static_cast<node>(x);
+                        s = t;
+                    }
+                    break;
+                case KeuzeUitgaandeTak::WithUpper: {
+                    arcpointer p = M.pre[x];
+                    int e = 0;
+                    if (p) {
+                        if (p->v == M.pred[x] && nc < 0) e = 1;
+                        else if (p->v == x && nc > cap[x]) e = 1;
+                    } else if (nc > cap[x]) {
+                        e = 1;
+                    }
+                    double D = static_cast<double>(M.size[x] + M.ceilings[x] + e);
+                    if (t > D * s) {
+                        S.u = static_cast<node>(x);
+                        s = t / D;
+                    }
+                    break;
+                }
+                }
             }
         }
     }
@@ -592,11 +615,156 @@ void UpdateSize(Update& U) {
     size[U.v] = sigma;
 }
 
+// ceilings after the pivot without a full recount; gives exactly the
+// recounted values. Runs after UpdatePred and UpdateSize (new parent links
+// and sizes) while the thread and last are still the old ones.
+//
+// Let F be the non-tree arcs with negative cap before the pivot and F' after
+// it. A node whose subtree keeps its node set keeps its count (l and k only
+// cross the stem and the two paths). Everything else follows from the arcs
+// of F and F' that cross the cut around T(u) (X and X'; they differ only by l
+// and k), each with its end i inside T(u) and o outside:
+//  - on the r path (ancestors of r below the common ancestor), T(x) loses
+//    T(u): new = old + #{X' : o in T(x)} - #{X : o not in T(x)};
+//  - on the w path, T(y) gains T(u): new = old + #{X' : o not in T(y)} - #{X : o in T(y)};
+//  - on the stem s_0 = v, ..., s_j = u, the new T(s_i) is T(u) minus the
+//    old T(s_{i-1}): new[v] = |X'|, new[s_i] = |X'| - #{X' : i in old T(s_{i-1})}
+//    + old[s_{i-1}] - #{X : i in old T(s_{i-1})}.
+// Membership of a node in an old subtree is read from thread positions; on
+// each path the subtrees are nested, so a binary search finds where an end
+// starts to be inside.
+void CeilingsAfterPivot(Update& U, PurePivotState& st) {
+    Model& M = U.M;
+    ArcLists& L = Lists(M, st);
+    const std::size_t n1 = static_cast<std::size_t>(M.n) + 1;
+    const node* thr = M.thr.data();
+    const node* last = M.last.data();
+    const node* pred = M.pred.data();
+    const node* size = M.size.data();
+    node* ceilings = M.ceilings.data();
+    // old thread positions, and the list entries of T(u)
+    std::vector<std::uint32_t>& pos = st.pos;
+    pos.resize(n1);
+    std::size_t nearEntries = 0;
+    {
+        std::uint32_t i = 0;
+        node x = 0;
+        do {
+            pos[x] = i++;
+            x = thr[x];
+        } while (x != 0);
+        x = U.u;
+        for (;;) {
+            nearEntries += L.out[x].size() + L.in[x].size();
+            if (x == last[U.u]) break;
+            x = thr[x];
+        }
+    }
+    auto inside = [&](node t, node y) {  // y in the old T(t)
+        return pos[t] <= pos[y] && pos[y] <= pos[last[t]];
+    };
+    // the two paths up to the common ancestor, and the stem from v to u
+    std::vector<node>& R = st.rpath;
+    std::vector<node>& W = st.wpath;
+    std::vector<node>& Sm = st.stem;
+    R.clear();
+    W.clear();
+    Sm.clear();
+    for (node x = U.r, y = U.w; x != y;) {
+        if (size[x] < size[y]) {
+            R.push_back(x);
+            x = pred[x];
+        } else {
+            W.push_back(y);
+            y = pred[y];
+        }
+    }
+    for (node x = U.u;; x = pred[x]) {
+        Sm.push_back(x);
+        if (x == U.v) break;
+    }
+    std::reverse(Sm.begin(), Sm.end());  // Sm[0] = v ... Sm[j] = u
+    // first index of a nested chain whose old subtree holds y (chain size if none)
+    auto firstHolding = [&](const std::vector<node>& chain, node y) {
+        std::size_t lo = 0, hi = chain.size();
+        while (lo < hi) {
+            std::size_t mid = (lo + hi) / 2;
+            if (inside(chain[mid], y)) hi = mid;
+            else lo = mid + 1;
+        }
+        return lo;
+    };
+    // histograms over the chains, for X (index 0) and X' (index 1)
+    auto& hr = st.histR;
+    auto& hw = st.histW;
+    auto& hs = st.histS;
+    hr[0].assign(R.size() + 1, 0);
+    hr[1].assign(R.size() + 1, 0);
+    hw[0].assign(W.size() + 1, 0);
+    hw[1].assign(W.size() + 1, 0);
+    hs[0].assign(Sm.size() + 1, 0);
+    hs[1].assign(Sm.size() + 1, 0);
+    long countX[2] = {0, 0};
+    auto crossing = [&](std::int32_t id, node in, node outEnd) {
+        arcpointer p = L.arc[static_cast<std::size_t>(id)];
+        if (!(p->cap < 0)) return;
+        for (int which = 0; which < 2; ++which) {
+            if (p == (which == 0 ? U.k : U.l)) continue;  // k was a tree arc, l is one now
+            ++countX[which];
+            ++hr[which][firstHolding(R, outEnd)];
+            ++hw[which][firstHolding(W, outEnd)];
+            ++hs[which][firstHolding(Sm, in)];
+        }
+    };
+    const std::size_t farEntries = 2 * L.arcCount - nearEntries;
+    if (nearEntries <= farEntries) {
+        for (node x = U.u;; x = thr[x]) {
+            for (const ListEntry& e : L.out[x])
+                if (!inside(U.u, e.other)) crossing(e.id, x, e.other);
+            for (const ListEntry& e : L.in[x])
+                if (!inside(U.u, e.other)) crossing(e.id, x, e.other);
+            if (x == last[U.u]) break;
+        }
+    } else {
+        for (std::size_t y = 1; y < n1; ++y) {
+            node yy = static_cast<node>(y);
+            if (inside(U.u, yy)) continue;
+            for (const ListEntry& e : L.out[y])
+                if (inside(U.u, e.other)) crossing(e.id, e.other, yy);
+            for (const ListEntry& e : L.in[y])
+                if (inside(U.u, e.other)) crossing(e.id, e.other, yy);
+        }
+    }
+    // prefix sums: holding[i] = ends inside chain[i]'s old subtree
+    auto prefix = [](std::vector<long>& h) {
+        for (std::size_t i = 1; i < h.size(); ++i) h[i] += h[i - 1];
+    };
+    for (auto* h : {&hr, &hw, &hs}) {
+        prefix((*h)[0]);
+        prefix((*h)[1]);
+    }
+    for (std::size_t i = 0; i < R.size(); ++i)
+        ceilings[R[i]] = static_cast<node>(ceilings[R[i]] + hr[1][i] - (countX[0] - hr[0][i]));
+    for (std::size_t i = 0; i < W.size(); ++i)
+        ceilings[W[i]] = static_cast<node>(ceilings[W[i]] + (countX[1] - hw[1][i]) - hw[0][i]);
+    for (std::size_t i = Sm.size() - 1; i >= 1; --i)
+        ceilings[Sm[i]] = static_cast<node>(countX[1] - hs[1][i - 1] + ceilings[Sm[i - 1]] - hs[0][i - 1]);
+    ceilings[U.v] = static_cast<node>(countX[1]);
+}
+
 void UpdateCeilings(Update& U) {
     // Only the WithUpper rule reads ceilings; under the other rules the
     // recount waits until that rule is chosen (FindLeavingArc).
-    if (U.M.TakKeuze == KeuzeUitgaandeTak::WithUpper) RecountCeilings(U.M);
-    else U.M.ceilingsStale = true;
+    Model& M = U.M;
+    if (M.TakKeuze != KeuzeUitgaandeTak::WithUpper) {
+        M.ceilingsStale = true;
+        return;
+    }
+    if (M.ceilingsStale || !M.purePivot) {
+        RecountCeilings(M);
+        return;
+    }
+    CeilingsAfterPivot(U, *M.purePivot);
 }
 
 void UpdateNetcap(Update& U) {
