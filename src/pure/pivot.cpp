@@ -90,6 +90,7 @@ struct ListEntry {
     double c;         // the arc's cost in its stored orientation
     std::int32_t id;  // the arc's number in ArcLists::arc
     node other;       // the end that is not the list's node
+    bool turned;      // the arc's cap is negative
 };
 
 struct PurePivotGuard {
@@ -170,7 +171,7 @@ struct ArcLists {
     void Push(std::vector<ListEntry>& L, std::vector<std::int32_t>& pos, arcpointer p, node other) {
         std::int32_t i = id.at(p);
         pos[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(L.size());
-        L.push_back({p->c, i, other});
+        L.push_back({p->c, i, other, p->cap < 0});
     }
 
     static void Remove(std::vector<ListEntry>& L, std::vector<std::int32_t>& pos, std::int32_t i) {
@@ -216,6 +217,7 @@ struct PurePivotState {
     std::vector<std::uint32_t> pos;   // position in the old thread
     std::vector<node> rpath, wpath, stem;
     std::vector<long> histR[2], histW[2], histS[2];
+    std::vector<std::uint16_t> labelR, labelW, labelS;
     std::size_t scanSize = 0;         // list entries of T(u) in the needed direction
     std::size_t otherSize = 0;        // list entries of T(u) in the other direction
     std::size_t subtreeNodes = 0;
@@ -660,9 +662,6 @@ void CeilingsAfterPivot(Update& U, PurePivotState& st) {
             x = thr[x];
         }
     }
-    auto inside = [&](node t, node y) {  // y in the old T(t)
-        return pos[t] <= pos[y] && pos[y] <= pos[last[t]];
-    };
     // the two paths up to the common ancestor, and the stem from v to u
     std::vector<node>& R = st.rpath;
     std::vector<node>& W = st.wpath;
@@ -684,16 +683,27 @@ void CeilingsAfterPivot(Update& U, PurePivotState& st) {
         if (x == U.v) break;
     }
     std::reverse(Sm.begin(), Sm.end());  // Sm[0] = v ... Sm[j] = u
-    // first index of a nested chain whose old subtree holds y (chain size if none)
-    auto firstHolding = [&](const std::vector<node>& chain, node y) {
-        std::size_t lo = 0, hi = chain.size();
-        while (lo < hi) {
-            std::size_t mid = (lo + hi) / 2;
-            if (inside(chain[mid], y)) hi = mid;
-            else lo = mid + 1;
+    // For a nested chain of old subtrees, label[thread position] is the first
+    // chain index whose subtree holds the node there (chain size if none).
+    auto labelChain = [&](const std::vector<node>& chain, std::vector<std::uint16_t>& label) {
+        label.assign(n1, static_cast<std::uint16_t>(chain.size()));
+        // each subtree holds the previous one: label only the new parts
+        std::uint32_t lo = 0, hi = 0;  // [lo, hi): positions labelled so far
+        for (std::size_t i = 0; i < chain.size(); ++i) {
+            std::uint32_t a = pos[chain[i]], b = pos[last[chain[i]]] + 1;
+            if (i == 0) lo = hi = a;
+            for (std::uint32_t q = a; q < lo; ++q) label[q] = static_cast<std::uint16_t>(i);
+            for (std::uint32_t q = hi; q < b; ++q) label[q] = static_cast<std::uint16_t>(i);
+            lo = a;
+            hi = b;
         }
-        return lo;
     };
+    labelChain(R, st.labelR);
+    labelChain(W, st.labelW);
+    labelChain(Sm, st.labelS);
+    const std::uint16_t* labR = st.labelR.data();
+    const std::uint16_t* labW = st.labelW.data();
+    const std::uint16_t* labS = st.labelS.data();
     // histograms over the chains, for X (index 0) and X' (index 1)
     auto& hr = st.histR;
     auto& hw = st.histW;
@@ -705,34 +715,42 @@ void CeilingsAfterPivot(Update& U, PurePivotState& st) {
     hs[0].assign(Sm.size() + 1, 0);
     hs[1].assign(Sm.size() + 1, 0);
     long countX[2] = {0, 0};
-    auto crossing = [&](std::int32_t id, node in, node outEnd) {
-        arcpointer p = L.arc[static_cast<std::size_t>(id)];
-        if (!(p->cap < 0)) return;
-        for (int which = 0; which < 2; ++which) {
-            if (p == (which == 0 ? U.k : U.l)) continue;  // k was a tree arc, l is one now
-            ++countX[which];
-            ++hr[which][firstHolding(R, outEnd)];
-            ++hw[which][firstHolding(W, outEnd)];
-            ++hs[which][firstHolding(Sm, in)];
+    const std::int32_t kId = U.k ? L.id.at(U.k) : -1, lId = L.id.at(U.l);
+    auto crossing = [&](const ListEntry& e, node in, node outEnd) {
+        std::uint16_t ir = labR[pos[outEnd]], iw = labW[pos[outEnd]], is = labS[pos[in]];
+        if (e.id != kId) {  // k was a tree arc
+            ++countX[0];
+            ++hr[0][ir];
+            ++hw[0][iw];
+            ++hs[0][is];
+        }
+        if (e.id != lId) {  // l is one now
+            ++countX[1];
+            ++hr[1][ir];
+            ++hw[1][iw];
+            ++hs[1][is];
         }
     };
     const std::size_t farEntries = 2 * L.arcCount - nearEntries;
+    const std::uint32_t uFirst = pos[U.u], uLast = pos[last[U.u]];
+    auto inU = [&](node y) { return pos[y] >= uFirst && pos[y] <= uLast; };
+    // (turned arcs are the fewer: test that first)
     if (nearEntries <= farEntries) {
         for (node x = U.u;; x = thr[x]) {
             for (const ListEntry& e : L.out[x])
-                if (!inside(U.u, e.other)) crossing(e.id, x, e.other);
+                if (e.turned && !inU(e.other)) crossing(e, x, e.other);
             for (const ListEntry& e : L.in[x])
-                if (!inside(U.u, e.other)) crossing(e.id, x, e.other);
+                if (e.turned && !inU(e.other)) crossing(e, x, e.other);
             if (x == last[U.u]) break;
         }
     } else {
         for (std::size_t y = 1; y < n1; ++y) {
             node yy = static_cast<node>(y);
-            if (inside(U.u, yy)) continue;
+            if (inU(yy)) continue;
             for (const ListEntry& e : L.out[y])
-                if (inside(U.u, e.other)) crossing(e.id, e.other, yy);
+                if (e.turned && inU(e.other)) crossing(e, e.other, yy);
             for (const ListEntry& e : L.in[y])
-                if (inside(U.u, e.other)) crossing(e.id, e.other, yy);
+                if (e.turned && inU(e.other)) crossing(e, e.other, yy);
         }
     }
     // prefix sums: holding[i] = ends inside chain[i]'s old subtree
