@@ -212,7 +212,6 @@ struct PurePivotState {
     // per pivot, for the ratio test
     std::vector<std::uint32_t> rank;  // thread position within T(u)
     std::vector<double> far;          // pot, or an infinity that rules the node out
-    std::vector<double> square;       // squared violation per node (Classic rule)
     // per pivot, for the ceilings
     std::vector<std::uint32_t> pos;   // position in the old thread
     std::vector<node> rpath, wpath, stem;
@@ -365,24 +364,23 @@ void FindLeavingArc(Selection& S) {
         const double* netcap = M.netcap.data();
         const double* cap = M.cap.data();
         if (rule == KeuzeUitgaandeTak::Classic) {
-            // The strict scan keeps the first node with the largest squared
-            // violation: find the largest, then the first node that has it.
-            // A node within its bounds counts as 0, which never replaces.
-            std::vector<double>& sq = S.st.square;
-            sq.resize(static_cast<std::size_t>(M.n) + 1);
+            // The squared violation as a max: below 0 it is nc * nc (the same
+            // as (-nc) * (-nc)), above cap (nc - cap)^2, else 0 (cap >= 0, so
+            // at most one of -nc and nc - cap is positive). 0 never replaces.
             double most = 0;
+            node at = 0;
             for (int x = 1; x <= M.n; ++x) {
-                double nc = netcap[x], over = nc - cap[x];
-                double sqx = nc < 0 ? nc * nc : over > 0 ? over * over : 0.0;
-                sq[static_cast<std::size_t>(x)] = sqx;
-                most = sqx > most ? sqx : most;
+                double nc = netcap[x];
+                double below = -nc, above = nc - cap[x];
+                double d = below > above ? below : above;
+                d = d > 0.0 ? d : 0.0;
+                double sqx = d * d;
+                if (sqx > most) {
+                    most = sqx;
+                    at = static_cast<node>(x);
+                }
             }
-            if (most > 0)
-                for (int x = 1; x <= M.n; ++x)
-                    if (sq[static_cast<std::size_t>(x)] == most) {
-                        S.u = static_cast<node>(x);
-                        break;
-                    }
+            S.u = at;
             s = most;
         } else {
             for (int x = 1; x <= M.n; ++x) {
@@ -440,9 +438,123 @@ void FindLeavingArc(Selection& S) {
 // The lists are read from their compact copies. A node's `far` value is its
 // potential, or an infinity that makes the reduced cost of an arc to it
 // +infinity, so that arcs not crossing the cut never win; every crossing arc
-// gets exactly the reduced cost the plain formula gives. When the lists on
+// gets exactly the reduced cost the plain formula gives (out-list of x:
+// pot[x] + c - pot[y], in-list of x: pot[y] + c - pot[x]). When the lists on
 // the far side of the cut are shorter, the same arcs are found from there and
 // the described order is restored from the thread rank and list position.
+
+// T(u) side, in the described order: strict less keeps the first least.
+template <bool Up>
+void ScanNear(const Model& M, node u, const std::vector<std::vector<ListEntry>>& L, const double* far,
+              double& slop, std::int32_t& best) {
+    const double* pot = M.pot.data();
+    const node* thr = M.thr.data();
+    const node end = M.last[u];
+    double least = slop;
+    std::int32_t at = best;
+    for (node x = u;; x = thr[x]) {
+        const ListEntry* e = L[x].data();
+        const double px = pot[x];
+        for (std::size_t i = L[x].size(); i-- > 0;) {
+            double slope = Up ? px + e[i].c - far[e[i].other] : far[e[i].other] + e[i].c - px;
+            if (slope < least) {
+                least = slope;
+                at = e[i].id;
+            }
+        }
+        if (x == end) break;
+    }
+    slop = least;
+    best = at;
+}
+
+// The same for a short scan, with the cut tested per arc.
+template <bool Up>
+void ScanNearShort(const Model& M, node u, const BooleanArray& us, const std::vector<std::vector<ListEntry>>& L,
+                   double& slop, std::int32_t& best) {
+    const double* pot = M.pot.data();
+    const node* thr = M.thr.data();
+    const node end = M.last[u];
+    for (node x = u;; x = thr[x]) {
+        const ListEntry* e = L[x].data();
+        const double px = pot[x];
+        for (std::size_t i = L[x].size(); i-- > 0;) {
+            if (us[e[i].other]) continue;
+            double slope = Up ? px + e[i].c - pot[e[i].other] : pot[e[i].other] + e[i].c - px;
+            if (slope < slop) {
+                slop = slope;
+                best = e[i].id;
+            }
+        }
+        if (x == end) break;
+    }
+}
+
+// Far side: the lists of the nodes outside T(u) (in-lists when T(u) must
+// send, out-lists when it must receive); `far` is finite on T(u) only.
+template <bool Up>
+void ScanFar(const Model& M, const BooleanArray& us, const std::vector<std::vector<ListEntry>>& L,
+             const std::vector<std::vector<ListEntry>>& nearLists, const std::vector<std::int32_t>& nearPos,
+             const std::vector<std::uint32_t>& rank, const double* far, double& slop, std::int32_t& best) {
+    const double* pot = M.pot.data();
+    double least = slop;
+    std::int32_t at = best;
+    std::uint64_t atKey = 0;
+    // place in the described order: thread rank of the T(u) end, then newest
+    // first in its list
+    auto key = [&](const ListEntry& e) {
+        auto pos = static_cast<std::uint64_t>(nearPos[static_cast<std::size_t>(e.id)]);
+        std::uint64_t len = nearLists[e.other].size();
+        return (static_cast<std::uint64_t>(rank[e.other]) << 32) | (len - 1 - pos);
+    };
+    for (int y = 1; y <= M.n; ++y) {
+        if (us[static_cast<std::size_t>(y)]) continue;
+        const ListEntry* e = L[static_cast<std::size_t>(y)].data();
+        const double py = pot[y];
+        for (std::size_t i = 0, len = L[static_cast<std::size_t>(y)].size(); i < len; ++i) {
+            double slope = Up ? far[e[i].other] + e[i].c - py : py + e[i].c - far[e[i].other];
+            if (slope <= least) {
+                if (slope < least) {
+                    least = slope;
+                    at = e[i].id;
+                    atKey = key(e[i]);
+                } else if (at >= 0) {
+                    std::uint64_t k2 = key(e[i]);
+                    if (k2 < atKey) {
+                        at = e[i].id;
+                        atKey = k2;
+                    }
+                }
+            }
+        }
+    }
+    slop = least;
+    best = at;
+}
+
+// Under the cycling guard: T(u) side, ties to the lowest arc index.
+void ScanLowestIndex(const Model& M, node u, bool up, const ArcLists& lists, const PurePivotGuard& g,
+                     const double* far, double& slop, std::int32_t& best) {
+    const auto& L = up ? lists.out : lists.in;
+    const double* pot = M.pot.data();
+    const double inf = std::numeric_limits<double>::infinity();
+    long bestIndex = 0;
+    for (node x = u;; x = M.thr[x]) {
+        for (std::size_t i = L[x].size(); i-- > 0;) {
+            const ListEntry& e = L[x][i];
+            double slope = up ? pot[x] + e.c - far[e.other] : far[e.other] + e.c - pot[x];
+            if (slope == inf || slope > slop) continue;
+            long j = g.index.at(lists.arc[static_cast<std::size_t>(e.id)]);
+            if (slope < slop || best < 0 || j < bestIndex) {
+                slop = slope;
+                best = e.id;
+                bestIndex = j;
+            }
+        }
+        if (x == M.last[u]) break;
+    }
+}
+
 void FindEnteringArc(Selection& S) {
     Model& M = S.M;
     PurePivotState& st = S.st;
@@ -470,71 +582,22 @@ void FindEnteringArc(Selection& S) {
     st.far.resize(n1);
     double* far = st.far.data();
     if (!fromFar) {
-        // out-list: pot[x] + c - pot[y]; in-list: pot[y] + c - pot[x]
         const double mark = up ? -inf : inf;
-        for (std::size_t y = 0; y < n1; ++y) far[y] = S.us[y] ? mark : pot[y];
-        const auto& L = up ? lists.out : lists.in;
-        const bool lowestIndex = S.g.mode != 0;
-        long bestIndex = 0;
-        node x = S.u;
-        const node end = M.last[S.u];
-        for (;;) {
-            const ListEntry* e0 = L[x].data();
-            const double px = pot[x];
-            for (std::size_t i = L[x].size(); i-- > 0;) {
-                const ListEntry& e = e0[i];
-                double slope = up ? px + e.c - far[e.other] : far[e.other] + e.c - px;
-                if (slope < slop) {
-                    slop = slope;
-                    best = e.id;
-                    if (lowestIndex) bestIndex = S.g.index.at(lists.arc[static_cast<std::size_t>(best)]);
-                } else if (lowestIndex && slope == slop && best >= 0 && slope != inf) {
-                    long j = S.g.index.at(lists.arc[static_cast<std::size_t>(e.id)]);
-                    if (j < bestIndex) {
-                        best = e.id;
-                        bestIndex = j;
-                    }
-                }
-            }
-            if (x == end) break;
-            x = M.thr[x];
+        if (S.g.mode == 0 && st.scanSize < n1) {
+            // a short scan: testing us per arc is cheaper than filling far
+            if (up) ScanNearShort<true>(M, S.u, S.us, lists.out, slop, best);
+            else ScanNearShort<false>(M, S.u, S.us, lists.in, slop, best);
+        } else {
+            for (std::size_t y = 0; y < n1; ++y) far[y] = S.us[y] ? mark : pot[y];
+            if (S.g.mode != 0) ScanLowestIndex(M, S.u, up, lists, S.g, far, slop, best);
+            else if (up) ScanNear<true>(M, S.u, lists.out, far, slop, best);
+            else ScanNear<false>(M, S.u, lists.in, far, slop, best);
         }
     } else {
-        // the same arcs from their far ends: in-lists of the nodes outside
-        // T(u) when T(u) must send, their out-lists when it must receive
         const double mark = up ? inf : -inf;
         for (std::size_t y = 0; y < n1; ++y) far[y] = S.us[y] && y != 0 ? pot[y] : mark;
-        const auto& L = up ? lists.in : lists.out;
-        const auto& nearPos = up ? lists.outPos : lists.inPos;
-        const auto& nearLists = up ? lists.out : lists.in;
-        std::uint64_t bestKey = 0;
-        // position in the described order: thread rank of the T(u) end, then
-        // newest first in its list
-        auto key = [&](const ListEntry& e) {
-            std::uint64_t pos = static_cast<std::uint64_t>(nearPos[static_cast<std::size_t>(e.id)]);
-            std::uint64_t len = nearLists[e.other].size();
-            return (static_cast<std::uint64_t>(st.rank[e.other]) << 32) | (len - 1 - pos);
-        };
-        for (std::size_t y = 1; y < n1; ++y) {
-            if (S.us[y]) continue;
-            const ListEntry* e0 = L[y].data();
-            const double py = pot[y];
-            for (std::size_t i = 0, len = L[y].size(); i < len; ++i) {
-                const ListEntry& e = e0[i];
-                double slope = up ? far[e.other] + e.c - py : py + e.c - far[e.other];
-                if (slope < slop) {
-                    slop = slope;
-                    best = e.id;
-                    bestKey = key(e);
-                } else if (slope == slop && best >= 0) {
-                    std::uint64_t k2 = key(e);
-                    if (k2 < bestKey) {
-                        best = e.id;
-                        bestKey = k2;
-                    }
-                }
-            }
-        }
+        if (up) ScanFar<true>(M, S.us, lists.in, lists.out, lists.outPos, st.rank, far, slop, best);
+        else ScanFar<false>(M, S.us, lists.out, lists.in, lists.inPos, st.rank, far, slop, best);
     }
     if (S.k) {
         S.k->c = keep;
