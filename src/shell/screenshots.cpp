@@ -1,0 +1,2 @@
+// kaldora-screenshots FOLDER: writes pictures of the program's windows.
+int main() { return 0; }
