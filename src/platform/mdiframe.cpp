@@ -109,6 +109,7 @@ void MDIChild::SetCaption(const QString& title) {
 MDIFrame::MDIFrame(const QString& title, HMENU menu) : Window(nullptr, title), menu_(menu) {}
 
 MDIFrame::~MDIFrame() {
+    delete accels_;
     if (auto* fw = static_cast<FrameWidget*>(MainWindow())) fw->detach();
 }
 
@@ -189,7 +190,9 @@ void MDIFrame::FillWindowMenu() {
 bool MDIFrame::LoadAccelerators(const QString& name) {
     const std::vector<Accelerator>* t = Resources::Program().Accelerators(name);
     if (!t) return false;
-    qApp->installEventFilter(new AcceleratorFilter(this, *t, MainWindow()));
+    delete accels_;
+    accels_ = new AcceleratorFilter(this, *t, nullptr);
+    qApp->installEventFilter(accels_);
     return true;
 }
 

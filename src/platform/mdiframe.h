@@ -93,7 +93,7 @@ private:
     QWidget* client_ = nullptr;
     QMdiArea* mdi_ = nullptr;
     QPointer<QMdiSubWindow> lastActive_;
-    std::vector<QShortcut*> accels_;
+    QObject* accels_ = nullptr;
     int windowMenuPos_ = -1;
     QPointer<QMenu> windowMenuHooked_;
 };

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -46,7 +47,7 @@ Window::~Window() {
     destroying_ = true;
     if (widget_) widget_->setProperty(kWindowProperty, QVariant());
     if (auto* ww = qobject_cast<WindowWidget*>(widget_.data())) ww->detach();
-    if (capture_ && widget_) widget_->releaseMouse();
+    if (capture_ && widget_ && CanGrab()) widget_->releaseMouse();
     QWidget* outer = outer_ ? outer_.data() : widget_.data();
     if (outer) {
         outer->hide();
@@ -156,13 +157,18 @@ std::unique_ptr<Window::ClientDC> Window::GetDC() {
     return std::make_unique<ClientDC>(ww);
 }
 
+// Qt already sends a pressed button's moves and release to the widget it was
+// pressed on; an explicit grab adds moves without a button, where the
+// platform can grab at all.
+static bool CanGrab() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
+
 void Window::SetCapture() {
     capture_ = true;
-    if (widget_ && widget_->isVisible()) widget_->grabMouse();
+    if (widget_ && widget_->isVisible() && CanGrab()) widget_->grabMouse();
 }
 
 void Window::ReleaseCapture() {
-    if (capture_ && widget_) widget_->releaseMouse();
+    if (capture_ && widget_ && CanGrab()) widget_->releaseMouse();
     capture_ = false;
 }
 

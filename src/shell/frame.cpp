@@ -8,6 +8,7 @@
 #include "platform/resources.h"
 #include "run/dialogs/start_dialog.h"
 #include "run/run.h"
+#include "shell/about.h"
 #include "shell/editor.h"
 #include "shell/placeholder_views.h"
 
@@ -388,7 +389,7 @@ void TMDIFileWindow::CMHelpHelp() {
 }
 
 void TMDIFileWindow::CMHelpAbout() {
-    platform::Dialog d(HWindow(), M.Dutch ? QStringLiteral("HelpAboutNL") : QStringLiteral("HelpAboutENG"));
+    TAboutDialog d(HWindow(), M.Dutch);
     d.Execute(Services);
 }
 
