@@ -39,6 +39,11 @@ namespace {
 // The window object a widget stands for, kept on the widget so that a posted
 // message can tell whether its window still exists.
 const char* const kWindowProperty = "kaldoraWindow";
+
+// Qt already sends a pressed button's moves and release to the widget it was
+// pressed on; an explicit grab adds moves without a button, where the
+// platform can grab at all.
+bool CanGrab() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
 }  // namespace
 
 Window::Window(Window* parent, const QString& title) : parent_(parent), title_(title) {}
@@ -156,11 +161,6 @@ std::unique_ptr<Window::ClientDC> Window::GetDC() {
     if (!ww) return nullptr;
     return std::make_unique<ClientDC>(ww);
 }
-
-// Qt already sends a pressed button's moves and release to the widget it was
-// pressed on; an explicit grab adds moves without a button, where the
-// platform can grab at all.
-static bool CanGrab() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
 
 void Window::SetCapture() {
     capture_ = true;
