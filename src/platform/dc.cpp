@@ -11,6 +11,11 @@ QFont FixedFont() {
     f.setStyleHint(QFont::TypeWriter);
     f.setPixelSize(13);
     f.setKerning(false);
+    f.setHintingPreference(QFont::PreferFullHinting);
+    // Character cells of exactly 8 pixels, whatever the font's unhinted
+    // advance comes to on this machine.
+    qreal advance = QFontMetricsF(f).horizontalAdvance(QLatin1Char('0'));
+    if (advance > 0 && advance != 8.0) f.setLetterSpacing(QFont::AbsoluteSpacing, 8.0 - advance);
     return f;
 }
 
