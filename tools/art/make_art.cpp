@@ -686,14 +686,14 @@ QImage iconNetwork()
     QPainter p;
     begin(p, img);
     paintCanvas(p);
-    const QPoint a(7, 16), b(15, 8), c(15, 23), d(24, 8), e(24, 23);
+    // the same little network as on the toolbar's network button
+    const QPoint a(8, 9), b(23, 9), c(8, 23), d(23, 23);
     line(p, a, b, White);
-    line(p, a, c, Magenta);
+    line(p, a, d, White);
     line(p, b, d, White);
-    line(p, b, c, Olive);
-    line(p, c, e, White);
-    line(p, d, e, Magenta);
-    for (QPoint q : {a, b, c, d, e})
+    line(p, a, c, Magenta);
+    line(p, c, d, Olive);
+    for (QPoint q : {a, b, c, d})
         node(p, q);
     p.end();
     return img;
@@ -905,6 +905,42 @@ QImage contactSheet(const std::vector<Item>& items)
     return sheet;
 }
 
+// The toolbar as the program lays it out: raised 24 x 24 buttons with the
+// pictures at offset 2, gaps of 8 pixels, on a light grey strip.
+QImage toolbarPreview(const std::vector<Item>& items)
+{
+    const int layout[] = {501, 0, 502, 503, 0, 504, 505, 506, 0, 0, 507, 508,
+                          509, 510, 511, 0, 512, 513, 514, 515, 0, 516};
+    QImage strip = blank(2 + 16 * 24 + 6 * 8 + 4, 32, LightGrey);
+    QPainter p(&strip);
+    int x = 2;
+    for (int id : layout) {
+        if (id == 0) {
+            x += 8;
+            continue;
+        }
+        const QImage* glyph = nullptr;
+        for (const Item& it : items)
+            if (it.name == QString::number(id))
+                glyph = &it.image;
+        const QRect r(x, 2, 24, 24);
+        p.setPen(Black);
+        p.setBrush(LightGrey);
+        p.drawRect(r.adjusted(0, 0, 0, 0));
+        p.setPen(White);
+        p.drawLine(r.left() + 1, r.bottom() - 1, r.left() + 1, r.top() + 1);
+        p.drawLine(r.left() + 1, r.top() + 1, r.right() - 1, r.top() + 1);
+        p.setPen(DarkGrey);
+        p.drawLine(r.right() - 1, r.top() + 1, r.right() - 1, r.bottom() - 1);
+        p.drawLine(r.right() - 1, r.bottom() - 1, r.left() + 1, r.bottom() - 1);
+        if (glyph)
+            p.drawImage(x + 2, 4, *glyph);
+        x += 24;
+    }
+    p.end();
+    return strip;
+}
+
 bool save(const QImage& img, const QString& path)
 {
     if (!img.save(path, "PNG")) {
@@ -984,7 +1020,10 @@ int main(int argc, char** argv)
         ok = false;
     }
 
-    if (!sheetPath.isEmpty())
-        ok = save(contactSheet(items), sheetPath) && ok;
+    if (!sheetPath.isEmpty()) {
+        std::vector<Item> withStrip = items;
+        withStrip.push_back({"toolbar", toolbarPreview(items)});
+        ok = save(contactSheet(withStrip), sheetPath) && ok;
+    }
     return ok ? 0 : 1;
 }
