@@ -117,7 +117,7 @@ void paintOutlined(QPainter& p, int w, int h, Inside inside, const QColor& fill,
 
 QImage blank(int w, int h, const QColor& bg)
 {
-    QImage img(w, h, QImage::Format_ARGB32);
+    QImage img(w, h, QImage::Format_RGB32);
     img.fill(bg);
     return img;
 }
@@ -941,6 +941,29 @@ QImage toolbarPreview(const std::vector<Item>& items)
     return strip;
 }
 
+// Every pixel must be one of the sixteen colours, or fully transparent.
+bool inPalette(const QImage& img, const QString& name)
+{
+    static const QColor palette[] = {Black, Navy, DarkGreen, Teal, Maroon, Purple,
+                                     Olive, LightGrey, DarkGrey, Blue, Green, Cyan,
+                                     Red, Magenta, Yellow, White};
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb px = img.pixel(x, y);
+            if (qAlpha(px) == 0)
+                continue;
+            bool found = qAlpha(px) == 255 &&
+                         std::any_of(std::begin(palette), std::end(palette),
+                                     [&](const QColor& c) { return c.rgb() == (px | 0xff000000u); });
+            if (!found) {
+                std::fprintf(stderr, "make_art: %s has a colour outside the palette at (%d, %d)\n",
+                             qPrintable(name), x, y);
+                return false;
+            }
+        }
+    return true;
+}
+
 bool save(const QImage& img, const QString& path)
 {
     if (!img.save(path, "PNG")) {
@@ -1007,8 +1030,10 @@ int main(int argc, char** argv)
     items.push_back({"NoCURSOR", arrow.image});
 
     bool ok = true;
-    for (const Item& it : items)
+    for (const Item& it : items) {
+        ok = inPalette(it.image, it.name) && ok;
         ok = save(it.image, outDir + "/" + it.name + ".png") && ok;
+    }
 
     QFile hot(outDir + "/cursors.txt");
     if (hot.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
