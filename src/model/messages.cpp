@@ -13,6 +13,9 @@ struct Entry {
 Entry Lookup(Msg id) {
     switch (id) {
     case Msg::FileNotFound: return {"Invoerfile %1 niet gevonden.", "Cannot find file %1."};
+    case Msg::FileTooLarge:
+        return {"Invoerfile %1 is te groot (meer dan 64 MB).",
+                "The input file %1 is too large (more than 64 MB)."};
     case Msg::TooManyNodes:
         return {"Het aantal knopen is te groot. Het maximum aantal is %1.",
                 "The number of nodes is too large. The maximal number is %1."};
@@ -73,6 +76,9 @@ Entry Lookup(Msg id) {
         return {"Numerieke fout: de basis is singulier.", "Numerical failure: the basis is singular."};
     case Msg::WriteFailed:
         return {"De uitvoer kan niet naar %1 geschreven worden.", "Cannot write the output to %1."};
+    case Msg::NoProgress:
+        return {"Numerieke fout: de pivotstappen maken geen voortgang meer.",
+                "Numerical failure: the pivot steps make no more progress."};
     case Msg::ResultErrorPrefix: return {"Kaldora Foutmelding ", "Kaldora Error "};
     case Msg::ResultCaption: return {"Kaldora Netwerk Programmering", "Kaldora Network Programming"};
     case Msg::ResultSuccess:

@@ -13,6 +13,7 @@ struct Model;
 enum class Msg {
     // load errors of the pure reader (error codes 1..15)
     FileNotFound,       // 1: %1 file name
+    FileTooLarge,       // 1: %1 file name (larger than the reader accepts)
     TooManyNodes,       // 2: %1 the maximum
     MoreNodes,          // 3
     FewerNodes,         // 4
@@ -36,6 +37,7 @@ enum class Msg {
     IntInfeasible,      // 17
     Singular,           // 18
     WriteFailed,        // 19: %1 file name
+    NoProgress,         // 20: pure pivots stopped making progress
     // run control texts
     ResultErrorPrefix,  // "Kaldora Error "
     ResultCaption,
@@ -48,6 +50,7 @@ constexpr int kErrInfeasible = 16;
 constexpr int kErrIntInfeasible = 17;
 constexpr int kErrSingular = 18;
 constexpr int kErrWriteFailed = 19;
+constexpr int kErrNoProgress = 20;
 
 std::string Text(Msg id, bool dutch, std::initializer_list<std::string_view> args = {});
 // Sets errorcode and error (in the model's current language).
