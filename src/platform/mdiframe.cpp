@@ -110,6 +110,8 @@ MDIFrame::MDIFrame(const QString& title, HMENU menu) : Window(nullptr, title), m
 
 MDIFrame::~MDIFrame() {
     delete accels_;
+    // the widgets may outlive this object for a moment (deferred deletion)
+    if (mdi_) QObject::disconnect(mdi_, nullptr, nullptr, nullptr);
     if (auto* fw = static_cast<FrameWidget*>(MainWindow())) fw->detach();
 }
 
