@@ -85,6 +85,7 @@ QImage Framed(QWidget* w) {
 }
 
 bool Save(const QImage& img, const QString& folder, const QString& name) {
+    // folder is absolute: the program may change the current directory
     QString path = QDir(folder).filePath(name);
     if (!img.save(path)) {
         std::fprintf(stderr, "kaldora-screenshots: cannot write %s\n", qPrintable(path));
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kaldora-screenshots: cannot make the folder %s\n", qPrintable(folder));
         return 1;
     }
+    const QString folderPath = QFileInfo(folder).absoluteFilePath();
     QString problem = argc > 2 ? QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath() : QString();
     QString scratch;
     if (problem.isEmpty() || !QFileInfo::exists(problem)) {
@@ -124,18 +126,23 @@ int main(int argc, char** argv) {
     QMainWindow* mw = frame.MainWindow();
     mw->resize(860, 600);
     bool ok = true;
+    const QString& out = folderPath;
 
     // the frame at start-up, Dutch
-    ok &= Save(Framed(mw), folder, QStringLiteral("frame-nl.png"));
-    // an editor on a problem file
-    frame.OpenEditor(problem);
+    ok &= Save(Framed(mw), out, QStringLiteral("frame-nl.png"));
+    // an editor on a problem file, opened from its folder as the Open
+    // command leaves it
+    const QString home = QDir::currentPath();
+    QDir::setCurrent(QFileInfo(problem).absolutePath());
+    frame.OpenEditor(QFileInfo(problem).fileName());
+    QDir::setCurrent(home);
     if (QMdiSubWindow* s = frame.MDIClient()->currentSubWindow()) s->setGeometry(12, 12, 560, 400);
-    ok &= Save(Framed(mw), folder, QStringLiteral("editor.png"));
+    ok &= Save(Framed(mw), out, QStringLiteral("editor.png"));
     frame.CloseChildren();
     Settle();
     // the frame in English
     frame.CMEnglish();
-    ok &= Save(Framed(mw), folder, QStringLiteral("frame-en.png"));
+    ok &= Save(Framed(mw), out, QStringLiteral("frame-en.png"));
 
     // the dialogs
     for (bool dutch : {true, false}) {
@@ -144,14 +151,14 @@ int main(int argc, char** argv) {
                            app.M.dialogBuffer, app.M, services);
         start.SetupWindow();
         start.widget()->show();
-        ok &= Save(Framed(start.widget()), folder,
+        ok &= Save(Framed(start.widget()), out,
                    dutch ? QStringLiteral("start-dialog-nl.png") : QStringLiteral("start-dialog-en.png"));
         start.widget()->hide();
         TOptionsDialog options(mw, dutch ? QStringLiteral("OptionsKaldoraNL") : QStringLiteral("OptionsKaldoraENG"),
                                app.M.OptionsBuffer);
         options.SetupWindow();
         options.widget()->show();
-        ok &= Save(Framed(options.widget()), folder,
+        ok &= Save(Framed(options.widget()), out,
                    dutch ? QStringLiteral("options-dialog-nl.png") : QStringLiteral("options-dialog-en.png"));
         options.widget()->hide();
     }
@@ -159,7 +166,7 @@ int main(int argc, char** argv) {
     TAboutDialog about(mw, false);
     about.SetupWindow();
     about.widget()->show();
-    ok &= Save(Framed(about.widget()), folder, QStringLiteral("about.png"));
+    ok &= Save(Framed(about.widget()), out, QStringLiteral("about.png"));
     about.widget()->hide();
 
     // the help viewer at the English contents
@@ -168,7 +175,7 @@ int main(int argc, char** argv) {
     viewer.ShowPage(platform::HelpPage(QStringLiteral("KALDORA.HLP"), hc_mainEng, false), false);
     viewer.resize(680, 560);
     viewer.show();
-    ok &= Save(Framed(&viewer), folder, QStringLiteral("help.png"));
+    ok &= Save(Framed(&viewer), out, QStringLiteral("help.png"));
     viewer.hide();
 
     if (!scratch.isEmpty()) QFile::remove(scratch);
