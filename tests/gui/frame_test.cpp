@@ -240,6 +240,21 @@ TEST_F(F, ToolbarPlacementChecksOneItem) {
     EXPECT_FALSE(checked(216));
 }
 
+TEST_F(F, OptionsGreyDuringAGeneralizedRunOnly) {
+    frame().StartMenuItems(false);
+    EXPECT_TRUE(enabled(cm_KaldoraOptions));
+    frame().StartMenuItems(true);
+    M().generalized = true;
+    frame().StartMenuItems(false);
+    EXPECT_FALSE(enabled(cm_KaldoraOptions));
+    choose(cm_English);  // the fresh menus take the state over
+    EXPECT_FALSE(enabled(cm_KaldoraOptions));
+    EXPECT_TRUE(enabled(cm_NextStap));
+    EXPECT_FALSE(enabled(cm_StartKaldora));
+    frame().StartMenuItems(true);
+    EXPECT_TRUE(enabled(cm_KaldoraOptions));
+}
+
 TEST_F(F, ViewCommandsOpenOneWindowEachAndCountIt) {
     frame().StartMenuItems(false);
     frame().Effects.ModifyCommand(cm_Network, false);
