@@ -211,6 +211,23 @@ TEST_F(R, SolveFastFinishesARunAndRemovesTheTreeWindows) {
     expectIdle();
 }
 
+TEST_F(R, TreeWindowsAreRemadeAndRemovedAmongOtherChildren) {
+    answerStart([](platform::Dialog& d) { d.CheckDlgButton(id_staptree, true); });
+    choose(cm_StartKaldora);
+    frame().OpenEditor(QString());
+    for (platform::Window* w : frame().MDIChildren())
+        if (w->Caption().startsWith("Tree/Network after")) w->CloseWindow();
+    Settle();
+    EXPECT_EQ(frame().TreeChilds, 1);
+    key(Qt::Key_F8);
+    EXPECT_EQ(frame().TreeChilds, 2);
+    EXPECT_EQ(childTitles(), (QStringList{"(Naamloos)", "Tree/Network after iteration 2",
+                                          "Tree/Network before iteration 2"}));
+    key(Qt::Key_F10);
+    EXPECT_EQ(frame().TreeChilds, 0);
+    EXPECT_EQ(childTitles(), QStringList{"(Naamloos)"});
+}
+
 TEST_F(R, StartProposesTheActiveEditorsFile) {
     writeFile("NET1.GNP", "x\n");
     frame().OpenEditor(path("NET1.GNP"));
