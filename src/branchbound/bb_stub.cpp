@@ -1,5 +1,6 @@
 // Placeholder until branch and bound exists.
 #include "branchbound/bb.h"
+#include "branchbound/store.h"
 #include "model/messages.h"
 namespace kaldora {
 void StartBranchAndBound(Model& M, RunEffects&, const StepFunction&) {
@@ -7,5 +8,5 @@ void StartBranchAndBound(Model& M, RunEffects&, const StepFunction&) {
     M.intoptimal = M.finished = true;
 }
 void NextBranchAndBound(Model& M, RunEffects&, const StepFunction&) { M.intoptimal = true; }
-void ReleaseBranchAndBound(Model&) {}
+void ReleaseBranchAndBound(Model& M) { ReleaseTakken(M); }
 }  // namespace kaldora

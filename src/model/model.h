@@ -222,6 +222,9 @@ struct Model {
     int situatie = 0;
     double minimum = 0;
 
+    // ---- branch and bound ----
+    struct TakStack* takkenstack = nullptr;  // arcs turned by pivots (branchbound/store.h)
+
     // ---- subsystem state added by later layers goes below ----
 
     // ---- pure pivots (src/pure/pivot.cpp) ----
