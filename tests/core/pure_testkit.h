@@ -6,10 +6,15 @@
 #include <lemon/list_graph.h>
 #include <lemon/network_simplex.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "model/effects.h"
 #include "model/messages.h"
 #include "model/model.h"
 #include "pure/invariants.h"
@@ -284,6 +289,84 @@ inline PureOutcome SolveWithPivots(Model& M, const PureProblem& P, KeuzeUitgaand
     else if (M.errorcode == 0 && M.optimal) out.optimal = true;
     else out.failure = "ended with error " + std::to_string(M.errorcode) + ": " + M.error;
     if (!check && out.failure.empty()) {
+        std::string s = CheckPureTree(M, &sup);
+        if (!s.empty()) out.failure = "at the end: " + s;
+    }
+    ReadOutcome(M, P, out);
+    return out;
+}
+
+// The run control's side for a test: the start dialog is answered with the
+// given names (run at once, pure problem); after every pivot the tree check
+// runs when asked for, and a broken invariant stops the run.
+class CheckingEffects : public RunEffects {
+public:
+    std::string input, output;
+    const std::vector<double>* supply = nullptr;  // check after every pivot when set
+    std::string failure, box;
+    long pivotLimit = 5000000;
+
+    bool StartDialog(Model& M) override {
+        TTransferBuffer& b = M.dialogBuffer;
+        b.Inputfile = input;
+        b.Outputfile = output;
+        b.RBStapTree = b.RBStapNetwork = 0;
+        b.RBDirect = 1;
+        b.RBInteger = b.RBGeneralized = 0;
+        b.RBZuiver = 1;
+        return true;
+    }
+    bool Progress(const Model& M) override {
+        if (supply && failure.empty()) {
+            std::string s = CheckPureTree(M, supply);
+            if (!s.empty()) failure = "after pivot " + std::to_string(M.counter) + ": " + s;
+        }
+        if (M.counter > pivotLimit) failure = "no end after " + std::to_string(pivotLimit) + " pivots";
+        return failure.empty();
+    }
+    void MessageBox(const std::string& text, const std::string&, BoxKind) override { box = text; }
+};
+
+// A scratch directory of the test process for problem and report files.
+inline std::filesystem::path ScratchDir() {
+    static std::filesystem::path dir = [] {
+        auto d = std::filesystem::temp_directory_path() / ("kaldora-pure-" + std::to_string(getpid()));
+        std::filesystem::create_directories(d);
+        return d;
+    }();
+    return dir;
+}
+
+// Writes P as a problem file and solves it the way the desktop program's Start
+// command does (StartKaldora, run at once).
+inline PureOutcome SolveThroughRunControl(Model& M, const PureProblem& P, KeuzeUitgaandeTak rule, bool check,
+                                          const std::string& name = "random.znp") {
+    PureOutcome out;
+    std::filesystem::path file = ScratchDir() / name, report = ScratchDir() / "random.out";
+    {
+        std::ofstream f(file, std::ios::binary);
+        f << P.Text();
+    }
+    std::vector<double> sup = Supplies(P);
+    CheckingEffects fx;
+    fx.input = file.string();
+    fx.output = report.string();
+    if (check) fx.supply = &sup;
+    M.TakKeuze = rule;
+    StartKaldora(M, fx);
+    if (!fx.failure.empty()) {
+        out.failure = fx.failure;
+        return out;
+    }
+    int code = M.gegevens.errorcode;
+    if (code == 15) {
+        out.infeasible = true;
+        return out;
+    }
+    if (code == kErrInfeasible && M.infeasible) out.infeasible = true;
+    else if (code == 0 && M.optimal) out.optimal = true;
+    else out.failure = "ended with error " + std::to_string(code) + ": " + M.gegevens.error;
+    if (out.failure.empty()) {
         std::string s = CheckPureTree(M, &sup);
         if (!s.empty()) out.failure = "at the end: " + s;
     }
