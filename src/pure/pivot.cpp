@@ -2,25 +2,27 @@
 // then the update of every tree array in a fixed order.
 //
 // Cycling. The method pivots on dual-degenerate steps (slop = 0) as well, and
-// with ties broken by node and list order such steps can come back to a basis
-// already seen and repeat forever. The guard below keeps the choices as they
-// are described for every run that does not repeat itself:
+// with ties broken by node and list order such steps could come back to a
+// basis already seen and repeat forever. The guard keeps every choice as
+// described in any run that does not repeat itself:
 //  - it counts the pivots since the objective last rose (a "stall");
-//  - from a stall of n + 10 pivots on it watches for an exact repetition of
-//    the whole pivot state (tree, thread, flows, potentials, arc orientations
-//    and list orders) with Brent's method; a deterministic rule that reaches
-//    the same state twice can never end, so nothing that would terminate is
-//    changed by this;
-//  - only after a repetition (or, as a backstop against rounding noise that
-//    keeps the state from repeating bit for bit, after a stall of
-//    StallCap(M) pivots) it switches to the lowest-index rule: the violated
+//  - from a stall of n + 10 pivots on it watches, with Brent's method, for a
+//    repetition of the pivot state: tree, thread, arc orientations and list
+//    orders. Flows and potentials follow from these in exact arithmetic, so
+//    a repetition means the described rule, being deterministic, would go
+//    round forever; leaving out their rounded values lets a repetition be
+//    seen even when rounding keeps them from matching bit for bit;
+//  - after a repetition it switches to the lowest-index rule: the violated
 //    tree arc of lowest index leaves, and ties of the ratio test go to the
-//    arc of lowest index (artificial arc of x: index x; real arcs after them
-//    in enumeration order). Under that rule the dual simplex cannot cycle.
-//    The described rule returns as soon as the objective rises again;
-//  - if a stall still lasts twice the cap, violations at rounding level (1e-9
-//    of the largest flow) are no longer counted; at four times the cap the
-//    run ends with error 20 instead of hanging.
+//    arc of lowest index (the artificial arc of x has index x, real arcs
+//    follow in enumeration order). Under that rule the dual simplex cannot
+//    cycle. The described rule returns as soon as the objective rises again;
+//  - should the lowest-index rule repeat a state all the same (rounding),
+//    violations at rounding level (1e-9 of the largest flow) stop counting;
+//    a repetition even then ends the run with error 20 instead of a hang;
+//  - a stall longer than StallCap(M) pivots moves on one such step without a
+//    repetition (once more at twice and eight times the cap), a backstop for
+//    sequences that rounding keeps from repeating exactly.
 #include "pure/pivot.h"
 
 #include <algorithm>
@@ -39,10 +41,10 @@ constexpr double kLeavingCost = 1e37;  // temporary cost of k during the ratio t
 constexpr double kNoSlope = 1e38;
 
 // ---- the cycling guard's picture of the pivot state ----
+// Everything the choices depend on except the values that follow from it.
 struct PivotState {
     std::vector<node> pred, thr;
     std::vector<arcpointer> pre, outarcs, inarcs;
-    std::vector<double> netcap, pot;
     std::vector<node> arcv;
     std::vector<arcpointer> preout, prein;
 
@@ -53,8 +55,6 @@ struct PivotState {
         pre.assign(M.pre.begin(), M.pre.begin() + n1);
         outarcs.assign(M.outarcs.begin(), M.outarcs.begin() + n1);
         inarcs.assign(M.inarcs.begin(), M.inarcs.begin() + n1);
-        netcap.assign(M.netcap.begin(), M.netcap.begin() + n1);
-        pot.assign(M.pot.begin(), M.pot.begin() + n1);
         arcv.clear();
         preout.clear();
         prein.clear();
@@ -70,9 +70,7 @@ struct PivotState {
         auto n1 = static_cast<std::size_t>(M.n + 1);
         if (pred.size() != n1 || arcv.size() != M.arcs.size()) return false;
         for (std::size_t x = 0; x < n1; ++x)
-            if (pred[x] != M.pred[x] || thr[x] != M.thr[x] || pre[x] != M.pre[x] ||
-                netcap[x] != M.netcap[x] || pot[x] != M.pot[x])
-                return false;
+            if (pred[x] != M.pred[x] || thr[x] != M.thr[x] || pre[x] != M.pre[x]) return false;
         for (std::size_t x = 0; x < n1; ++x)
             if (outarcs[x] != M.outarcs[x] || inarcs[x] != M.inarcs[x]) return false;
         for (std::size_t i = 0; i < arcv.size(); ++i) {
@@ -102,13 +100,24 @@ struct PurePivotGuard {
     long power = 1, lam = 0;
     PivotState snap;
     std::unordered_map<const arcdata*, long> index;  // built when mode 1 first starts
+    long repeats = 0, lowestIndexPivots = 0, longestStall = 0;  // for PivotGuard()
+    bool stuck = false;                              // a repetition even under mode 2
+    int floor = 0;                                   // lowest mode (tests: ForceLowestIndexRule)
 
     void Restart() {
         stall = 0;
-        mode = 0;
+        mode = floor;
+        Rewatch();
+    }
+    void Rewatch() {
         haveSnap = false;
         power = 1;
         lam = 0;
+    }
+    void Escalate() {
+        if (mode < 2) mode += 1;
+        else stuck = true;
+        Rewatch();
     }
 };
 
@@ -224,7 +233,9 @@ struct PurePivotState {
 
 namespace {
 
-long StallCap(const Model& M) { return 5L * (M.n + static_cast<long>(M.arcs.size())) + 1000; }
+// Far above the longest stall of real runs (a problem without costs stalls
+// from its first pivot to its last, some 10 n pivots).
+long StallCap(const Model& M) { return 20L * (M.n + static_cast<long>(M.arcs.size())) + 10000; }
 long WatchFrom(const Model& M) { return M.n + 10; }
 
 PurePivotState& State(Model& M) {
@@ -255,9 +266,10 @@ long TreeArcIndex(const Model& M, const PurePivotGuard& g, node x) {
 
 // Before a selection: watch a long stall for a repeated state.
 void GuardWatch(Model& M, PurePivotGuard& g) {
-    if (g.mode != 0 || g.stall < WatchFrom(M)) return;
+    if (g.stall < WatchFrom(M)) return;
     if (g.haveSnap && g.snap.Equals(M)) {
-        g.mode = 1;
+        ++g.repeats;
+        g.Escalate();
         return;
     }
     if (!g.haveSnap || ++g.lam == g.power) {
@@ -277,9 +289,11 @@ void GuardProgress(Model& M, PurePivotGuard& g) {
         return;
     }
     ++g.stall;
+    g.longestStall = std::max(g.longestStall, g.stall);
     long cap = StallCap(M);
-    if (g.stall > 2 * cap) g.mode = 2;
-    else if (g.stall > cap) g.mode = std::max(g.mode, 1);
+    if ((g.mode == 0 && g.stall > cap) || (g.mode == 1 && g.stall > 2 * cap) ||
+        (g.mode == 2 && g.stall > 8 * cap))
+        g.Escalate();
 }
 
 struct Selection {
@@ -946,6 +960,22 @@ void UpdateThreadenLast(Update& U) {
 
 }  // namespace
 
+void ForceLowestIndexRule(Model& M, int mode) {
+    PurePivotGuard& g = State(M).guard;
+    g.floor = std::clamp(mode, 0, 2);
+    g.mode = std::max(g.mode, g.floor);
+}
+
+PivotGuardReport PivotGuard(const Model& M) {
+    PivotGuardReport r;
+    if (M.purePivot) {
+        r.repeats = M.purePivot->guard.repeats;
+        r.lowestIndexPivots = M.purePivot->guard.lowestIndexPivots;
+        r.longestStall = M.purePivot->guard.longestStall;
+    }
+    return r;
+}
+
 void ResetPivotState(Model& M) {
     M.ceilingsStale = false;
     M.purePivot.reset();
@@ -979,7 +1009,7 @@ void PivotingPair(Model& M, BooleanArray& us, BooleanArray& fals, bool& finished
                   node& w, double& augm, double& slop, arcpointer& k, arcpointer& l) {
     PurePivotState& st = State(M);
     PurePivotGuard& g = st.guard;
-    if (g.stall > 4 * StallCap(M)) {
+    if (g.stuck) {
         SetError(M, kErrNoProgress, Msg::NoProgress);
         finished = true;
         return;
@@ -987,6 +1017,7 @@ void PivotingPair(Model& M, BooleanArray& us, BooleanArray& fals, bool& finished
     GuardWatch(M, g);
     Selection S{M, us, fals, optimal, infeasible, upk, augmup, klow, r, u, v, w, augm, slop,
                 k, l, g, st, Lists(M, st)};
+    if (g.mode != 0) ++g.lowestIndexPivots;
     FindLeavingArc(S);
     if (!optimal) FindEnteringArc(S);
     finished = optimal || infeasible;

@@ -36,4 +36,19 @@ void ResetPivotState(Model& M);
 // ceilings[0..n] counted afresh from the tree and the turned non-tree arcs.
 void RecountCeilings(Model& M);
 
+// How the cycling guard (pivot.cpp) has acted in the current run: the number
+// of times it found a repeated state, the number of pivots it made with the
+// lowest-index rule, and the longest run of pivots without a rise of value.
+struct PivotGuardReport {
+    long repeats = 0;
+    long lowestIndexPivots = 0;
+    long longestStall = 0;
+};
+PivotGuardReport PivotGuard(const Model& M);
+
+// For tests of the guard: from the next pivot of this problem on, choose as
+// the guard does after a repetition (1 the lowest-index rule, 2 the same with
+// the rounding tolerance; 0 as described).
+void ForceLowestIndexRule(Model& M, int mode);
+
 }  // namespace kaldora

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "files/problem_file.h"
+#include "files/readers.h"
 #include "model/effects.h"
 #include "model/messages.h"
 #include "model/model.h"
@@ -237,8 +239,9 @@ inline ReferencePivot ReferenceSelection(Model& M) {
 // Builds and solves P with the pivot step of the run control, one pivot at
 // a time; with `check`, the invariant check runs after every pivot.
 // With `compare`, every selection is compared with ReferenceSelection.
+// With forceGuard 1 or 2 the whole run chooses as the cycling guard does.
 inline PureOutcome SolveWithPivots(Model& M, const PureProblem& P, KeuzeUitgaandeTak rule, bool check,
-                                   long maxPivots = 5000000, bool compare = false) {
+                                   long maxPivots = 5000000, bool compare = false, int forceGuard = 0) {
     PureOutcome out;
     BuildPureModel(M, P);
     if (M.errorcode == 15) {
@@ -252,6 +255,7 @@ inline PureOutcome SolveWithPivots(Model& M, const PureProblem& P, KeuzeUitgaand
     M.TakKeuze = rule;
     M.optimal = M.infeasible = M.finished = false;
     M.counter = M.degcount = 0;
+    if (forceGuard) ForceLowestIndexRule(M, forceGuard);
     std::vector<double> sup = Supplies(P);
     if (check) {
         std::string s = CheckPureTree(M, &sup);
@@ -372,6 +376,27 @@ inline PureOutcome SolveThroughRunControl(Model& M, const PureProblem& P, KeuzeU
     }
     ReadOutcome(M, P, out);
     return out;
+}
+
+// A problem text of the given node count read by the pure reader, as the run
+// start reads it (the echo goes to a scratch file); the run flags cleared.
+inline void LoadPure(Model& M, int n, const std::string& body) {
+    char head[64];
+    std::snprintf(head, sizeof head, "%-15s%-6s%d\n", "PROBLEM NAME:", "EDGE", n);
+    std::string text = std::string("A test network\n") + head + body + "END\n";
+    M.ReleaseProblem();
+    New4(M);
+    M.errorcode = 0;
+    M.error.clear();
+    M.StartData = M.generalized = false;
+    M.Outputfile = (ScratchDir() / "echo.out").string();
+    M.data.Rewrite(M.Outputfile);
+    M.inputfile = "edge.znp";
+    ProblemFile net(text);
+    ReadNetworkParameters(M, net);
+    M.data.Close();
+    M.optimal = M.infeasible = M.finished = false;
+    M.counter = M.degcount = 0;
 }
 
 // LEMON's network simplex on the exactly scaled integer problem.
