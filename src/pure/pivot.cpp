@@ -216,6 +216,7 @@ struct ArcLists {
 
 struct PurePivotState {
     PurePivotGuard guard;
+    double noise = -1;  // rounding level of flows in this problem (Noise()), once known
     ArcLists lists;
     bool listsValid = false;
     // per pivot, for the ratio test
@@ -241,6 +242,21 @@ long WatchFrom(const Model& M) { return M.n + 10; }
 PurePivotState& State(Model& M) {
     if (!M.purePivot) M.purePivot = std::make_shared<PurePivotState>();
     return *M.purePivot;
+}
+
+// The rounding level of flows in this problem: 1e-9 of its largest bound or
+// node balance as the first pivot finds them. Flows are sums of these, so
+// their rounding errors stay far below it; a real shortage of flow is a
+// difference of the given numbers, far above it.
+double Noise(Model& M, PurePivotState& st) {
+    if (st.noise < 0) {
+        double scale = 1;
+        for (const auto& a : M.arcs)
+            scale = std::max({scale, std::fabs(a->a), std::fabs(a->a) + std::fabs(a->cap)});
+        for (int x = 0; x <= M.n; ++x) scale = std::max(scale, std::fabs(M.netcap[x]));
+        st.noise = 1e-9 * scale;
+    }
+    return st.noise;
 }
 
 ArcLists& Lists(Model& M, PurePivotState& st) {
@@ -353,13 +369,7 @@ void FindLeavingArc(Selection& S) {
     S.u = 0;
     if (S.g.mode != 0) {
         BuildIndex(M, S.g);
-        double tol = 0;
-        if (S.g.mode == 2) {
-            double scale = 1;
-            for (int x = 1; x <= M.n; ++x)
-                scale = std::max({scale, std::fabs(M.netcap[x]), M.cap[x]});
-            tol = 1e-9 * scale;
-        }
+        const double tol = S.g.mode == 2 ? Noise(M, S.st) : 0.0;
         long bestIndex = 0;
         for (int x = 1; x <= M.n; ++x) {
             double viol = M.netcap[x] < 0 ? -M.netcap[x]
@@ -960,6 +970,8 @@ void UpdateThreadenLast(Update& U) {
 
 }  // namespace
 
+double PivotNoise(const Model& M) { return M.purePivot ? M.purePivot->noise : -1; }
+
 void ForceLowestIndexRule(Model& M, int mode) {
     PurePivotGuard& g = State(M).guard;
     g.floor = std::clamp(mode, 0, 2);
@@ -1018,8 +1030,18 @@ void PivotingPair(Model& M, BooleanArray& us, BooleanArray& fals, bool& finished
     Selection S{M, us, fals, optimal, infeasible, upk, augmup, klow, r, u, v, w, augm, slop,
                 k, l, g, st, Lists(M, st)};
     if (g.mode != 0) ++g.lowestIndexPivots;
+    Noise(M, st);
     FindLeavingArc(S);
     if (!optimal) FindEnteringArc(S);
+    // Nothing can enter, but the violation is rounding left in the booked
+    // flows (the exact flow sits on the bound): put the tree arc's flow on
+    // its bound and choose again, instead of calling the problem infeasible.
+    while (infeasible && augm <= st.noise) {
+        M.netcap[u] = augmup ? M.cap[u] : 0.0;
+        infeasible = false;
+        FindLeavingArc(S);
+        if (!optimal) FindEnteringArc(S);
+    }
     finished = optimal || infeasible;
     if (!finished) {
         M.value = M.value + augm * slop;

@@ -21,6 +21,9 @@ namespace kaldora {
 // Selects the leaving arc k = pre[u] (r = pred[u]) and the entering arc l
 // (v inside T(u), w outside); sets optimal or infeasible (error 16) instead
 // when there is no pivot. Raises value by the dual step augm * slop.
+// A violation that no arc can relieve and that is no larger than the
+// rounding of the booked flows (PivotNoise) is not taken for infeasibility:
+// that tree arc's netcap is put on its bound and the choice is made again.
 void PivotingPair(Model& M, BooleanArray& us, BooleanArray& fals, bool& finished, bool& optimal,
                   bool& infeasible, bool& upk, bool& augmup, bool& klow, node& r, node& u, node& v,
                   node& w, double& augm, double& slop, arcpointer& k, arcpointer& l);
@@ -45,6 +48,11 @@ struct PivotGuardReport {
     long longestStall = 0;
 };
 PivotGuardReport PivotGuard(const Model& M);
+
+// The rounding level of flows in the current problem (set by its first
+// pivot; -1 before): a tree arc violated by no more than this that no arc
+// can relieve is taken to sit on its bound (see PivotingPair).
+double PivotNoise(const Model& M);
 
 // For tests of the guard: from the next pivot of this problem on, choose as
 // the guard does after a repetition (1 the lowest-index rule, 2 the same with

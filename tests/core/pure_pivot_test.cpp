@@ -301,6 +301,23 @@ TEST(PurePivot, SubtreeAtTheEndOfTheThreadMoves) {
     EXPECT_EQ(M.value, 3);
 }
 
+TEST(PurePivot, RoundingLeftInTheFlowsIsNoInfeasibility) {
+    // A's booked balance is -0.1 - 0.2 + 0.3, which doubles leave at about
+    // -5.6e-17, and no arc can bring flow into A. The flow is on its bound in
+    // truth: the run must end optimal, not infeasible.
+    Model M;
+    LoadPure(M, 4,
+             "ARCS\n   A B 1 0.1 5\n   A C 1 0.2 5\n   D A -1 0 0.3\n   B D 1 0 5\n   C D 1 0 5\n"
+             "START\n   B D 1 BOTTOM\n");
+    ASSERT_EQ(M.errorcode, 0);
+    ASSERT_LT(M.netcap[1], 0);
+    ASSERT_GT(M.netcap[1], -1e-15);
+    SolveChecked(M);
+    EXPECT_EQ(M.errorcode, 0);
+    EXPECT_NEAR(M.value, 0.3, 1e-12);
+    EXPECT_EQ(M.netcap[1], 0);  // put on its bound
+}
+
 TEST(PurePivot, CeilingsRecountedWhenTheRuleChangesMidRun) {
     // Under Classic the count is left behind; choosing WithUpper later must
     // see the recounted values. Every pivot is compared with a plain reading

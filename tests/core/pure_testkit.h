@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -161,29 +162,15 @@ struct ReferencePivot {
     double slop = 0;
 };
 
-inline ReferencePivot ReferenceSelection(Model& M) {
+// One plain selection over the given flows (netcap).
+inline ReferencePivot ReferenceChoice(Model& M, const std::vector<double>& netcap, const std::vector<int>& ceil) {
     ReferencePivot ref;
     const int n = M.n;
-    std::vector<int> ceil(static_cast<std::size_t>(n) + 1, 0);
-    if (M.TakKeuze == KeuzeUitgaandeTak::WithUpper) {
-        auto inSub = [&](int x, int y) {  // y in T(x)
-            for (;;) {
-                if (y == x) return true;
-                if (y == 0) return false;
-                y = M.pred[static_cast<std::size_t>(y)];
-            }
-        };
-        for (int x = 1; x <= n; ++x)
-            for (arcpointer p = M.print[x]; p; p = p->succ)
-                if (p->cap < 0 && M.pre[p->v] != p && M.pre[p->w] != p)
-                    for (int y = 1; y <= n; ++y)
-                        if (inSub(y, p->v) != inSub(y, p->w)) ++ceil[static_cast<std::size_t>(y)];
-    }
     double s = 0;
     for (int v = 1; v <= n; ++v) {
         double t;
-        if (M.netcap[v] < 0) t = M.netcap[v] * M.netcap[v];
-        else if (M.netcap[v] > M.cap[v]) t = (M.netcap[v] - M.cap[v]) * (M.netcap[v] - M.cap[v]);
+        if (netcap[v] < 0) t = netcap[v] * netcap[v];
+        else if (netcap[v] > M.cap[v]) t = (netcap[v] - M.cap[v]) * (netcap[v] - M.cap[v]);
         else continue;
         switch (M.TakKeuze) {
         case KeuzeUitgaandeTak::Classic:
@@ -194,8 +181,8 @@ inline ReferencePivot ReferenceSelection(Model& M) {
             break;
         case KeuzeUitgaandeTak::WithUpper: {
             arcpointer p = M.pre[v];
-            int e = (p && p->v == M.pred[v] && M.netcap[v] < 0) || (p && p->v == v && M.netcap[v] > M.cap[v]) ||
-                    (!p && M.netcap[v] > M.cap[v]);
+            int e = (p && p->v == M.pred[v] && netcap[v] < 0) || (p && p->v == v && netcap[v] > M.cap[v]) ||
+                    (!p && netcap[v] > M.cap[v]);
             double D = M.size[v] + ceil[static_cast<std::size_t>(v)] + e;
             if (t > D * s) { ref.u = static_cast<node>(v); s = t / D; }
             break;
@@ -211,7 +198,7 @@ inline ReferencePivot ReferenceSelection(Model& M) {
         if (x == M.last[u]) break;
     }
     ref.k = M.pre[u];
-    bool augmup = M.netcap[u] > 0;
+    bool augmup = netcap[u] > 0;
     double keep = ref.k ? ref.k->c : 0;
     if (ref.k) ref.k->c = 1e37;
     double slop = 1e38;
@@ -234,6 +221,42 @@ inline ReferencePivot ReferenceSelection(Model& M) {
     if (ref.k) ref.k->c = keep;
     ref.slop = slop;
     return ref;
+}
+
+inline ReferencePivot ReferenceSelection(Model& M) {
+    const int n = M.n;
+    std::vector<int> ceil(static_cast<std::size_t>(n) + 1, 0);
+    if (M.TakKeuze == KeuzeUitgaandeTak::WithUpper) {
+        auto inSub = [&](int x, int y) {  // y in T(x)
+            for (;;) {
+                if (y == x) return true;
+                if (y == 0) return false;
+                y = M.pred[static_cast<std::size_t>(y)];
+            }
+        };
+        for (int x = 1; x <= n; ++x)
+            for (arcpointer p = M.print[x]; p; p = p->succ)
+                if (p->cap < 0 && M.pre[p->v] != p && M.pre[p->w] != p)
+                    for (int y = 1; y <= n; ++y)
+                        if (inSub(y, p->v) != inSub(y, p->w)) ++ceil[static_cast<std::size_t>(y)];
+    }
+    // a violation at rounding level that nothing relieves is put on its bound
+    std::vector<double> netcap(M.netcap.begin(), M.netcap.begin() + n + 1);
+    double noise = PivotNoise(M);
+    if (noise < 0) {  // not yet known: as the first pivot works it out
+        double scale = 1;
+        for (const auto& a : M.arcs)
+            scale = std::max({scale, std::fabs(a->a), std::fabs(a->a) + std::fabs(a->cap)});
+        for (int x = 0; x <= n; ++x) scale = std::max(scale, std::fabs(M.netcap[x]));
+        noise = 1e-9 * scale;
+    }
+    for (;;) {
+        ReferencePivot ref = ReferenceChoice(M, netcap, ceil);
+        if (ref.u == 0 || (ref.l && ref.l != ref.k)) return ref;
+        double augm = netcap[ref.u] > 0 ? netcap[ref.u] - M.cap[ref.u] : -netcap[ref.u];
+        if (augm > noise) return ref;
+        netcap[ref.u] = netcap[ref.u] > 0 ? M.cap[ref.u] : 0.0;
+    }
 }
 
 // Builds and solves P with the pivot step of the run control, one pivot at

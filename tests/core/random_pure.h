@@ -152,9 +152,10 @@ inline PureProblem RandomPureProblem(std::uint64_t seed, const PureGenOptions& o
     m = std::max<long long>(m, 1);
 
     // number formats
-    const int flowScales[] = {1, 1, 1, 2, 4};
+    // tenths are not binary fractions: the flows are then rounded as they are booked
+    const int flowScales[] = {1, 1, 1, 2, 4, 10};
     const int costScales[] = {1, 1, 1, 10, 100};
-    P.flowScale = flowScales[uni(0, 4)];
+    P.flowScale = flowScales[uni(0, 5)];
     P.costScale = costScales[uni(0, 4)];
 
     // cost, bound and structure parameters
