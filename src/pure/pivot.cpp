@@ -83,6 +83,10 @@ struct PivotState {
 
 }  // namespace
 
+// The parts of the kept state (their own namespace: the model only knows
+// PurePivotState by name).
+namespace pivot_detail {
+
 // One entry of the compact copy of an arc list: what the ratio test reads.
 struct ListEntry {
     double c;         // the arc's cost in its stored orientation
@@ -213,6 +217,10 @@ struct ArcLists {
         return in[p->w][static_cast<std::size_t>(inPos[i])];
     }
 };
+
+}  // namespace pivot_detail
+
+using namespace pivot_detail;
 
 struct PurePivotState {
     PurePivotGuard guard;

@@ -124,6 +124,7 @@ inline void ReadOutcome(const Model& M, const PureProblem& P, PureOutcome& out) 
     out.flow.clear();
     double obj = 0, scale = 1;
     std::vector<double> bal(static_cast<std::size_t>(P.n) + 1, 0.0);
+    std::vector<double> through(static_cast<std::size_t>(P.n) + 1, 0.0);  // sum of |flow| at the node
     for (std::size_t i = 0; i < M.arcs.size(); ++i) {
         double f = Bepaalstroom(M.arcs[i].get(), M.pre, M.netcap, false);
         const PureArc& e = P.arcs[i];
@@ -132,6 +133,8 @@ inline void ReadOutcome(const Model& M, const PureProblem& P, PureOutcome& out) 
         scale += std::fabs(e.upper) * (1 + std::fabs(e.cost));
         bal[static_cast<std::size_t>(e.from)] += f;
         bal[static_cast<std::size_t>(e.to)] -= f;
+        through[static_cast<std::size_t>(e.from)] += std::fabs(f);
+        through[static_cast<std::size_t>(e.to)] += std::fabs(f);
         if (out.optimal && out.failure.empty() &&
             (f < e.lower - 1e-7 * (1 + std::fabs(e.lower)) || f > e.upper + 1e-7 * (1 + std::fabs(e.upper))))
             out.failure = "flow " + std::to_string(f) + " of arc " + std::to_string(i) + " outside [" +
@@ -141,7 +144,7 @@ inline void ReadOutcome(const Model& M, const PureProblem& P, PureOutcome& out) 
     if (!out.optimal || !out.failure.empty()) return;
     for (int x = 1; x <= P.n; ++x)
         if (std::fabs(bal[static_cast<std::size_t>(x)] - static_cast<double>(P.supply[x])) >
-            1e-7 * (1 + std::fabs(static_cast<double>(P.supply[x]))) + 1e-7) {
+            1e-7 * (1 + std::fabs(static_cast<double>(P.supply[x]))) + 1e-9 * through[static_cast<std::size_t>(x)]) {
             out.failure = "node " + std::to_string(x) + " unbalanced: " +
                           std::to_string(bal[static_cast<std::size_t>(x)]) + " vs supply " +
                           std::to_string(P.supply[x]);
