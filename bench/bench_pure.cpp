@@ -3,12 +3,15 @@
 //
 // Both sides start from the problem in memory: Kaldora books it into a model
 // as the reader does (without parsing text) and runs the pivot step of the
-// run control until the end; LEMON builds its graph and maps and runs. After
-// the runs the ratio Kaldora / LEMON is printed per size and rule.
+// run control until the end; LEMON builds its graph and maps and runs. A
+// second Kaldora row goes the whole way of kaldora-solve (problem file,
+// reader, Start command, report). After the runs the ratios Kaldora / LEMON
+// are printed per size and rule; with repetitions the fastest run counts.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -54,6 +57,31 @@ void BM_Kaldora(benchmark::State& state) {
         }
 }
 
+// The whole path of kaldora-solve: the problem file read by the reader, the
+// run control's Start command, the report written.
+void BM_KaldoraFile(benchmark::State& state) {
+    int n = static_cast<int>(state.range(0)), m = static_cast<int>(state.range(1));
+    auto rule = static_cast<KeuzeUitgaandeTak>(state.range(2));
+    const auto& probs = Problems(n, m);
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < probs.size(); ++i) {
+        auto path = ScratchDir() / ("bench" + std::to_string(n) + "_" + std::to_string(m) + "_" +
+                                    std::to_string(i) + ".znp");
+        std::ofstream(path, std::ios::binary) << probs[i].Text();
+        files.push_back(path.string());
+    }
+    for (auto _ : state)
+        for (const std::string& f : files) {
+            Model M;
+            M.TakKeuze = rule;
+            CheckingEffects fx;
+            fx.input = f;
+            fx.output = (ScratchDir() / "bench.out").string();
+            StartKaldora(M, fx);
+            if (M.gegevens.errorcode != 0) state.SkipWithError("not solved");
+        }
+}
+
 void BM_Lemon(benchmark::State& state) {
     int n = static_cast<int>(state.range(0)), m = static_cast<int>(state.range(1));
     const auto& probs = Problems(n, m);
@@ -77,6 +105,7 @@ void Sizes(benchmark::internal::Benchmark* b, bool withRule) {
 }
 
 BENCHMARK(BM_Kaldora)->Apply([](benchmark::internal::Benchmark* b) { Sizes(b, true); });
+BENCHMARK(BM_KaldoraFile)->Apply([](benchmark::internal::Benchmark* b) { Sizes(b, true); });
 BENCHMARK(BM_Lemon)->Apply([](benchmark::internal::Benchmark* b) { Sizes(b, false); });
 
 // Keeps every run's time per iteration so that the ratios can be printed.
@@ -103,18 +132,21 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&rep);
     benchmark::Shutdown();
     static const char* const rules[] = {"Classic", "WithoutUpper", "WithUpper"};
-    std::printf("\nKaldora time / LEMON time\n");
-    for (int n : {100, 500})
-        for (int f : {10, 40}) {
-            std::string size = std::to_string(n) + "/" + std::to_string(f * n);
-            auto lemon = rep.times.find("BM_Lemon/" + size);
-            if (lemon == rep.times.end()) continue;
-            std::printf("n %3d m %5d:", n, f * n);
-            for (int rule = 0; rule < 3; ++rule) {
-                auto k = rep.times.find("BM_Kaldora/" + size + "/" + std::to_string(rule));
-                if (k != rep.times.end()) std::printf("  %s %.2f", rules[rule], k->second / lemon->second);
+    for (const char* kind : {"BM_Kaldora/", "BM_KaldoraFile/"}) {
+        std::printf(kind == std::string("BM_Kaldora/") ? "\nKaldora time / LEMON time\n"
+                                                        : "\nthrough the file and the run control:\n");
+        for (int n : {100, 500})
+            for (int f : {10, 40}) {
+                std::string size = std::to_string(n) + "/" + std::to_string(f * n);
+                auto lemon = rep.times.find("BM_Lemon/" + size);
+                if (lemon == rep.times.end()) continue;
+                std::printf("n %3d m %5d:", n, f * n);
+                for (int rule = 0; rule < 3; ++rule) {
+                    auto k = rep.times.find(kind + size + "/" + std::to_string(rule));
+                    if (k != rep.times.end()) std::printf("  %s %.2f", rules[rule], k->second / lemon->second);
+                }
+                std::printf("\n");
             }
-            std::printf("\n");
-        }
+    }
     return 0;
 }
