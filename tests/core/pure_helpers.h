@@ -4,7 +4,11 @@
 
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -74,6 +78,29 @@ struct Loaded {
 // A problem file with the standard two header lines for n nodes.
 inline std::string Problem(int n, const std::string& body) {
     return "title line\nProblem:       TEST  " + std::to_string(n) + "\n" + body;
+}
+
+}  // namespace kaldora::testing
+
+namespace kaldora::testing {
+
+// Compares text with the golden file tests/fixtures/<name> byte for byte.
+// With KALDORA_UPDATE_GOLDEN set in the environment the golden file is
+// written instead (look at the difference before committing it).
+inline void ExpectGolden(const std::string& text, const std::string& name) {
+    std::string path = std::string(KALDORA_FIXTURES) + "/" + name;
+    if (std::getenv("KALDORA_UPDATE_GOLDEN")) {
+        std::ofstream(path, std::ios::binary) << text;
+        return;
+    }
+    std::string golden = Slurp(path);
+    ASSERT_FALSE(golden.empty()) << "no golden file " << path;
+    if (text == golden) return;
+    std::size_t at = 0;
+    while (at < text.size() && at < golden.size() && text[at] == golden[at]) ++at;
+    std::size_t line = 1 + std::count(golden.begin(), golden.begin() + at, '\n');
+    ADD_FAILURE() << name << " differs from line " << line << " on (byte " << at << ")\n"
+                  << "--- expected\n" << golden << "--- actual\n" << text;
 }
 
 }  // namespace kaldora::testing
