@@ -45,7 +45,7 @@ TEST(PureReport, SolutionTableOfAStartTree) {
     ASSERT_EQ(L.code(), 0) << L.M.error;
     WriteSolution(L.M);
     EXPECT_FALSE(L.M.data.failed());
-    ExpectGolden(L.Report(), "report/table01.out");
+    ExpectGolden(L.Report(), "report/table01.report");
 }
 
 TEST(PureReport, MarksAndRoundingNearZero) {
