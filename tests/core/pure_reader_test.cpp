@@ -389,3 +389,34 @@ TEST(PureReader, ReadsALargeProblem) {
         for (arcpointer p = L.M.print[x]; p; p = p->succ) ++listed;
     EXPECT_EQ(listed, m);
 }
+
+TEST(PureReader, OpenParameterFile) {
+    namespace fs = std::filesystem;
+    Model M;
+    M.Dutch = false;
+    M.inputfile = "/nonexistent/prob.znp";
+    std::unique_ptr<ProblemFile> net;
+    OpenParameterFile(M, net);
+    EXPECT_EQ(net, nullptr);
+    EXPECT_EQ(M.errorcode, 1);
+    EXPECT_EQ(M.error, "Cannot find file /nonexistent/prob.znp.");
+
+    std::string big = kaldora::testing::TempPath("huge") + ".znp";
+    { std::ofstream(big) << "x"; }
+    fs::resize_file(big, ProblemFile::kMaxBytes + 1);
+    Model H;
+    H.Dutch = true;
+    H.inputfile = big;
+    OpenParameterFile(H, net);
+    EXPECT_EQ(net, nullptr);
+    EXPECT_EQ(H.errorcode, 1);
+    EXPECT_EQ(H.error, "Invoerfile " + big + " is te groot (meer dan 64 MB).");
+    fs::remove(big);
+
+    Model G;
+    G.inputfile = std::string(KALDORA_FIXTURES) + "/report/table01.znp";
+    OpenParameterFile(G, net);
+    ASSERT_NE(net, nullptr);
+    EXPECT_EQ(G.errorcode, 0);
+    EXPECT_EQ(net->text().substr(0, 6), "A star");
+}
