@@ -1,6 +1,6 @@
 // libFuzzer target for the pure problem reader: any bytes must end in a
 // loaded problem or a clean load error, never a crash, a hang or a model that
-// breaks its own invariants. Built with -DKALDORA_FUZZ=ON and clang:
+// breaks its own invariants; a loaded problem is then solved to its end. Built with -DKALDORA_FUZZ=ON and clang:
 //   build-fuzz/tests/fuzz/reader_fuzz -dict=tests/fuzz/reader.dict CORPUS tests/fixtures
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +11,7 @@
 #include "files/readers.h"
 #include "files/report.h"
 #include "model/model.h"
+#include "run/run.h"
 
 using namespace kaldora;
 
@@ -70,6 +71,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(M.errorcode >= 0 && M.errorcode <= 15 && M.errorcode != 8);
     Check((M.errorcode == 0) == M.error.empty());
     if (M.errorcode == 0 || M.errorcode == 9 || M.errorcode == 14 || M.errorcode == 15) {
+        CheckLoaded(M);
+        WriteSolution(M);
+    }
+    if (M.errorcode == 0) {
+        // and what was read can be solved: the pivots end, in a tree
+        M.optimal = M.infeasible = M.finished = false;
+        M.counter = M.degcount = 0;
+        M.fals.fill(false);
+        while (!M.finished && M.errorcode == 0 && M.counter < 1000000) PrimalPivotstep(M);
+        Check(M.finished);
+        Check(M.errorcode == 0 || M.errorcode == 16);
         CheckLoaded(M);
         WriteSolution(M);
     }
