@@ -1,7 +1,9 @@
 // The open problem file: its whole text, read once into memory, and a cursor
 // over it with the token primitives of the problem-file format. Both problem
 // readers (pure and generalized) parse through these primitives, so that the
-// two formats agree on what a name, a number and a line are.
+// two formats agree on what a name, a number and a line are; the parts of the
+// format they share (header, names, DEM/SUP/COO lines, the section loop) are
+// in files/section_reader.h.
 //
 // Lines. A line ends at "\n", at "\r\n" or at a lone "\r"; the end of the text
 // ends the last line too (an unterminated last line is given a line end when
@@ -91,7 +93,9 @@ public:
     Num ReadReal(double& x);
 
     // The characters from the cursor to the line end (the line end itself is
-    // not consumed, so SkipLine moves to the next line).
+    // not consumed, so SkipLine moves to the next line). A START kind word is
+    // SkipBlanks() then RestOfLine(); the generalized ReadText is RestOfLine()
+    // with its blanks removed.
     std::string_view RestOfLine();
 
 private:

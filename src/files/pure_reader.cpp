@@ -7,16 +7,15 @@
 // bound (flipped), its upper bound booked as fixed flow; any other arc sits at
 // its lower bound, which is booked. The flow variable of every arc then runs
 // from 0 to its range in the stored orientation.
-#include <algorithm>
-#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "files/problem_file.h"
 #include "files/readers.h"
 #include "files/report.h"
+#include "files/section_reader.h"
 #include "model/messages.h"
 #include "pure/start.h"
 
@@ -33,108 +32,20 @@ void OpenParameterFile(Model& M, std::unique_ptr<ProblemFile>& net) {
 
 namespace {
 
-constexpr std::int64_t kMaxAmount = 2147483647;  // DEM, SUP and COO values are 32-bit
-
-class PureReader {
+class PureReader : public SectionReader {
 public:
-    PureReader(Model& M, ProblemFile& net) : M(M), net(net) {}
+    using SectionReader::SectionReader;
     void Read();
 
 private:
-    Model& M;
-    ProblemFile& net;
-    std::unordered_map<std::string, node> numberOf;  // name -> node number
-    int named = 0;            // names stored so far: nodename[1..named]
-    int arcCount = 0;
-    int coordCount = 0;
-    std::int64_t external = 0;  // sum of all supplies minus all demands
-    int dataLine = 0;         // line on which the current data line began
-
-    void BadLine(int line) { SetError(M, 12, Msg::BadLine, {std::to_string(line)}); }
-    bool ReadHeader();
-    void SectionLoop();
-    bool ReadName(std::string& name, int& x);
-    bool Real(double& x);
-    bool Amount(std::int64_t& x);
-    void ReadArcData();
-    void ReadNodeData(bool supply);
-    void ReadCoordData();
-    void ReadStartData();
+    void ReadArcData() override;
+    void ReadStartData() override;
     arcpointer FindArc(int f, int t, double c);
     bool TakMogelijk(int f, int t);
     void HangBelow(int f, int t, arcpointer arc);
-    void BuildEnumerationLists();
     void EchoAndReopen();
     void CheckBlocking();
 };
-
-// Line 2: columns 1-21 hold a label and a problem name (ignored), the node
-// count follows from column 22.
-bool PureReader::ReadHeader() {
-    net.FirstThree();
-    net.SkipLine();
-    M.problemname = M.inputfile.substr(0, 6);
-    std::int64_t n = 0;
-    ProblemFile::Num status = ProblemFile::Num::Missing;
-    if (net.SkipChars(21) == 21) {
-        net.SkipBlanks();
-        if (!net.AtLineEnd()) status = net.ReadInteger(n);
-    }
-    if (status == ProblemFile::Num::Missing || (status == ProblemFile::Num::OutOfRange && n < 0)) {
-        BadLine(2);
-        return false;
-    }
-    if (n > nmax) {
-        SetError(M, 2, Msg::TooManyNodes, {std::to_string(nmax)});
-        return false;
-    }
-    if (n < 1) {
-        BadLine(2);
-        return false;
-    }
-    net.SkipLine();
-    M.n = static_cast<int>(n);
-    return true;
-}
-
-// One name token and its node number; a new name gets the next free number.
-// A data line that ends where a name belongs is a bad line. A new name beyond
-// the stated node count is error 3; its number is then n + 1, which the
-// callers never use as an index.
-bool PureReader::ReadName(std::string& name, int& x) {
-    name = net.ReadName();
-    if (name.empty()) {
-        BadLine(dataLine);
-        return false;
-    }
-    auto it = numberOf.find(name);
-    if (it != numberOf.end()) {
-        x = it->second;
-        return true;
-    }
-    if (named < M.n) {
-        x = ++named;
-        M.nodename[x] = name;
-        numberOf.emplace(name, static_cast<node>(x));
-    } else {
-        x = M.n + 1;
-        SetError(M, 3, Msg::MoreNodes);
-    }
-    return true;
-}
-
-bool PureReader::Real(double& x) {
-    if (net.ReadReal(x) == ProblemFile::Num::Ok) return true;
-    BadLine(dataLine);
-    return false;
-}
-
-bool PureReader::Amount(std::int64_t& x) {
-    if (net.ReadInteger(x) == ProblemFile::Num::Ok && x >= -kMaxAmount && x <= kMaxAmount)
-        return true;
-    BadLine(dataLine);
-    return false;
-}
 
 void PureReader::ReadArcData() {
     ++arcCount;
@@ -176,42 +87,6 @@ void PureReader::ReadArcData() {
     PositionArc(M, p);
 }
 
-// DEM and SUP lines: the name, five characters skipped whatever they are,
-// the amount.
-void PureReader::ReadNodeData(bool supply) {
-    std::string name;
-    int x = 0;
-    if (!ReadName(name, x)) return;
-    net.SkipChars(5);
-    std::int64_t amount = 0;
-    if (!Amount(amount)) return;
-    net.SkipLine();
-    if (x > M.n) return;  // error 3 is set
-    if (supply) {
-        M.netcap[x] += static_cast<double>(amount);
-        M.demandnode[x] = static_cast<std::int32_t>(-amount);
-        external += amount;
-    } else {
-        M.netcap[x] -= static_cast<double>(amount);
-        M.demandnode[x] = static_cast<std::int32_t>(amount);
-        external -= amount;
-    }
-}
-
-void PureReader::ReadCoordData() {
-    std::string name;
-    int x = 0;
-    if (!ReadName(name, x)) return;
-    std::int64_t X = 0, Y = 0;
-    if (!Amount(X) || !Amount(Y)) return;
-    net.SkipLine();
-    if (x > M.n) return;
-    M.NWC[x].X = static_cast<std::int32_t>(std::clamp<std::int64_t>(X, 0, 1000));
-    M.NWC[x].Y = static_cast<std::int32_t>(std::clamp<std::int64_t>(1000 - Y, 0, 1000));
-    M.NWCbekend = true;
-    ++coordCount;
-}
-
 // The arc a START line names. A negative cost names an arc that the reader
 // stored reversed, so the lookup is reversed too. Only an exact cost matches.
 arcpointer PureReader::FindArc(int f, int t, double c) {
@@ -240,8 +115,9 @@ bool PureReader::TakMogelijk(int f, int t) {
     return true;
 }
 
-// Hangs f below t through arc: the path from f to the root is reversed, so
-// that its top node loses its artificial arc to the root.
+// Hangs f below t through arc (f and t as the START line names them: the
+// file's from-node goes below its to-node): the path from f to the root is
+// reversed, so that its top node loses its artificial arc to the root.
 void PureReader::HangBelow(int f, int t, arcpointer arc) {
     node prev = static_cast<node>(t);
     arcpointer prevpre = arc;
@@ -290,54 +166,6 @@ void PureReader::ReadStartData() {
     M.StartData = true;
 }
 
-void PureReader::SectionLoop() {
-    bool inSection = false;
-    rowtype section = rowtype::arcs;
-    bool ended = false;
-    while (!ended && M.errorcode == 0) {
-        int line = net.line();
-        std::string_view first = net.FirstThree();
-        if (first == "   ") {
-            // A data line before the first keyword line belongs to no section.
-            if (!inSection) {
-                BadLine(line);
-                break;
-            }
-            dataLine = line;
-            switch (section) {
-            case rowtype::arcs: ReadArcData(); break;
-            case rowtype::demand: ReadNodeData(false); break;
-            case rowtype::supply: ReadNodeData(true); break;
-            case rowtype::coord: ReadCoordData(); break;
-            case rowtype::start: ReadStartData(); break;
-            }
-            continue;
-        }
-        net.SkipLine();
-        inSection = true;
-        if (first == "ARC") section = rowtype::arcs;
-        else if (first == "DEM") section = rowtype::demand;
-        else if (first == "SUP") section = rowtype::supply;
-        else if (first == "COO") section = rowtype::coord;
-        else if (first == "STA") section = rowtype::start;
-        else if (first == "END") ended = true;
-        else BadLine(line);
-    }
-}
-
-// print[x] heads the out-list of x as it stands now, oldest arc first,
-// chained by succ. These lists never change afterwards.
-void PureReader::BuildEnumerationLists() {
-    for (int x = 0; x <= M.n; ++x) {
-        arcpointer oldest = nullptr;
-        for (arcpointer p = M.outarcs[x]; p; p = p->preout) {
-            p->succ = p->postout;
-            oldest = p;
-        }
-        M.print[x] = oldest;
-    }
-}
-
 // The echo goes to disk before solving starts: the report is closed and
 // opened again for appending.
 void PureReader::EchoAndReopen() {
@@ -360,7 +188,6 @@ void PureReader::CheckBlocking() {
 }
 
 void PureReader::Read() {
-    M.n = 0;
     M.m = 0;
     if (!ReadHeader()) return;
 
@@ -384,8 +211,7 @@ void PureReader::Read() {
 
     SectionLoop();
 
-    if (M.errorcode == 0 && named < M.n) SetError(M, 4, Msg::FewerNodes);
-    if (M.errorcode == 0 && M.NWCbekend && coordCount < M.n) SetError(M, 10, Msg::CoordsMissing);
+    EndChecks();
     if (M.errorcode != 0) return;
 
     M.m = arcCount;

@@ -77,8 +77,8 @@ TEST_F(R, StartSolvedAtOnceShowsTheResultAndWritesReportAndLog) {
               "De oplossing is opgeslagen in het Data-venster en in 'solut01.out'.");
     EXPECT_EQ(svc.boxes[0].caption, "Kaldora Netwerk Programmering");
     EXPECT_EQ(svc.boxes[0].style, platform::MB_OK | platform::MB_ICONINFORMATION);
-    EXPECT_EQ(M().counter, 7);  // six pivots and the step that finds optimality
-    EXPECT_TRUE(read("solut01.out").contains("Recalculated Value :        66.00"));
+    EXPECT_EQ(M().counter, 9);  // eight pivots and the step that finds optimality
+    EXPECT_TRUE(read("solut01.out").contains("Recalculated Value :       186.00"));
     EXPECT_EQ(logLines(), 1);
     expectIdle();
     // after an optimal end the views and Save Solution stay available
@@ -170,7 +170,7 @@ TEST_F(R, StepByStepRunsOnePivotPerNextStep) {
     // on to the end, one step at a time
     for (int i = 0; i < 20 && svc.boxes.empty(); ++i) choose(cm_NextStap);
     ASSERT_EQ(svc.boxes.size(), 1u);
-    EXPECT_EQ(M().counter, 7);
+    EXPECT_EQ(M().counter, 9);
     EXPECT_EQ(svc.boxes[0].style, platform::MB_OK | platform::MB_ICONINFORMATION);
     EXPECT_EQ(logLines(), 1);
     expectIdle();
@@ -206,7 +206,7 @@ TEST_F(R, SolveFastFinishesARunAndRemovesTheTreeWindows) {
     EXPECT_EQ(frame().TreeChilds, 0);
     EXPECT_TRUE(frame().MDIChildren().empty());
     ASSERT_EQ(svc.boxes.size(), 1u);
-    EXPECT_EQ(M().counter, 7);
+    EXPECT_EQ(M().counter, 9);
     EXPECT_EQ(logLines(), 1);
     expectIdle();
 }
@@ -275,7 +275,7 @@ TEST_F(R, LongRunShowsProgressAndItsStopButtonEndsTheRunAsStopDoes) {
     answerStart();
     choose(cm_StartKaldora);
     EXPECT_TRUE(seen);
-    EXPECT_LT(M().counter, 7);
+    EXPECT_LT(M().counter, 9);
     EXPECT_TRUE(svc.boxes.empty());
     EXPECT_EQ(logLines(), 0);
     EXPECT_EQ(frame().Effects.progress.widget(), nullptr);

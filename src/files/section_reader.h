@@ -1,0 +1,70 @@
+// What both problem readers read alike: the two header lines, node names and
+// their numbers, the DEM, SUP and COO lines, the section loop with its line
+// numbers, and the end-of-file checks for missing names and coordinates. A
+// reader derives from SectionReader and supplies its ARC and STA lines.
+//
+// Decisions the format leaves open, taken here once for both readers:
+// - a number that cannot be read (letters, nothing, or a value out of range)
+//   is error 12 naming the line on which its data line began;
+// - a data line that ends where a name belongs is error 12 on its line;
+// - a data line before the first keyword line is error 12 on its line;
+// - a header line 2 too short to reach column 22, or whose count is missing,
+//   zero or negative, is error 12 on line 2.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "files/problem_file.h"
+#include "model/model.h"
+
+namespace kaldora {
+
+class SectionReader {
+public:
+    SectionReader(Model& M, ProblemFile& net) : M(M), net(net) {}
+    virtual ~SectionReader() = default;
+    SectionReader(const SectionReader&) = delete;
+    SectionReader& operator=(const SectionReader&) = delete;
+
+protected:
+    // Lines 1 and 2: problemname from the input file name, n from column 22
+    // on. False with error 2 or 12 set; M.n is then 0.
+    bool ReadHeader();
+    // The section loop, from line 3 until END or the first error. Data lines
+    // go to ReadArcData / ReadStartData (below) or to the shared DEM, SUP and
+    // COO readers; dataLine is the line the current data line began on.
+    void SectionLoop();
+    // Errors 4 (fewer names than n) and 10 (coordinates for some nodes only).
+    void EndChecks();
+    // print[x] := the oldest arc of x's out-list, succ := postout along it.
+    void BuildEnumerationLists();
+
+    virtual void ReadArcData() = 0;
+    virtual void ReadStartData() = 0;
+
+    // One name and its node number; a new name takes the next free number.
+    // False (error 12) when the line holds no name. A new name beyond n sets
+    // error 3 and gives the number n + 1, which must never be used as an index.
+    bool ReadName(std::string& name, int& x);
+    // A real / a 32-bit integer; false with error 12 on dataLine otherwise.
+    bool Real(double& x);
+    bool Amount(std::int64_t& x);
+    void BadLine(int line);
+
+    Model& M;
+    ProblemFile& net;
+    int named = 0;              // names stored: nodename[1..named]
+    int arcCount = 0;           // ARC lines read
+    int coordCount = 0;         // COO lines read
+    std::int64_t external = 0;  // all supplies minus all demands, as read
+    int dataLine = 0;
+
+private:
+    void ReadNodeData(bool supply);
+    void ReadCoordData();
+    std::unordered_map<std::string, node> numberOf;
+};
+
+}  // namespace kaldora
