@@ -1,6 +1,26 @@
 // The pure dual network simplex pivot: choice of the leaving and entering arc,
 // then the update of every tree array in a fixed order.
 //
+// Work saved without changing any choice:
+//  - the ratio test reads compact copies of the arc lists (same order as the
+//    linked lists, kept in step with every FlipArc of the tree update) and,
+//    when that is shorter, finds the crossing arcs from the far side of the
+//    cut, restoring the described tie order (thread order of the T(u) end,
+//    then list order) from thread ranks and list positions;
+//  - the Classic leaving scan computes the squared violation without
+//    branches; the first largest value wins as in the strict scan;
+//  - ceilings is recounted only when the WithUpper rule reads it; under that
+//    rule it is brought up to date from the turned arcs that cross the cut
+//    (only the stem and the two paths to the common ancestor change), which
+//    gives exactly the values of a full recount.
+//
+// Rounding. Flows are booked as sums of the file's numbers; bounds such as
+// 0.1 leave rounding residues, and a tree arc can then look violated by
+// 1e-17 with no arc able to relieve it, which the exact comparisons would
+// report as infeasibility. Only in that case, and only when the violation is
+// below the problem's rounding level (1e-9 of its largest bound or balance),
+// the arc's netcap is put on its bound and the choice is made again.
+//
 // Cycling. The method pivots on dual-degenerate steps (slop = 0) as well, and
 // with ties broken by node and list order such steps could come back to a
 // basis already seen and repeat forever. The guard keeps every choice as
