@@ -181,9 +181,13 @@ void PureReader::EchoAndReopen() {
 // A node that must send flow but has no arc leaving it, or must receive flow
 // but has no arc entering it. All nodes are checked; the last one is named.
 void PureReader::CheckBlocking() {
+    // A balance left by rounding the booked lower bounds (0.3 + 0.6 + 0.1 - 1
+    // is not exactly 0) blocks nothing.
+    const double level = RoundingLevel(M);
     int blocking = 0;
     for (int x = 1; x <= M.n; ++x)
-        if ((!M.outarcs[x] && M.netcap[x] > 0) || (!M.inarcs[x] && M.netcap[x] < 0)) blocking = x;
+        if ((!M.outarcs[x] && M.netcap[x] > level) || (!M.inarcs[x] && M.netcap[x] < -level))
+            blocking = x;
     if (blocking != 0) SetError(M, 15, Msg::BlockingNode, {M.nodename[blocking]});
 }
 

@@ -44,6 +44,7 @@
 //    repetition (once more at twice and eight times the cap), a backstop for
 //    sequences that rounding keeps from repeating exactly.
 #include "pure/pivot.h"
+#include "pure/start.h"
 
 #include <algorithm>
 #include <cmath>
@@ -274,18 +275,9 @@ PurePivotState& State(Model& M) {
     return *M.purePivot;
 }
 
-// The rounding level of flows in this problem: 1e-9 of its largest bound or
-// node balance as the first pivot finds them. Flows are sums of these, so
-// their rounding errors stay far below it; a real shortage of flow is a
-// difference of the given numbers, far above it.
+// The rounding level of flows in this problem, as the first pivot finds it.
 double Noise(Model& M, PurePivotState& st) {
-    if (st.noise < 0) {
-        double scale = 1;
-        for (const auto& a : M.arcs)
-            scale = std::max({scale, std::fabs(a->a), std::fabs(a->a) + std::fabs(a->cap)});
-        for (int x = 0; x <= M.n; ++x) scale = std::max(scale, std::fabs(M.netcap[x]));
-        st.noise = 1e-9 * scale;
-    }
+    if (st.noise < 0) st.noise = RoundingLevel(M);
     return st.noise;
 }
 

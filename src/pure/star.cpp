@@ -1,4 +1,5 @@
 // The star tree, and the flow of one arc in the file's terms.
+#include <algorithm>
 #include <cmath>
 
 #include "pure/pivot.h"
@@ -34,6 +35,14 @@ void ZNPStartOplossing(Model& M) {
     NieuweWortel(M, 0);
     ReleaseLog(M.FirstIteratie);
     ResetPivotState(M);
+}
+
+double RoundingLevel(const Model& M) {
+    double scale = 1;
+    for (const auto& a : M.arcs)
+        scale = std::max({scale, std::fabs(a->a), std::fabs(a->a) + std::fabs(a->cap)});
+    for (int x = 0; x <= M.n; ++x) scale = std::max(scale, std::fabs(M.netcap[x]));
+    return 1e-9 * scale;
 }
 
 double Bepaalstroom(arcpointer tak, const TPointerArray& pretak, const TRealarray& netcaptak,

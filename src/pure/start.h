@@ -13,6 +13,11 @@ void BepaalKnooplijsten(Model& M);
 void BepaalOverigeTakken(Model& M);
 void BepaalNetcap(Model& M);
 bool DualToelaatbaar(Model& M);
+// The rounding level of booked flows in this problem: 1e-9 of its largest
+// bound or node balance. Flows are sums of these numbers, so their rounding
+// errors stay far below it; a real shortage of flow is a difference of the
+// given numbers, far above it.
+double RoundingLevel(const Model& M);
 // Flow of one arc in the file's terms, from the tree given by pretak/netcaptak.
 double Bepaalstroom(arcpointer tak, const TPointerArray& pretak, const TRealarray& netcaptak,
                     bool generalized);

@@ -203,6 +203,14 @@ TEST(PureReader, FractionalBoundsThatBalanceAreNotRejected) {
     EXPECT_EQ(L.code(), 0) << L.M.error;
 }
 
+TEST(PureReader, ARoundingResidueIsNoBlockingNode) {
+    // D's balance is -1 + 0.3 + 0.6 + 0.1 = 2.8e-17 in floating point: D has no
+    // outgoing arc, but nothing is left for it to send.
+    Loaded L(Problem(4, "DEMAND\n   D         1\nSUPPLY\n   A         1\nARCS\n   A B 1 0 5\n"
+                        "   A C 1 0 5\n   B D 1 0.3 5\n   C D 1 0.6 5\n   A D 1 0.1 5\nEND\n"));
+    EXPECT_EQ(L.code(), 0) << L.M.error;
+}
+
 TEST(PureReader, WithoutAStartSectionTheTreeIsTheStar) {
     Loaded L(Problem(4, kBody));
     ASSERT_EQ(L.code(), 0);
