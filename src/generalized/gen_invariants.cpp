@@ -24,7 +24,8 @@ bool Near(double a, double b, double tol) {
 
 }  // namespace
 
-std::string CheckQuasiTrees(const Model& M, const std::vector<double>& supply, double tol) {
+std::string CheckQuasiTrees(const Model& M, const std::vector<double>& supply, double tol,
+                            double dualTol) {
     const int n = M.n;
     std::ostringstream err;
     std::vector<int> ring(n + 1, 0), pos(n + 1, -1);
@@ -137,7 +138,7 @@ std::string CheckQuasiTrees(const Model& M, const std::vector<double>& supply, d
             double rcScale = std::fabs(a->c) + std::fabs(a->multv * M.pot[a->v]) +
                              std::fabs(a->multw * M.pot[a->w]);
             bool basic = M.pre[a->v] == a || M.pre[a->w] == a;
-            if (basic ? std::fabs(rc) > tol * (1 + rcScale) : rc < -tol * (1 + rcScale)) {
+            if (basic ? std::fabs(rc) > tol * (1 + rcScale) : rc < -dualTol * (1 + rcScale)) {
                 err << (basic ? "basic" : "non-basic") << " arc (" << Node(M, a->v) << ","
                     << Node(M, a->w) << ") has reduced cost " << rc;
                 return err.str();

@@ -71,7 +71,7 @@ void CompareWithLp(const Model& M, const GenProblem& P, const Outcome& o, const 
 TEST(GenPivot, RandomProblemsKeepTheInvariantsAndMatchGlpk) {
     std::mt19937 rng(20240611);
     int feasible = 0, infeasible = 0;
-    for (int trial = 0; trial < 400; ++trial) {
+    for (int trial = 0; trial < atoi(getenv("GEN_TRIALS") ? getenv("GEN_TRIALS") : "400"); ++trial) {
         GenOptions opt;
         opt.n = 3 + trial % 25;
         opt.arcsPerNode = 2 + trial % 4;
