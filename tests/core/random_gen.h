@@ -69,7 +69,7 @@ inline GenProblem RandomGen(std::mt19937& rng, const GenOptions& o) {
     GenProblem P;
     P.n = o.n;
     P.names.assign(o.n + 1, "");
-    for (int x = 1; x <= o.n; ++x) P.names[x] = "N" + std::to_string(x);
+    for (int x = 1; x <= o.n; ++x) P.names[x] = std::string("N").append(std::to_string(x));
     // node names appear first in the arc lines; shuffle so that numbering by
     // first appearance differs from the names' order
     int m = o.n * o.arcsPerNode;
