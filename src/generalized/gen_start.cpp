@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "generalized/gen_numeric.h"
+#include "generalized/gen_pivot.h"
 
 namespace kaldora {
 
@@ -84,6 +85,7 @@ void GNPStartOplossing(Model& M) {
     M.pot[0] = 0;
     M.circuit_factor[0] = 0;
     ReleaseLog(M.FirstIteratie);
+    ResetGenPivotState(M);
 }
 
 void BepaalWortels(Model& M) {
