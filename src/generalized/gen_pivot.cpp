@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "branchbound/store.h"
 #include "generalized/gen_numeric.h"
@@ -37,6 +38,10 @@ struct GenPivotState {
     bool lowestIndex = false; // the anti-cycling rule is on
     std::unordered_set<std::uint64_t> seen;              // fingerprints during a stall
     std::unordered_map<const arcdata*, int> arcIndex;    // file order, from 0
+    // Arcs the last ratio test passed over because their inproduct, of the
+    // sign that lowers their reduced cost, was at most 0.001: the only ones
+    // the step can carry below zero reduced cost.
+    std::vector<arcpointer> passedOver;
 };
 
 void ResetGenPivotState(Model& M) { M.genPivot.reset(); }
@@ -239,13 +244,18 @@ void FindEnteringArc(Model& M, const BooleanArray& us, bool& infeasible, node r,
     const auto& hp = M.hulp_pot;
     minimum = 1e38;
     l = nullptr;
+    std::vector<arcpointer>& passedOver = State(M).passedOver;
+    passedOver.clear();
     for (int x = 1; x <= M.n; ++x)
         for (arcpointer a = M.outarcs[x]; a; a = a->preout) {
             if (M.pre[a->v] == a || M.pre[a->w] == a) continue;
             if (!us[a->v] && !us[a->w]) continue;
             double inproduct = a->multv * hp[a->v] + a->multw * hp[a->w];
-            if (std::fabs(inproduct) <= 0.001) continue;
             if (!((inproduct < 0 && augm > 0) || (inproduct > 0 && augm < 0))) continue;
+            if (std::fabs(inproduct) <= 0.001) {
+                if (inproduct != 0) passedOver.push_back(a);
+                continue;
+            }
             double schaduwprijs = a->c - a->multv * M.pot[a->v] - a->multw * M.pot[a->w];
             double ratio = schaduwprijs / inproduct;
             if (std::fabs(ratio) < std::fabs(minimum)) {
@@ -511,21 +521,22 @@ struct Update {
     // as the start does with the arcs of negative reduced cost: the basic
     // arcs take up the change of flow, the objective changes by reduced cost
     // times range, and the turned arc's reduced cost is positive.
+    // Only the arcs the ratio test passed over can have been carried there.
     void RestoreDualFeasibility() {
         bool turned = false;
-        for (int x = 1; x <= M.n && M.errorcode == 0; ++x)
-            for (arcpointer p = M.print[x]; p && M.errorcode == 0; p = p->succ) {
-                if (M.pre[p->v] == p || M.pre[p->w] == p) continue;
-                double rc = p->c - p->multv * M.pot[p->v] - p->multw * M.pot[p->w];
-                if (rc >= -eps) continue;
-                PushInflow(p->v, p->multv * p->cap);
-                PushInflow(p->w, p->multw * p->cap);
-                M.value += rc * p->cap;
-                arcpointer t = p;
-                DraaiTakOm(t);
-                if (M.intgeneral) StoreTak(M, p);
-                turned = true;
-            }
+        for (arcpointer p : State(M).passedOver) {
+            if (M.errorcode != 0) break;
+            if (M.pre[p->v] == p || M.pre[p->w] == p) continue;
+            double rc = p->c - p->multv * M.pot[p->v] - p->multw * M.pot[p->w];
+            if (rc >= -eps) continue;
+            PushInflow(p->v, p->multv * p->cap);
+            PushInflow(p->w, p->multw * p->cap);
+            M.value += rc * p->cap;
+            arcpointer t = p;
+            DraaiTakOm(t);
+            if (M.intgeneral) StoreTak(M, p);
+            turned = true;
+        }
         if (turned) ZeroSmallNetcaps();
     }
 

@@ -7,6 +7,7 @@
 // integers (the file format reads them as integers).
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numeric>
