@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "generalized/gen_start.h"
 #include "model/messages.h"
 #include "model/model.h"
 
@@ -32,5 +33,21 @@ inline bool WalkTooLong(Model& M, int& steps) {
 // A loop (v = w) has its v end as its own end, as Zoek2Multiplicatoren has.
 inline double OwnMult(node x, arcpointer a) { return a->v == x ? a->multv : a->multw; }
 inline double OtherMult(node x, arcpointer a) { return a->v == x ? a->multw : a->multv; }
+
+// A basic arc between two nodes whose multiplier at its own node's end is
+// below 1e-8 leaves that node to be balanced by no arc of its own: the basis,
+// or at least its quasi-tree form, is singular. (A loop is different: its one
+// node takes both multipliers, and the swap of Zoek2Multiplicatoren is right
+// for it.)
+inline bool ZeroOwnEnd(node x, arcpointer a) {
+    return a && a->v != a->w && std::fabs(OwnMult(x, a)) < eps;
+}
+
+// Zoek2Multiplicatoren for the basic arc of x, with error 18 where its swap
+// would stand in for a zero multiplier at x's end of an arc between two nodes.
+inline void BasicPair(Model& M, node x, arcpointer a, double& alpha, double& beta) {
+    if (ZeroOwnEnd(x, a) && M.errorcode == 0) SetError(M, kErrSingular, Msg::Singular);
+    Zoek2Multiplicatoren(x, a, alpha, beta);
+}
 
 }  // namespace kaldora

@@ -195,7 +195,7 @@ void BepaalHulpPotentialen(Model& M, node r, node u) {
             int steps = 0;
             while (x != u && !WalkTooLong(M, steps)) {
                 double alpha, beta;
-                Zoek2Multiplicatoren(x, M.pre[x], alpha, beta);
+                BasicPair(M, x, M.pre[x], alpha, beta);
                 hp[M.pred[x]] = Quot(M, -alpha * hp[x], beta);
                 x = M.pred[x];
             }
@@ -208,7 +208,7 @@ void BepaalHulpPotentialen(Model& M, node r, node u) {
     for (node x = M.thr[u]; x != stop && !WalkTooLong(M, steps); x = M.thr[x]) {
         if (M.circuit_factor[x] != 0) continue;
         double alpha, beta;
-        Zoek2Multiplicatoren(x, M.pre[x], alpha, beta);
+        BasicPair(M, x, M.pre[x], alpha, beta);
         hp[x] = Quot(M, -beta * hp[M.pred[x]], alpha);
     }
 }
@@ -394,7 +394,7 @@ struct Update {
             int steps = 0;
             do {
                 double alpha, beta;
-                Zoek2Multiplicatoren(x, M.pre[x], alpha, beta);
+                BasicPair(M, x, M.pre[x], alpha, beta);
                 g *= -Quot(M, beta, alpha);
                 x = M.pred[x];
             } while (x != v && !WalkTooLong(M, steps));
@@ -415,7 +415,7 @@ struct Update {
     // The arc data moves up from the former stem child to x, then takes the change.
     void StepA(node& x) {
         double alpha, beta;
-        Zoek2Multiplicatoren(x, M.pre[x], alpha, beta);
+        BasicPair(M, x, M.pre[x], alpha, beta);
         double extrastroom = -Quot(M, uitstroom, alpha);
         M.netcap[x] = M.netcap[M.pred[x]] - extrastroom;
         M.cap[x] = M.cap[M.pred[x]];
@@ -424,7 +424,7 @@ struct Update {
     }
     void StepB(node& x) {
         double alpha, beta;
-        Zoek2Multiplicatoren(x, M.pre[x], alpha, beta);
+        BasicPair(M, x, M.pre[x], alpha, beta);
         double extrastroom = -Quot(M, uitstroom, alpha);
         M.netcap[x] -= extrastroom;
         uitstroom = extrastroom * beta;
@@ -452,6 +452,8 @@ struct Update {
                 extrastroom = -uitstroom / l->multv;
                 far = l->multw;
             } else {
+                // only a loop may stand on its other multiplier
+                if (l->v != l->w && M.errorcode == 0) SetError(M, kErrSingular, Msg::Singular);
                 extrastroom = -Quot(M, uitstroom, l->multw);
                 far = l->multv;
             }

@@ -130,6 +130,13 @@ void GenBepaalKnooplijsten(Model& M) {
         if (M.errorcode) return;
     }
 
+    // a basic arc between two nodes with a zero multiplier at its own end
+    for (int x = 1; x <= n; ++x)
+        if (ZeroOwnEnd(static_cast<node>(x), M.pre[x])) {
+            SetError(M, kErrSingular, Msg::Singular);
+            return;
+        }
+
     // 4a. circuit factors
     for (int x = 0; x <= n; ++x) M.circuit_factor[x] = 0;
     for (wortelwijzer p = M.firstwortel; p; p = p->next) {
@@ -282,9 +289,11 @@ void GenBepaalNetcap(Model& M) {
             continue;
         }
         // the circuit arc of the root takes what is left over, divided by the
-        // circuit factor; the change runs once round the circuit
+        // circuit factor; the change runs once round the circuit. The root's
+        // own excess comes back with the multiplier it was divided by (for a
+        // loop with a zero multiplier at its v end, the one at its w end).
         double own = OwnMult(r, a);
-        s -= own * (a->a + a->cap - M.netcap[r]);
+        s -= StartMult(a, r) * (a->a + a->cap - M.netcap[r]);
         M.netcap[r] = a->a + a->cap;
         s = -Quot(M, Quot(M, s, StartMult(a, r)), M.circuit_factor[r]);
         M.netcap[r] -= s;

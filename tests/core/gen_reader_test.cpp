@@ -227,11 +227,13 @@ TEST(GenReader, StartSectionNotDualFeasibleIsError9) {
     EXPECT_TRUE(N.arcs[1]->flipped);
 }
 
-TEST(GenReader, AStartCircuitOfGainOneIsASingularBasis) {
+TEST(GenReader, AStartBasisThatIsSingularIsError18) {
     for (const char* body :
          {"ARC\n   A B 1 0 5\n   B A 1 0 5\nSTART\n   A B 1 TREE\n   B A 1 TREE\nEND\n",
           "ARC\n   A B 1 0 5 -2 1\n   B A 1 0 5 -0.5 1\nSTART\n   A B 1 TREE -2 1\n   B A 1 TREE -0.5 1\nEND\n",
-          "ARC\n   A A 1 0 5 -1 1\n   A B 1 0 5\nSTART\n   A A 1 TREE -1 1\nEND\n"}) {
+          "ARC\n   A A 1 0 5 -1 1\n   A B 1 0 5\nSTART\n   A A 1 TREE -1 1\nEND\n",
+          // A hangs below B by an arc that does not touch A's balance
+          "ARC\n   A B 1 0 5 0 1\nSTART\n   A B 1 TREE 0 1\nEND\n"}) {
         Model M;
         EXPECT_EQ(Load(M, Problem(2, body)), kErrSingular) << body;
         EXPECT_EQ(M.error, "Numerical failure: the basis is singular.");
