@@ -74,3 +74,44 @@ TEST(GenRandom, SolvedFromRandomStartSectionsLikeGlpk) {
     EXPECT_LT(singular, 50);
     EXPECT_GT(startOptimal, 60);
 }
+
+// A run step by step (one pivot per Next step) ends where the run at once
+// ends, with the same report, and keeps the invariants between the steps.
+TEST(GenRandom, StepByStepEndsLikeARunAtOnce) {
+    std::mt19937 rng(99);
+    for (int trial = 0; trial < 20; ++trial) {
+        GenProblem P = RandomGen(rng, Options(rng, trial));
+        if (trial % 2) RandomStart(rng, P);
+        std::string text = ToText(P);
+        Model once;
+        GenRun direct = RunGen(once, text, nullptr, "once");
+
+        struct StepEffects : GenEffects {
+            bool StartDialog(Model& M) override {
+                GenEffects::StartDialog(M);
+                M.dialogBuffer.RBDirect = 0;
+                M.dialogBuffer.RBStapTree = 1;
+                return true;
+            }
+        } steps;
+        steps.input = WriteScratch("steps.gnp", text);
+        steps.output = ScratchPath("steps.out");
+        Model M;
+        StartKaldora(M, steps);
+        std::vector<double> supply(M.n + 1, 0);
+        for (int x = 1; x <= M.n; ++x)
+            for (int y = 1; y <= P.n; ++y)
+                if (P.names[y] == M.nodename[x]) supply[x] = P.supply[y];
+        int guard = 0;
+        while (!M.finished && M.errorcode == 0 && ++guard < 10000) {
+            ASSERT_EQ(CheckQuasiTrees(M, supply), "") << "trial " << trial << " step " << M.counter;
+            NextStap(M, steps);
+        }
+        EXPECT_EQ(M.gegevens.errorcode, direct.errorcode) << trial;
+        EXPECT_EQ(M.counter, direct.counter) << trial;
+        EXPECT_EQ(M.value, once.value) << trial;
+        EXPECT_EQ(ReadWhole(steps.output), direct.report) << trial;
+        std::filesystem::remove(steps.input);
+        std::filesystem::remove(steps.output);
+    }
+}
