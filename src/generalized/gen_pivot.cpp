@@ -5,7 +5,8 @@
 // Cycling. Dual-degenerate pivots (minimum = 0) leave the objective where it
 // is, and with the ties of both choices broken by root, thread and list order
 // a run can come back to a basis it has seen and repeat it for ever. The
-// guard keeps the described choices for every run that does not stall:
+// guard keeps the usual choices (largest violation, first least ratio) for
+// every run that does not stall:
 //  - it counts the pivots since the objective last changed (a stall);
 //  - from a stall of n + 10 pivots on it remembers a fingerprint of every
 //    basis (basic arcs, bounds of the others, threads, root list); when one
@@ -14,7 +15,7 @@
 //    index leaves (the root imbalance of node x has index x, arcs follow in
 //    file order), and of the arcs whose ratio ties with the least one the
 //    arc of lowest index enters. Under that rule the dual simplex cannot
-//    cycle. The described choices return as soon as the objective moves;
+//    cycle. The usual choices return as soon as the objective moves.
 //    Lowest-index runs can be long on a problem whose costs are mostly 0,
 //    but they end; as a backstop a stall of 100 times StallCap ends the run
 //    with error 20 instead of hanging.

@@ -1,6 +1,7 @@
-// Small problems that each show one place where a faithful quasi-tree method
-// goes wrong; every one is solved end to end with the invariant check right
-// after the start and after every pivot, and its end compared with GLPK's.
+// Small problems that each show one place where the quasi-tree method, done
+// naively, goes wrong; every one is solved end to end with the invariant
+// check right after the start and after every pivot, and its end compared
+// with GLPK's.
 #include <gtest/gtest.h>
 
 #include "gen_testkit.h"
