@@ -43,6 +43,7 @@ struct GenPivotState {
     // sign that lowers their reduced cost, was at most 0.001: the only ones
     // the step can carry below zero reduced cost.
     std::vector<arcpointer> passedOver;
+    std::vector<node> circuit;  // scratch: the circuit of the leaving node
 };
 
 void ResetGenPivotState(Model& M) { M.genPivot.reset(); }
@@ -190,15 +191,26 @@ void BepaalHulpPotentialen(Model& M, node r, node u) {
         if (r == u) {
             hp[u] = Quot(M, 1, alpha_r + alpha_u);
         } else {
+            // Round the circuit against pred, from u back to r: every circuit
+            // arc but k gets alpha * hp[x] + beta * hp[pred[x]] = 0 and k gets
+            // 1. (Going the other way, from r = pred[u], starts from
+            // 1 - alpha_u * hp[u] = -g / (1 - g), which cancels to noise when
+            // the gain g round the circuit is tiny, and then multiplies that
+            // noise by 1 / g.)
             hp[u] = Quot(M, 1, alpha_u * M.circuit_factor[u]);
-            hp[r] = Quot(M, 1 - alpha_u * hp[u], alpha_r);
-            node x = r;
+            std::vector<node>& ring = State(M).circuit;
+            ring.clear();
+            node x = u;
             int steps = 0;
-            while (x != u && !WalkTooLong(M, steps)) {
-                double alpha, beta;
-                BasicPair(M, x, M.pre[x], alpha, beta);
-                hp[M.pred[x]] = Quot(M, -alpha * hp[x], beta);
+            do {
+                ring.push_back(x);
                 x = M.pred[x];
+            } while (x != u && !WalkTooLong(M, steps));
+            for (std::size_t i = ring.size() - 1; i >= 1 && M.errorcode == 0; --i) {
+                node y = ring[i];
+                double alpha, beta;
+                BasicPair(M, y, M.pre[y], alpha, beta);
+                hp[y] = Quot(M, -beta * hp[M.pred[y]], alpha);
             }
         }
     } else {

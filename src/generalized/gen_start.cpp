@@ -258,16 +258,19 @@ void GenBepaalNetcap(Model& M) {
             M.netcap[x] = excess[x];
         }
     }
-    // 3. per quasi-tree, children before parents (reverse thread order)
+    // 3. per quasi-tree, children before parents (reverse thread order): an
+    // off-circuit node passes what its arc brings to its parent; what reaches
+    // a circuit node is kept per circuit node (children of different circuit
+    // nodes come interleaved in this order)
     std::vector<double> fromChildren(static_cast<std::size_t>(n) + 1, 0);
+    std::vector<node> circuit;
     for (wortelwijzer p = M.firstwortel; p; p = p->next) {
         node r = p->wortel;
-        double s = 0;  // what the deeper circuit node sends up the circuit
         node x = M.ithr[r];
         int steps = 0;
         while (x != r && !WalkTooLong(M, steps)) {
-            arcpointer a = M.pre[x];
             if (M.circuit_factor[x] == 0) {
+                arcpointer a = M.pre[x];
                 double f = a->a + a->cap - M.netcap[x];
                 node par = M.pred[x];
                 double mpar = OtherMult(x, a);
@@ -275,37 +278,45 @@ void GenBepaalNetcap(Model& M) {
                     M.netcap[par] += Quot(M, f * mpar, StartMult(M.pre[par], par));
                 else
                     fromChildren[par] += mpar * f;
-            } else {
-                M.netcap[x] += Quot(M, fromChildren[x] + s, StartMult(a, x));
-                s = OtherMult(x, a) * (a->a + a->cap - M.netcap[x]);
             }
             x = M.ithr[x];
         }
         if (M.errorcode) return;
-        s += fromChildren[r];
-        arcpointer a = M.pre[r];
-        if (!a) {
-            M.netcap[r] += s;
+        if (!M.pre[r]) {
+            M.netcap[r] += fromChildren[r];  // the root's imbalance
             continue;
         }
-        // the circuit arc of the root takes what is left over, divided by the
-        // circuit factor; the change runs once round the circuit. The root's
-        // own excess comes back with the multiplier it was divided by (for a
-        // loop with a zero multiplier at its v end, the one at its w end).
-        double own = OwnMult(r, a);
-        s -= StartMult(a, r) * (a->a + a->cap - M.netcap[r]);
-        M.netcap[r] = a->a + a->cap;
-        s = -Quot(M, Quot(M, s, StartMult(a, r)), M.circuit_factor[r]);
-        M.netcap[r] -= s;
-        s = std::fabs(own) < eps ? 0 : -OtherMult(r, a) * s;
-        x = M.pred[r];
+        // The circuit: every circuit arc starts at flow 0 (netcap = a + cap,
+        // so its lower bound counts), then the excess of each circuit node,
+        // its own and what its off-circuit children bring, is taken up by
+        // the circuit: divided by the circuit factor, then pushed once round
+        // it. (Solving the circuit from its deepest node up with the root's
+        // arc at 0 and correcting by that arc's flow afterwards gives the same
+        // flows in exact arithmetic, but on a long circuit whose gain is large
+        // both parts grow by that gain and their difference is lost.)
+        circuit.clear();
+        x = r;
         steps = 0;
-        while (x != r && !WalkTooLong(M, steps)) {
-            arcpointer b = M.pre[x];
-            s = Quot(M, s, OwnMult(x, b));
-            M.netcap[x] -= s;
-            s = -OtherMult(x, b) * s;
+        do {
+            circuit.push_back(x);
+            arcpointer a = M.pre[x];
+            M.netcap[x] = a->a + a->cap;
             x = M.pred[x];
+        } while (x != r && !WalkTooLong(M, steps));
+        for (node z : circuit) {
+            double inflow = excess[z] + fromChildren[z];
+            if (inflow == 0) continue;
+            double uitstroom = Quot(M, inflow, M.circuit_factor[z]);
+            x = z;
+            steps = 0;
+            do {
+                double alpha, beta;
+                Zoek2Multiplicatoren(x, M.pre[x], alpha, beta);
+                double extrastroom = -Quot(M, uitstroom, alpha);
+                M.netcap[x] -= extrastroom;
+                uitstroom = extrastroom * beta;
+                x = M.pred[x];
+            } while (x != z && !WalkTooLong(M, steps));
         }
         if (M.errorcode) return;
     }

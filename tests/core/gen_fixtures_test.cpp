@@ -28,6 +28,8 @@ const Case kCases[] = {
     {"gen_start_value.gnp", "START: the objective of the basic arcs"},
     {"gen_start_split_supplies.gnp", "START: all SUP and DEM lines of a node count"},
     {"gen_start_loop_zero_v.gnp", "START: a loop with a zero multiplier at its v end"},
+    {"gen_long_circuit_start.gnp", "START: a long circuit solved by pushing each excess round it"},
+    {"gen_long_circuit_pivot.gnp", "hulp_pot round a circuit of tiny gain, from u against pred"},
     {"gen_drift_below_zero.gnp", "a passed-over arc below zero reduced cost moves to its other bound"},
     {"gen_cycling_zero_costs.gnp", "degenerate pivots that cycle: the lowest-index rule ends them"},
 };
