@@ -1,0 +1,97 @@
+// Generalized networks: Kaldora's quasi-tree dual simplex against GLPK's
+// simplex on the same generated problems, for n = 100 and n = 500. After the
+// Google Benchmark runs it prints the ratio of Kaldora's time to GLPK's.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+#include "files/problem_file.h"
+#include "files/readers.h"
+#include "glpk_lp.h"
+#include "run/run.h"
+
+using namespace kaldora;
+using namespace kaldora::testgen;
+
+namespace {
+
+// Feasible problems: balanced supplies, room on the arcs.
+const std::vector<GenProblem>& Problems(int n) {
+    static std::vector<GenProblem> p100, p500;
+    std::vector<GenProblem>& set = n == 100 ? p100 : p500;
+    if (!set.empty()) return set;
+    std::mt19937 rng(static_cast<unsigned>(n));
+    while (set.size() < 5) {
+        GenOptions o;
+        o.n = n;
+        o.arcsPerNode = 5;
+        o.maxCap = 60;
+        o.maxSupply = 15;
+        o.balanced = true;
+        GenProblem P = RandomGen(rng, o);
+        if (SolveLp(P).feasible) set.push_back(P);
+    }
+    return set;
+}
+
+// Kaldora from the problem text: the reader (echo to /dev/null), the start,
+// every pivot.
+double SolveKaldora(const std::string& text) {
+    Model M;
+    M.generalized = true;
+    New4(M);
+    M.data.Rewrite("/dev/null");
+    ProblemFile net(text);
+    ReadGenNetworkParameters(M, net);
+    for (int x = 0; x <= M.n; ++x) M.fals[x] = false;
+    while (!M.finished && M.errorcode == 0) PrimalPivotstep(M);
+    return M.value;
+}
+
+const std::vector<std::string>& Texts(int n) {
+    static std::vector<std::string> t100, t500;
+    std::vector<std::string>& set = n == 100 ? t100 : t500;
+    if (set.empty())
+        for (const GenProblem& P : Problems(n)) set.push_back(ToText(P));
+    return set;
+}
+
+void BM_Kaldora(benchmark::State& state) {
+    const auto& set = Texts(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        for (const std::string& t : set) benchmark::DoNotOptimize(SolveKaldora(t));
+}
+void BM_Glpk(benchmark::State& state) {
+    const auto& set = Problems(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        for (const GenProblem& P : set) benchmark::DoNotOptimize(SolveLp(P).value);
+}
+BENCHMARK(BM_Kaldora)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Glpk)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+
+template <class F> double Seconds(F f, int rounds) {
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < rounds; ++i) f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / rounds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (int n : {100, 500}) {
+        const auto& set = Problems(n);
+        int rounds = n == 100 ? 20 : 3;
+        const auto& texts = Texts(n);
+        double k = Seconds([&] { for (const auto& t : texts) SolveKaldora(t); }, rounds);
+        double g = Seconds([&] { for (const auto& P : set) SolveLp(P); }, rounds);
+        std::printf("generalized n=%d: Kaldora %.4f s, GLPK %.4f s, ratio %.3f\n", n, k / set.size(),
+                    g / set.size(), k / g);
+    }
+    return 0;
+}
