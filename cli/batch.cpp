@@ -33,8 +33,11 @@ public:
         if (now - shown_ < std::chrono::milliseconds(200)) return true;
         shown_ = now;
         std::string best = M.BBupper < 1e10 && M.intgeneral ? Real(M.BBupper, 0, 2) : "-";
-        std::fprintf(stderr, "\r%s %d, %s %s   ", M.intgeneral ? "pivots" : "pivots", M.counter,
-                     "best value", best.c_str());
+        if (M.intgeneral)
+            std::fprintf(stderr, "\rsubproblems solved %d, pivots %d, best value %s   ",
+                         M.BBsubproblems, M.counter, best.c_str());
+        else
+            std::fprintf(stderr, "\rpivots %d   ", M.counter);
         std::fflush(stderr);
         shownAny = true;
         return true;
