@@ -73,6 +73,9 @@ Entry Lookup(Msg id) {
         return {"Numerieke fout: de basis is singulier.", "Numerical failure: the basis is singular."};
     case Msg::WriteFailed:
         return {"De uitvoer kan niet naar %1 geschreven worden.", "Cannot write the output to %1."};
+    case Msg::NoProgress:
+        return {"Numerieke fout: de pivotstappen maken geen voortgang meer.",
+                "Numerical failure: the pivot steps make no more progress."};
     case Msg::ResultErrorPrefix: return {"Kaldora Foutmelding ", "Kaldora Error "};
     case Msg::ResultCaption: return {"Kaldora Netwerk Programmering", "Kaldora Network Programming"};
     case Msg::ResultSuccess:

@@ -36,6 +36,7 @@ enum class Msg {
     IntInfeasible,      // 17
     Singular,           // 18
     WriteFailed,        // 19: %1 file name
+    NoProgress,         // 20: pure pivots stopped making progress
     // run control texts
     ResultErrorPrefix,  // "Kaldora Error "
     ResultCaption,
@@ -48,6 +49,7 @@ constexpr int kErrInfeasible = 16;
 constexpr int kErrIntInfeasible = 17;
 constexpr int kErrSingular = 18;
 constexpr int kErrWriteFailed = 19;
+constexpr int kErrNoProgress = 20;
 
 std::string Text(Msg id, bool dutch, std::initializer_list<std::string_view> args = {});
 // Sets errorcode and error (in the model's current language).

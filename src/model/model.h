@@ -166,6 +166,8 @@ struct TOptionsTransferBuf {
     std::uint16_t RBWith = 0;
 };
 
+struct PurePivotState;  // src/pure/pivot.cpp
+
 struct Model {
     Model();
     ~Model();
@@ -265,6 +267,15 @@ struct Model {
     void ReleaseSearch();              // every store above
 
     // ---- subsystem state added by later layers goes below ----
+
+    // ---- pure pivots (src/pure/pivot.cpp) ----
+    // `ceilings` is recounted only when the WithUpper rule is about to read it;
+    // true while it lags behind the tree. Cleared by the star tree.
+    bool ceilingsStale = false;
+    // What the pure pivots keep between calls (the cycling guard, a compact
+    // copy of the arc lists for the ratio test); made by the first pivot of
+    // a run, dropped by the star tree.
+    std::shared_ptr<PurePivotState> purePivot;
 };
 
 // ---- array groups: each New frees first when allocated, then allocates whole ----

@@ -1,15 +1,39 @@
 // One pivot of the pure dual network simplex: selection, then tree update.
+//
+// The tree the pivots keep (node 0 is the root):
+//  - pred[x] is the parent of x, pre[x] the tree arc joining x to pred[x]
+//    (nil: the artificial arc to the root, capacity 0); pred[0] = 0, pre[0] nil.
+//  - thr is a preorder thread, circular through 0; ithr[thr[x]] = x.
+//  - T(x), the subtree of x, is the thread run x .. last[x]; it has size[x]
+//    nodes; size[0] = n + 1.
+//  - cap[x] = |pre[x].cap| (0 when artificial); netcap[x] is the upward flow
+//    of the tree arc of x: its flow when it points from x to pred[x], cap[x]
+//    minus its flow when it points into x. In bounds iff 0 <= netcap <= cap.
+//  - pot: every tree arc has reduced cost c + pot[v] - pot[w] = 0, every other
+//    arc a reduced cost >= 0 in its stored orientation and deviation 0.
+//  - ceilings[x]: non-tree arcs with negative cap having one end in T(x).
 #pragma once
 
 #include "model/model.h"
 
 namespace kaldora {
 
+// Selects the leaving arc k = pre[u] (r = pred[u]) and the entering arc l
+// (v inside T(u), w outside); sets optimal or infeasible (error 16) instead
+// when there is no pivot. Raises value by the dual step augm * slop.
 void PivotingPair(Model& M, BooleanArray& us, BooleanArray& fals, bool& finished, bool& optimal,
                   bool& infeasible, bool& upk, bool& augmup, bool& klow, node& r, node& u, node& v,
                   node& w, double& augm, double& slop, arcpointer& k, arcpointer& l);
 
+// Carries out the pivot PivotingPair selected (finished false).
 void UpdateTree(Model& M, bool& augmup, bool& klow, double& augm, double& slop, int& degcount,
                 node u, node r, node v, node w, arcpointer k, arcpointer l);
+
+// Forgets what the pivots kept between calls (cycling guard, lagging
+// ceilings). The star tree calls it for every new problem.
+void ResetPivotState(Model& M);
+
+// ceilings[0..n] counted afresh from the tree and the turned non-tree arcs.
+void RecountCeilings(Model& M);
 
 }  // namespace kaldora

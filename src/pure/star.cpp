@@ -1,6 +1,7 @@
 // The star tree, and the flow of one arc in the file's terms.
 #include <cmath>
 
+#include "pure/pivot.h"
 #include "pure/start.h"
 
 namespace kaldora {
@@ -32,6 +33,7 @@ void ZNPStartOplossing(Model& M) {
     ReleaseRoots(M.firstwortel);
     NieuweWortel(M, 0);
     ReleaseLog(M.FirstIteratie);
+    ResetPivotState(M);
 }
 
 double Bepaalstroom(arcpointer tak, const TPointerArray& pretak, const TRealarray& netcaptak,

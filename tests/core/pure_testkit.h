@@ -1,0 +1,233 @@
+// Test helpers for the pure pivots: a model builder that books a generated
+// problem as the pure reader books a file without START section, a pivot
+// loop with the invariant check, and LEMON's answer for the same problem.
+#pragma once
+
+#include <lemon/list_graph.h>
+#include <lemon/network_simplex.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "model/messages.h"
+#include "model/model.h"
+#include "pure/invariants.h"
+#include "pure/pivot.h"
+#include "pure/start.h"
+#include "random_pure.h"
+#include "run/run.h"
+
+namespace kaldora::testing {
+
+// Books P into M: star tree, arcs normalised to a non-negative cost (a
+// negative-cost arc stored reversed at its upper bound), lower bounds booked,
+// supplies, enumeration lists, then the blocking-node check (error 15).
+inline void BuildPureModel(Model& M, const PureProblem& P) {
+    M.ReleaseProblem();
+    M.errorcode = 0;
+    M.error.clear();
+    M.generalized = false;
+    New4(M);
+    M.n = P.n;
+    New1(M);
+    New3(M);
+    for (int x = 0; x <= M.n; ++x) {
+        M.inarcs[x] = M.outarcs[x] = nullptr;
+        M.netcap[x] = M.cap[x] = 0;
+        M.demandnode[x] = 0;
+        M.nodename[x].clear();
+        M.NWC[x] = {};
+    }
+    M.nodename[0] = "0";
+    ZNPStartOplossing(M);
+    M.NWCbekend = false;
+    M.StartData = false;
+    M.value = 0;
+    for (int x = 1; x <= M.n; ++x) M.nodename[x] = P.names[x];
+    auto nodeLines = [&] {
+        for (int x = 1; x <= M.n; ++x) {
+            long long s = P.supply[x];
+            M.netcap[x] += static_cast<double>(s);
+            M.demandnode[x] = static_cast<std::int32_t>(-s);
+        }
+    };
+    if (P.nodesFirst) nodeLines();
+    for (const PureArc& e : P.arcs) {
+        arcpointer p = M.NewArc();
+        node f = static_cast<node>(e.from), t = static_cast<node>(e.to);
+        if (e.cost >= 0) {
+            p->v = f;
+            p->w = t;
+            p->c = e.cost;
+            M.netcap[f] -= e.lower;
+            M.netcap[t] += e.lower;
+            M.value += e.lower * e.cost;
+            p->flipped = false;
+        } else {
+            p->v = t;
+            p->w = f;
+            p->c = -e.cost;
+            M.netcap[f] -= e.upper;
+            M.netcap[t] += e.upper;
+            M.value += e.upper * e.cost;
+            p->flipped = true;
+        }
+        p->a = e.lower;
+        p->cap = e.upper - e.lower;
+        PositionArc(M, p);
+    }
+    if (!P.nodesFirst) nodeLines();
+    M.m = static_cast<int>(P.arcs.size());
+    for (int x = 0; x <= M.n; ++x) {
+        arcpointer p = M.outarcs[x], oldest = nullptr;
+        for (; p; p = p->preout) {
+            p->succ = p->postout;
+            oldest = p;
+        }
+        M.print[x] = oldest;
+    }
+    for (int x = 1; x <= M.n; ++x)
+        if ((!M.outarcs[x] && M.netcap[x] > 0) || (!M.inarcs[x] && M.netcap[x] < 0))
+            SetError(M, 15, Msg::BlockingNode, {M.nodename[x]});
+}
+
+inline std::vector<double> Supplies(const PureProblem& P) {
+    std::vector<double> s(P.supply.begin(), P.supply.end());
+    return s;
+}
+
+// The outcome of a run, in file terms.
+struct PureOutcome {
+    bool optimal = false;       // solved
+    bool infeasible = false;    // infeasible (errors 15 and 16)
+    std::string failure;        // anything else (another error, a broken invariant, no end)
+    double objective = 0;       // from the flows
+    double value = 0;           // the model's booked objective
+    std::vector<double> flow;   // per arc, file order
+    int pivots = 0;
+};
+
+// Flows of the model's arcs (creation order = file order), and the checks
+// that need no other solver: bounds, balances, the booked objective.
+inline void ReadOutcome(const Model& M, const PureProblem& P, PureOutcome& out) {
+    out.value = M.value;
+    out.pivots = M.counter;
+    out.flow.clear();
+    double obj = 0, scale = 1;
+    std::vector<double> bal(static_cast<std::size_t>(P.n) + 1, 0.0);
+    for (std::size_t i = 0; i < M.arcs.size(); ++i) {
+        double f = Bepaalstroom(M.arcs[i].get(), M.pre, M.netcap, false);
+        const PureArc& e = P.arcs[i];
+        out.flow.push_back(f);
+        obj += f * e.cost;
+        scale += std::fabs(e.upper) * (1 + std::fabs(e.cost));
+        bal[static_cast<std::size_t>(e.from)] += f;
+        bal[static_cast<std::size_t>(e.to)] -= f;
+        if (out.optimal && out.failure.empty() &&
+            (f < e.lower - 1e-7 * (1 + std::fabs(e.lower)) || f > e.upper + 1e-7 * (1 + std::fabs(e.upper))))
+            out.failure = "flow " + std::to_string(f) + " of arc " + std::to_string(i) + " outside [" +
+                          std::to_string(e.lower) + ", " + std::to_string(e.upper) + "]";
+    }
+    out.objective = obj;
+    if (!out.optimal || !out.failure.empty()) return;
+    for (int x = 1; x <= P.n; ++x)
+        if (std::fabs(bal[static_cast<std::size_t>(x)] - static_cast<double>(P.supply[x])) >
+            1e-7 * (1 + std::fabs(static_cast<double>(P.supply[x]))) + 1e-7) {
+            out.failure = "node " + std::to_string(x) + " unbalanced: " +
+                          std::to_string(bal[static_cast<std::size_t>(x)]) + " vs supply " +
+                          std::to_string(P.supply[x]);
+            return;
+        }
+    if (std::fabs(obj - M.value) > 1e-9 * scale)
+        out.failure = "booked value " + std::to_string(M.value) + " differs from the flows' cost " +
+                      std::to_string(obj);
+}
+
+// Builds and solves P with the pivot step of the run control, one pivot at
+// a time; with `check`, the invariant check runs after every pivot.
+inline PureOutcome SolveWithPivots(Model& M, const PureProblem& P, KeuzeUitgaandeTak rule, bool check,
+                                   long maxPivots = 5000000) {
+    PureOutcome out;
+    BuildPureModel(M, P);
+    if (M.errorcode == 15) {
+        out.infeasible = true;
+        return out;
+    }
+    if (M.errorcode != 0) {
+        out.failure = "load error " + std::to_string(M.errorcode);
+        return out;
+    }
+    M.TakKeuze = rule;
+    M.optimal = M.infeasible = M.finished = false;
+    M.counter = M.degcount = 0;
+    std::vector<double> sup = Supplies(P);
+    if (check) {
+        std::string s = CheckPureTree(M, &sup);
+        if (!s.empty()) {
+            out.failure = "start: " + s;
+            return out;
+        }
+    }
+    while (!M.finished) {
+        PrimalPivotstep(M);
+        if (check) {
+            std::string s = CheckPureTree(M, &sup);
+            if (!s.empty()) {
+                out.failure = "after pivot " + std::to_string(M.counter) + ": " + s;
+                return out;
+            }
+        }
+        if (M.counter > maxPivots) {
+            out.failure = "no end after " + std::to_string(maxPivots) + " pivots";
+            return out;
+        }
+    }
+    if (M.errorcode == kErrInfeasible && M.infeasible) out.infeasible = true;
+    else if (M.errorcode == 0 && M.optimal) out.optimal = true;
+    else out.failure = "ended with error " + std::to_string(M.errorcode) + ": " + M.error;
+    if (!check && out.failure.empty()) {
+        std::string s = CheckPureTree(M, &sup);
+        if (!s.empty()) out.failure = "at the end: " + s;
+    }
+    ReadOutcome(M, P, out);
+    return out;
+}
+
+// LEMON's network simplex on the exactly scaled integer problem.
+struct LemonOutcome {
+    bool optimal = false;
+    bool infeasible = false;
+    double objective = 0;
+};
+
+inline LemonOutcome SolveWithLemon(const PureProblem& P) {
+    using G = lemon::ListDigraph;
+    G g;
+    std::vector<G::Node> nodes;
+    nodes.reserve(static_cast<std::size_t>(P.n) + 1);
+    for (int x = 0; x <= P.n; ++x) nodes.push_back(g.addNode());
+    G::ArcMap<long long> lo(g), up(g), cost(g);
+    G::NodeMap<long long> sup(g, 0);
+    const double fs = P.flowScale, cs = P.costScale;
+    for (const PureArc& e : P.arcs) {
+        G::Arc a = g.addArc(nodes[static_cast<std::size_t>(e.from)], nodes[static_cast<std::size_t>(e.to)]);
+        lo[a] = std::llround(e.lower * fs);
+        up[a] = std::llround(e.upper * fs);
+        cost[a] = std::llround(e.cost * cs);
+    }
+    for (int x = 1; x <= P.n; ++x) sup[nodes[static_cast<std::size_t>(x)]] = P.supply[x] * P.flowScale;
+    lemon::NetworkSimplex<G, long long, long long> ns(g);
+    ns.lowerMap(lo).upperMap(up).costMap(cost).supplyMap(sup);
+    LemonOutcome out;
+    auto res = ns.run();
+    if (res == lemon::NetworkSimplex<G, long long, long long>::OPTIMAL) {
+        out.optimal = true;
+        out.objective = static_cast<double>(ns.totalCost()) / (fs * cs);
+    } else if (res == lemon::NetworkSimplex<G, long long, long long>::INFEASIBLE) {
+        out.infeasible = true;
+    }
+    return out;
+}
+
+}  // namespace kaldora::testing
