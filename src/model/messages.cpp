@@ -66,6 +66,7 @@ Entry Lookup(Msg id) {
                 "Incorrect initial solution in inputfile for Generalized Network Problem."};
     case Msg::GenNotDualFeasible:
         return {"Startoplossing is niet duaal toelaatbaar", "Initial solution isn't dual feasible"};
+    case Msg::GenInfeasible: return {"Het probleem is ONOPLOSBAAR", "The problem is INFEASIBLE"};
     case Msg::Infeasible: return {"Het probleem is ONOPLOSBAAR!", "The problem is INFEASIBLE!"};
     case Msg::IntInfeasible:
         return {"Het geheeltallige probleem is ONOPLOSBAAR", "The integer problem is INFEASIBLE"};

@@ -31,6 +31,7 @@ enum class Msg {
     GenStartArcUnknown, // 6: %1 first, %2 second
     GenStartIncorrect,  // 8
     GenNotDualFeasible, // 9 without period
+    GenInfeasible,      // 16 without exclamation mark
     // run errors
     Infeasible,         // 16
     IntInfeasible,      // 17

@@ -1,0 +1,522 @@
+// One pivot of the generalized dual network simplex on quasi-trees: the
+// selection of the leaving and the entering arc, the kind of pivot, and the
+// update of every quasi-tree array (see gen_start.cpp for the conventions).
+#include "generalized/gen_pivot.h"
+
+#include <cmath>
+
+#include "branchbound/store.h"
+#include "generalized/gen_numeric.h"
+#include "generalized/gen_start.h"
+
+namespace kaldora {
+
+namespace {
+
+constexpr int sit1A = 0, sit1B = 1, sit1C = 2, sit2A = 3, sit2B = 4;
+
+// Climb from x while the parent's subtree is larger: ends at the quasi-tree's
+// root (the only node whose pred does not hold a larger subtree).
+node ClimbToRoot(Model& M, node x) {
+    int steps = 0;
+    while (M.size[x] < M.size[M.pred[x]] && !WalkTooLong(M, steps)) x = M.pred[x];
+    return x;
+}
+
+// ---- pivot selection ----
+
+bool TakInCircuit(Model& M, node r, node u) {
+    node y = r;
+    int steps = 0;
+    while (M.size[M.pred[y]] > M.size[y] && !WalkTooLong(M, steps)) y = M.pred[y];
+    node x = M.pred[y];
+    steps = 0;
+    while (x != y && x != u && !WalkTooLong(M, steps)) x = M.pred[x];
+    return x == u;
+}
+
+void MakeUs(Model& M, BooleanArray& us, const BooleanArray& fals, node u) {
+    us = fals;
+    us[u] = true;
+    node stop = M.ruincircuit ? u : M.thr[M.last[u]];
+    int steps = 0;
+    for (node x = M.thr[u]; x != stop && !WalkTooLong(M, steps); x = M.thr[x]) us[x] = true;
+}
+
+void FindLeavingArc(Model& M, BooleanArray& us, const BooleanArray& fals, bool& optimal, node& r,
+                    node& u, double& augm, arcpointer& k) {
+    augm = 0;
+    for (wortelwijzer p = M.firstwortel; p; p = p->next) {
+        node x = p->wortel;
+        int steps = 0;
+        do {
+            double violation = 0;
+            if (!M.pre[x]) {
+                double imbalance = std::fabs(M.netcap[x]);
+                violation = imbalance > 0.001 ? imbalance : 0;
+            } else if (M.netcap[x] < 0) {
+                violation = -M.netcap[x];
+            } else if (M.netcap[x] > M.cap[x]) {
+                violation = M.netcap[x] - M.cap[x];
+            }
+            if (violation > eps && violation > augm) {
+                augm = violation;
+                u = x;
+            }
+            x = M.thr[x];
+        } while (x != p->wortel && !WalkTooLong(M, steps));
+    }
+    if (augm == 0) {
+        optimal = true;
+        return;
+    }
+    if (M.netcap[u] < 0) augm = -augm;
+    r = M.pred[u];
+    M.ruincircuit = TakInCircuit(M, r, u);
+    MakeUs(M, us, fals, u);
+    k = M.pre[u];
+}
+
+// hulp_pot: the change of every potential per unit of dual step. Every basic
+// arc but the leaving one keeps multv*hulp_pot[v] + multw*hulp_pot[w] = 0,
+// the leaving one gets 1; nodes outside the marked part keep 0.
+void BepaalHulpPotentialen(Model& M, node r, node u) {
+    if (M.hulp_pot.size() != static_cast<std::size_t>(nmax) + 1) M.hulp_pot.assign(nmax + 1, 0);
+    for (int x = 1; x <= M.n; ++x) M.hulp_pot[x] = 0;
+    auto& hp = M.hulp_pot;
+    arcpointer k = M.pre[u];
+    double alpha_u = 0, alpha_r = 1;
+    if (k) {
+        alpha_u = OwnMult(u, k);
+        alpha_r = OtherMult(u, k);
+    }
+    node stop;
+    if (M.ruincircuit) {
+        stop = u;
+        if (r == u) {
+            hp[u] = Quot(M, 1, alpha_r + alpha_u);
+        } else {
+            hp[u] = Quot(M, 1, alpha_u * M.circuit_factor[u]);
+            hp[r] = Quot(M, 1 - alpha_u * hp[u], alpha_r);
+            node x = r;
+            int steps = 0;
+            while (x != u && !WalkTooLong(M, steps)) {
+                double alpha, beta;
+                Zoek2Multiplicatoren(x, M.pre[x], alpha, beta);
+                hp[M.pred[x]] = Quot(M, -alpha * hp[x], beta);
+                x = M.pred[x];
+            }
+        }
+    } else {
+        stop = M.thr[M.last[u]];
+        hp[u] = Quot(M, 1, alpha_u);
+    }
+    int steps = 0;
+    for (node x = M.thr[u]; x != stop && !WalkTooLong(M, steps); x = M.thr[x]) {
+        if (M.circuit_factor[x] != 0) continue;
+        double alpha, beta;
+        Zoek2Multiplicatoren(x, M.pre[x], alpha, beta);
+        hp[x] = Quot(M, -beta * hp[M.pred[x]], alpha);
+    }
+}
+
+// Both ends of l are marked: v is the end whose climb meets u (when only one
+// does), else the end with the larger subtree.
+void BepaalvEnw(Model& M, node u, arcpointer l, node& v, node& w) {
+    auto climb = [&M, u](node x) {
+        int steps = 0;
+        while (M.size[x] < M.size[M.pred[x]] && x != u && !WalkTooLong(M, steps)) x = M.pred[x];
+        return x;
+    };
+    node x = climb(l->v), y = climb(l->w);
+    if (x == u && y != u) {
+        v = l->v;
+        w = l->w;
+    } else if (x != u && y == u) {
+        v = l->w;
+        w = l->v;
+    } else if (M.size[l->v] > M.size[l->w]) {
+        v = l->v;
+        w = l->w;
+    } else {
+        v = l->w;
+        w = l->v;
+    }
+}
+
+void FindEnteringArc(Model& M, const BooleanArray& us, bool& infeasible, node r, node u, node& v,
+                     node& w, double augm, double& minimum, arcpointer& l) {
+    BepaalHulpPotentialen(M, r, u);
+    if (M.errorcode) return;
+    const auto& hp = M.hulp_pot;
+    minimum = 1e38;
+    l = nullptr;
+    for (int x = 1; x <= M.n; ++x)
+        for (arcpointer a = M.outarcs[x]; a; a = a->preout) {
+            if (M.pre[a->v] == a || M.pre[a->w] == a) continue;
+            if (!us[a->v] && !us[a->w]) continue;
+            double inproduct = a->multv * hp[a->v] + a->multw * hp[a->w];
+            if (std::fabs(inproduct) <= 0.001) continue;
+            if (!((inproduct < 0 && augm > 0) || (inproduct > 0 && augm < 0))) continue;
+            double schaduwprijs = a->c - a->multv * M.pot[a->v] - a->multw * M.pot[a->w];
+            double ratio = schaduwprijs / inproduct;
+            if (std::fabs(ratio) < std::fabs(minimum)) {
+                l = a;
+                minimum = ratio;
+            }
+        }
+    if (!l) {
+        infeasible = true;
+        return;
+    }
+    if (us[l->v] && !us[l->w]) {
+        v = l->v;
+        w = l->w;
+    } else if (!us[l->v] && us[l->w]) {
+        v = l->w;
+        w = l->v;
+    } else {
+        BepaalvEnw(M, u, l, v, w);
+    }
+}
+
+// ---- the update ----
+
+struct Update {
+    Model& M;
+    double augm, minimum;
+    node u, r, v, w;
+    arcpointer k, l;
+    int situatie;
+    node Wortel = 0, PredWortel = 0, WortelW = 0;
+
+    bool Is(int a) const { return situatie == a; }
+    bool Is(int a, int b) const { return situatie == a || situatie == b; }
+    bool Is(int a, int b, int c) const { return Is(a, b) || situatie == c; }
+
+    void UpdatePot() {
+        for (int x = 1; x <= M.n; ++x)
+            if (M.hulp_pot[x] != 0) M.pot[x] += M.hulp_pot[x] * minimum;
+    }
+
+    void UpdatePred() {
+        for (int x = 1; x <= M.n; ++x) M.oldpred[x] = M.pred[x];
+        node x = v, nieuw = w;
+        arcpointer newpre = l;
+        int steps = 0;
+        while (x != u && !WalkTooLong(M, steps)) {
+            node p = M.pred[x];
+            arcpointer q = M.pre[x];
+            M.pred[x] = nieuw;
+            M.pre[x] = newpre;
+            nieuw = x;
+            newpre = q;
+            x = p;
+        }
+        M.pred[u] = nieuw;
+        M.pre[u] = newpre;
+    }
+
+    void UpdateSize() {
+        auto& size = M.size;
+        // 1. the old ancestors of u, Wortel included, lose T(u)
+        int su = size[u];
+        node x = u;
+        int steps = 0;
+        while (x != Wortel && !WalkTooLong(M, steps)) {
+            x = M.oldpred[x];
+            size[x] -= su;
+        }
+        // 2. an opened circuit: the rest hangs below PredWortel
+        if (Is(sit1A, sit2A)) {
+            su = size[Wortel];
+            x = Wortel;
+            steps = 0;
+            while (x != u && !WalkTooLong(M, steps)) {
+                x = M.oldpred[x];
+                size[x] += su;
+            }
+        }
+        // 3. the stem, re-rooted at v
+        x = u;
+        steps = 0;
+        while (x != v && !WalkTooLong(M, steps)) {
+            size[x] -= size[M.pred[x]];
+            size[M.pred[x]] += size[x];
+            x = M.pred[x];
+        }
+        // 4. from w up to the root of w's quasi-tree (found before any change)
+        if (Is(sit1B, sit2A, sit2B)) {
+            su = size[v];
+            x = v;
+            steps = 0;
+            do {
+                x = M.pred[x];
+                size[x] += su;
+            } while (x != WortelW && !WalkTooLong(M, steps));
+        }
+        // 5. the root list
+        if (Is(sit1A)) WijzigWortel(M, Wortel, v);
+        else if (Is(sit1C)) NieuweWortel(M, v);
+        else if (Is(sit2A)) VerwijderWortel(M, Wortel);
+    }
+
+    void BepaalNieuweCircuitFactor() {
+        if (Is(sit1A, sit2A)) {
+            node x = Wortel;
+            int steps = 0;
+            do {
+                M.circuit_factor[x] = 0;
+                x = M.oldpred[x];
+            } while (x != Wortel && !WalkTooLong(M, steps));
+        }
+        if (Is(sit1A, sit1C)) {
+            // also a loop (v = w): one step round gives 1 - (-beta/alpha)
+            double g = 1;
+            node x = v;
+            int steps = 0;
+            do {
+                double alpha, beta;
+                Zoek2Multiplicatoren(x, M.pre[x], alpha, beta);
+                g *= -Quot(M, beta, alpha);
+                x = M.pred[x];
+            } while (x != v && !WalkTooLong(M, steps));
+            steps = 0;
+            do {
+                M.circuit_factor[x] = 1 - g;
+                x = M.pred[x];
+            } while (x != v && !WalkTooLong(M, steps));
+            // a circuit of gain 1: singular
+            if (std::fabs(1 - g) < eps && M.errorcode == 0) SetError(M, kErrSingular, Msg::Singular);
+        }
+    }
+
+    // ---- flows ----
+    double uitstroom = 0;
+    int walk = 0;
+
+    // The arc data moves up from the former stem child to x, then takes the change.
+    void StepA(node& x) {
+        double alpha, beta;
+        Zoek2Multiplicatoren(x, M.pre[x], alpha, beta);
+        double extrastroom = -Quot(M, uitstroom, alpha);
+        M.netcap[x] = M.netcap[M.pred[x]] - extrastroom;
+        M.cap[x] = M.cap[M.pred[x]];
+        uitstroom = extrastroom * beta;
+        x = M.pred[x];
+    }
+    void StepB(node& x) {
+        double alpha, beta;
+        Zoek2Multiplicatoren(x, M.pre[x], alpha, beta);
+        double extrastroom = -Quot(M, uitstroom, alpha);
+        M.netcap[x] -= extrastroom;
+        uitstroom = extrastroom * beta;
+        x = M.pred[x];
+    }
+    bool Stop() { return M.errorcode != 0 || WalkTooLong(M, walk); }
+
+    void UpdateNetcap() {
+        double oldnetcapu = M.netcap[u];
+        // 1.-2. from u along the reversed stem
+        uitstroom = k ? augm * (k->v == u ? k->multv : k->multw) : augm;
+        node x = u, stop = 0;
+        walk = 0;
+        while (M.circuit_factor[x] == 0 && x != v && !Stop()) StepA(x);
+        if (M.circuit_factor[x] != 0) {
+            uitstroom = Quot(M, uitstroom, M.circuit_factor[x]);
+            stop = x;
+        }
+        while (x != v && !Stop()) StepA(x);
+        if (M.errorcode) return;
+        // 3. the entering arc at v
+        double extrastroom, far;
+        if (l->v == v) {
+            if (std::fabs(l->multv) > eps) {
+                extrastroom = -uitstroom / l->multv;
+                far = l->multw;
+            } else {
+                extrastroom = -Quot(M, uitstroom, l->multw);
+                far = l->multv;
+            }
+        } else {
+            extrastroom = -Quot(M, uitstroom, l->multw);
+            far = l->multv;
+        }
+        M.netcap[v] = std::fabs(l->cap) - extrastroom;
+        M.cap[v] = std::fabs(l->cap);
+        uitstroom = extrastroom * far;
+        // 4. on from w to the circuit (or root) and once round it
+        walk = 0;
+        if (M.circuit_factor[v] == 0) {
+            x = M.pred[v];
+            while (M.circuit_factor[x] == 0 && !Stop()) StepB(x);
+            stop = x;
+            uitstroom = Quot(M, uitstroom, M.circuit_factor[x]);
+            do StepB(x);
+            while (x != stop && !Stop());
+        } else {
+            // v is on the new circuit: the walk ends at the circuit node met
+            // first on the stem, and does nothing when that is pred[v] already
+            x = M.pred[v];
+            while (x != stop && !Stop()) StepB(x);
+        }
+        // 5. from r to the circuit (or root) and once round it
+        x = r;
+        uitstroom = k ? augm * (k->v == u ? k->multw : k->multv) : 0;
+        walk = 0;
+        while (M.circuit_factor[x] == 0 && !Stop()) StepB(x);
+        stop = x;
+        uitstroom = Quot(M, uitstroom, M.circuit_factor[x]);
+        do StepB(x);
+        while (x != stop && !Stop());
+        if (M.errorcode) return;
+        // 6. a leaving arc above its capacity leaves at its upper bound
+        if (oldnetcapu < 0 && k) {
+            arcpointer t = k;
+            DraaiTakOm(t);
+            if (M.intgeneral) StoreTak(M, k);
+        }
+        // 7.
+        for (int y = 1; y <= M.n; ++y)
+            if (std::fabs(M.netcap[y]) < 1e-8) M.netcap[y] = 0;
+    }
+
+    // ---- threads ----
+
+    // Moves the block b..last[b] to stand just before a, closing a ring of
+    // the blocks of b and a; b becomes the ring's head.
+    void Thread(node a, node b) {
+        auto& thr = M.thr;
+        auto& ithr = M.ithr;
+        auto& last = M.last;
+        thr[ithr[b]] = thr[last[b]];
+        ithr[thr[last[b]]] = ithr[b];
+        thr[last[b]] = a;
+        ithr[a] = last[b];
+        thr[last[a]] = b;
+        ithr[b] = last[a];
+        last[b] = last[a];
+    }
+
+    void ThreadProc1() {
+        auto& thr = M.thr;
+        auto& ithr = M.ithr;
+        auto& last = M.last;
+        node q = thr[last[u]];
+        node x = r;
+        int steps = 0;
+        if (q == Wortel && u != Wortel) {
+            // T(u) ends the ring: every old ancestor of u up to the root ends
+            // its block with T(u); the root's circuit partner may be one of them
+            for (;;) {
+                last[x] = ithr[u];
+                if (x == Wortel || WalkTooLong(M, steps)) break;
+                x = M.oldpred[x];
+            }
+        } else {
+            while (M.oldpred[q] != x && !WalkTooLong(M, steps)) {
+                last[x] = ithr[u];
+                x = M.oldpred[x];
+            }
+        }
+        thr[ithr[u]] = thr[last[u]];
+        ithr[thr[last[u]]] = ithr[u];
+        thr[last[u]] = u;
+        ithr[u] = last[u];
+    }
+
+    void ThreadProc2() {
+        node x = u;
+        int steps = 0;
+        while (x != v && !WalkTooLong(M, steps)) {
+            node y = M.pred[x];
+            if (M.last[x] != M.last[y]) {
+                Thread(x, y);
+            } else if (M.thr[x] != y) {
+                M.last[x] = M.ithr[y];
+                M.last[y] = M.last[x];
+            } else {
+                M.last[x] = x;
+                M.last[y] = x;
+            }
+            x = y;
+        }
+    }
+
+    // Opens the ring of node1 into the ring of node2, right after T(node2).
+    void ThreadProc3(node node1, node node2, node root, const TNodearray& P) {
+        auto& thr = M.thr;
+        auto& ithr = M.ithr;
+        auto& last = M.last;
+        node q = thr[last[node2]];
+        thr[last[node1]] = q;
+        ithr[q] = last[node1];
+        thr[last[node2]] = node1;
+        ithr[node1] = last[node2];
+        node p = q == root ? root : P[q];
+        node x = node2;
+        int steps = 0;
+        while (x != p && !WalkTooLong(M, steps)) {
+            last[x] = last[node1];
+            x = P[x];
+        }
+        last[root] = ithr[root];
+    }
+
+    void UpdateThreadenLast() {
+        ThreadProc1();
+        if (Is(sit1B, sit1C, sit2B)) M.last[Wortel] = M.ithr[Wortel];
+        if (Is(sit1A, sit2A) && u != Wortel) ThreadProc3(Wortel, PredWortel, u, M.oldpred);
+        ThreadProc2();
+        if (Is(sit1B, sit2A, sit2B)) ThreadProc3(v, w, WortelW, M.pred);
+    }
+};
+
+}  // namespace
+
+void PivotingPairGen(Model& M, BooleanArray& us, BooleanArray& fals, bool& finished, bool& optimal,
+                     bool& infeasible, node& r, node& u, node& v, node& w, double& augm,
+                     double& minimum, arcpointer& k, arcpointer& l) {
+    l = nullptr;
+    FindLeavingArc(M, us, fals, optimal, r, u, augm, k);
+    if (!optimal && M.errorcode == 0) FindEnteringArc(M, us, infeasible, r, u, v, w, augm, minimum, l);
+    finished = optimal || infeasible;
+    if (M.errorcode != 0) {
+        finished = true;
+        return;
+    }
+    if (!finished) M.value -= augm * minimum;
+    if (infeasible) SetError(M, kErrInfeasible, Msg::GenInfeasible);
+}
+
+void BepaalSituatie(Model& M, BooleanArray us, node r, node u, node v, node w) {
+    (void)r;
+    if (M.circuit_factor[u] != 0) {
+        M.situatie = us[w] ? sit1A : sit2A;
+        return;
+    }
+    if (us[w]) {
+        M.situatie = sit1C;
+        return;
+    }
+    bool vEnwInBoom = ClimbToRoot(M, v) == ClimbToRoot(M, w);
+    M.situatie = vEnwInBoom ? sit1B : sit2B;
+}
+
+void UpdateTreeGen(Model& M, double& augm, double& minimum, int& degcount, node u, node r, node v,
+                   node w, arcpointer k, arcpointer l) {
+    Update U{M, augm, minimum, u, r, v, w, k, l, M.situatie};
+    // the roots, before anything changes
+    U.Wortel = ClimbToRoot(M, r);
+    U.PredWortel = M.pred[U.Wortel];
+    U.WortelW = ClimbToRoot(M, w);
+    if (minimum != 0) U.UpdatePot();
+    else degcount += 1;
+    U.UpdatePred();
+    U.UpdateSize();
+    U.BepaalNieuweCircuitFactor();
+    if (M.errorcode == 0) U.UpdateNetcap();
+    U.UpdateThreadenLast();
+}
+
+}  // namespace kaldora
