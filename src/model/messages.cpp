@@ -13,6 +13,9 @@ struct Entry {
 Entry Lookup(Msg id) {
     switch (id) {
     case Msg::FileNotFound: return {"Invoerfile %1 niet gevonden.", "Cannot find file %1."};
+    case Msg::FileTooLarge:
+        return {"Invoerfile %1 is te groot (meer dan 64 MB).",
+                "The input file %1 is too large (more than 64 MB)."};
     case Msg::TooManyNodes:
         return {"Het aantal knopen is te groot. Het maximum aantal is %1.",
                 "The number of nodes is too large. The maximal number is %1."};

@@ -13,6 +13,7 @@ struct Model;
 enum class Msg {
     // load errors of the pure reader (error codes 1..15)
     FileNotFound,       // 1: %1 file name
+    FileTooLarge,       // 1: %1 file name (larger than the reader accepts)
     TooManyNodes,       // 2: %1 the maximum
     MoreNodes,          // 3
     FewerNodes,         // 4

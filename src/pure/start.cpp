@@ -1,0 +1,135 @@
+// Completion of a user-given START tree: from the tree shape (pred, pre) that
+// the START lines left, derive the thread, subtree sizes and potentials, put
+// every other arc at its dual-feasible bound, compute the tree-arc ranges and
+// flows, and check dual feasibility. The generalized branches (quasi-trees)
+// live in generalized/gen_start.cpp.
+//
+// Tree invariants established here (pure network, root 0):
+//   thr      preorder thread from 0 through every node back to 0; the children
+//            of a node follow each other in ascending node order
+//   ithr     ithr[thr[x]] == x
+//   last[x]  last node of x's subtree in thread order
+//   size[x]  nodes in x's subtree, x included; size[0] == n + 1
+//   pot      every tree arc has reduced cost c + pot[v] - pot[w] == 0; pot[0] == 0
+//   cap[x]   range of the tree arc pre[x]; 0 for an artificial arc
+//   netcap[x] net supply of x's subtree, plus cap[x] when pre[x] points into x
+#include <cmath>
+#include <vector>
+
+#include "generalized/gen_start.h"
+#include "pure/start.h"
+
+namespace kaldora {
+
+namespace {
+
+bool IsTreeArc(const Model& M, arcpointer p) { return M.pre[p->v] == p || M.pre[p->w] == p; }
+
+double ReducedCost(const Model& M, arcpointer p) { return p->c + M.pot[p->v] - M.pot[p->w]; }
+
+}  // namespace
+
+void BepaalWortelVan(Model& M, node knoop, node& wortel) {
+    std::vector<unsigned char> marked(static_cast<std::size_t>(M.n) + 1, 0);
+    node x = knoop;
+    while (!marked[x]) {
+        marked[x] = 1;
+        x = M.pred[x];
+    }
+    for (wortelwijzer p = M.firstwortel; p; p = p->next)
+        if (p->wortel <= M.n && marked[p->wortel]) {
+            wortel = p->wortel;
+            return;
+        }
+    // No listed root on the path: the node where the walk closed on itself
+    // is the best answer there is.
+    wortel = x;
+}
+
+void BepaalKnooplijsten(Model& M) {
+    if (M.generalized) return GenBepaalKnooplijsten(M);
+    const int n = M.n;
+    for (int x = 0; x <= n; ++x) {
+        M.thr[x] = M.ithr[x] = M.last[x] = static_cast<node>(x);
+        M.size[x] = 1;
+    }
+    for (int xi = 1; xi <= n; ++xi) {
+        node x = static_cast<node>(xi);
+        node p = M.pred[x];
+        // splice the block x .. last[x] in right after last[p]
+        node oldlast = M.last[p];
+        node after = M.thr[oldlast];
+        M.thr[M.last[x]] = after;
+        M.ithr[after] = M.last[x];
+        M.thr[oldlast] = x;
+        M.ithr[x] = oldlast;
+        // every ancestor whose subtree ended at oldlast now ends at last[x]
+        // (the step bounds only guard against a pred that is no tree)
+        node y = x;
+        int steps = 0;
+        do {
+            M.last[M.pred[y]] = M.last[y];
+            y = M.pred[y];
+        } while (M.last[M.pred[y]] == oldlast && y != 0 && ++steps <= n);
+        steps = 0;
+        for (y = x; y != 0 && steps <= n; y = M.pred[y], ++steps) M.size[M.pred[y]] += 1;
+    }
+    M.thr[M.last[0]] = 0;
+    M.ithr[0] = M.last[0];
+    M.ithr[M.thr[0]] = 0;
+    M.pot[0] = 0;
+    int steps = 0;
+    for (node x = M.thr[0]; x != 0 && steps < n; x = M.thr[x], ++steps) {
+        arcpointer a = M.pre[x];
+        if (!a) M.pot[x] = 0;
+        else if (a->w == x) M.pot[x] = M.pot[M.pred[x]] + a->c;
+        else M.pot[x] = M.pot[M.pred[x]] - a->c;
+    }
+}
+
+void BepaalOverigeTakken(Model& M) {
+    if (M.generalized) return GenBepaalOverigeTakken(M);
+    for (int x = 1; x <= M.n; ++x)
+        for (arcpointer p = M.print[x]; p; p = p->succ) {
+            if (p->start) continue;
+            if (ReducedCost(M, p) < -eps) {
+                M.netcap[p->v] -= p->cap;
+                M.netcap[p->w] += p->cap;
+                M.value += p->c * p->cap;
+                FlipArc(M, p);
+            }
+        }
+}
+
+void BepaalNetcap(Model& M) {
+    if (M.generalized) return GenBepaalNetcap(M);
+    // reverse thread order: every node after all its descendants
+    int steps = 0;
+    for (node x = M.ithr[0]; x != 0 && steps < M.n; x = M.ithr[x], ++steps) {
+        node y = M.pred[x];
+        M.netcap[y] += M.netcap[x];
+        arcpointer a = M.pre[x];
+        if (a) {
+            M.cap[x] = std::fabs(a->cap);
+            if (a->w == x) M.netcap[x] += M.cap[x];
+        } else {
+            M.cap[x] = 0;
+        }
+    }
+    for (int x = 1; x <= M.n; ++x) {
+        arcpointer a = M.pre[x];
+        if (!a) continue;
+        if (a->v == x) M.value += a->c * M.netcap[x];
+        else M.value += a->c * (M.cap[x] - M.netcap[x]);
+    }
+}
+
+bool DualToelaatbaar(Model& M) {
+    if (M.generalized) return GenDualToelaatbaar(M);
+    for (int x = 1; x <= M.n; ++x)
+        for (arcpointer p = M.print[x]; p; p = p->succ)
+            if (!IsTreeArc(M, p) && !(ReducedCost(M, p) > -eps)) return false;
+    return true;
+}
+
+}  // namespace kaldora
