@@ -8,7 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "gen_builder.h"
+#include "files/problem_file.h"
+#include "files/readers.h"
 #include "glpk_lp.h"
 #include "run/run.h"
 
@@ -36,17 +37,32 @@ const std::vector<GenProblem>& Problems(int n) {
     return set;
 }
 
-double SolveKaldora(const GenProblem& P) {
+// Kaldora from the problem text: the reader (echo to /dev/null), the start,
+// every pivot.
+double SolveKaldora(const std::string& text) {
     Model M;
-    BuildGen(M, P);
+    M.generalized = true;
+    New4(M);
+    M.data.Rewrite("/dev/null");
+    ProblemFile net(text);
+    ReadGenNetworkParameters(M, net);
+    for (int x = 0; x <= M.n; ++x) M.fals[x] = false;
     while (!M.finished && M.errorcode == 0) PrimalPivotstep(M);
     return M.value;
 }
 
+const std::vector<std::string>& Texts(int n) {
+    static std::vector<std::string> t100, t500;
+    std::vector<std::string>& set = n == 100 ? t100 : t500;
+    if (set.empty())
+        for (const GenProblem& P : Problems(n)) set.push_back(ToText(P));
+    return set;
+}
+
 void BM_Kaldora(benchmark::State& state) {
-    const auto& set = Problems(static_cast<int>(state.range(0)));
+    const auto& set = Texts(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        for (const GenProblem& P : set) benchmark::DoNotOptimize(SolveKaldora(P));
+        for (const std::string& t : set) benchmark::DoNotOptimize(SolveKaldora(t));
 }
 void BM_Glpk(benchmark::State& state) {
     const auto& set = Problems(static_cast<int>(state.range(0)));
@@ -71,7 +87,8 @@ int main(int argc, char** argv) {
     for (int n : {100, 500}) {
         const auto& set = Problems(n);
         int rounds = n == 100 ? 20 : 3;
-        double k = Seconds([&] { for (const auto& P : set) SolveKaldora(P); }, rounds);
+        const auto& texts = Texts(n);
+        double k = Seconds([&] { for (const auto& t : texts) SolveKaldora(t); }, rounds);
         double g = Seconds([&] { for (const auto& P : set) SolveLp(P); }, rounds);
         std::printf("generalized n=%d: Kaldora %.4f s, GLPK %.4f s, ratio %.3f\n", n, k / set.size(),
                     g / set.size(), k / g);

@@ -17,10 +17,8 @@ namespace kaldora {
 //    reaches itself again along pred; pre[x] joins x and pred[x]; cap[x]
 //    equals pre[x].cap; circuit_factor is 1 - gain on circuits, 1 on roots
 //    without circuit, 0 elsewhere;
-//  - every basic arc has reduced cost 0 (within tol), every other arc a
-//    non-negative one (within dualTol: arcs whose change per unit of dual
-//    step is at most 0.001 never enter, so their reduced cost may drift a
-//    little below 0);
+//  - every basic arc has reduced cost 0, every other arc a non-negative one
+//    (within tol, and within dualTol below 0);
 //  - the flows of Bepaalstroom balance every node (supply[x] + sum of
 //    multiplier x flow = 0), except that a root without circuit keeps its
 //    imbalance netcap[root];
@@ -28,6 +26,6 @@ namespace kaldora {
 // supply[x] (x = 1..n) is the node's net supply as the file states it.
 // Returns an empty string when all hold, else what is broken first.
 std::string CheckQuasiTrees(const Model& M, const std::vector<double>& supply, double tol = 1e-6,
-                            double dualTol = 1e-3);
+                            double dualTol = 1e-6);
 
 }  // namespace kaldora

@@ -1,9 +1,29 @@
 // One pivot of the generalized dual network simplex on quasi-trees: the
 // selection of the leaving and the entering arc, the kind of pivot, and the
 // update of every quasi-tree array (see gen_start.cpp for the conventions).
+//
+// Cycling. Dual-degenerate pivots (minimum = 0) leave the objective where it
+// is, and with the ties of both choices broken by root, thread and list order
+// a run can come back to a basis it has seen and repeat it for ever. The
+// guard keeps the described choices for every run that does not stall:
+//  - it counts the pivots since the objective last changed (a stall);
+//  - from a stall of n + 10 pivots on it remembers a fingerprint of every
+//    basis (basic arcs, bounds of the others, threads, root list); when one
+//    comes back, or the stall outlasts StallCap, it switches to the
+//    lowest-index rule: of the violated basic variables the one of lowest
+//    index leaves (the root imbalance of node x has index x, arcs follow in
+//    file order), and of the arcs whose ratio ties with the least one the
+//    arc of lowest index enters. Under that rule the dual simplex cannot
+//    cycle. The described choices return as soon as the objective moves;
+//    Lowest-index runs can be long on a problem whose costs are mostly 0,
+//    but they end; as a backstop a stall of 100 times StallCap ends the run
+//    with error 20 instead of hanging.
 #include "generalized/gen_pivot.h"
 
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "branchbound/store.h"
 #include "generalized/gen_numeric.h"
@@ -11,7 +31,72 @@
 
 namespace kaldora {
 
+struct GenPivotState {
+    int stall = 0;            // pivots since the objective last changed
+    double stallValue = 0;    // the objective the stall started at
+    bool lowestIndex = false; // the anti-cycling rule is on
+    std::unordered_set<std::uint64_t> seen;              // fingerprints during a stall
+    std::unordered_map<const arcdata*, int> arcIndex;    // file order, from 0
+};
+
+void ResetGenPivotState(Model& M) { M.genPivot.reset(); }
+
 namespace {
+
+GenPivotState& State(Model& M) {
+    if (!M.genPivot) {
+        M.genPivot = std::make_shared<GenPivotState>();
+        for (std::size_t i = 0; i < M.arcs.size(); ++i)
+            M.genPivot->arcIndex[M.arcs[i].get()] = static_cast<int>(i);
+    }
+    return *M.genPivot;
+}
+
+int StallCap(const Model& M) { return 2 * (M.n + M.m) + 100; }
+
+// Index of the basic variable of node x: its root imbalance, or its arc.
+int BasicIndex(Model& M, node x) {
+    if (!M.pre[x]) return x;
+    return M.n + 1 + State(M).arcIndex[M.pre[x]];
+}
+
+std::uint64_t Fingerprint(Model& M) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](std::uint64_t v) {
+        h ^= v;
+        h *= 1099511628211ull;
+    };
+    for (int x = 1; x <= M.n; ++x) {
+        mix(static_cast<std::uint64_t>(BasicIndex(M, static_cast<node>(x))));
+        mix(M.pred[x]);
+        mix(M.thr[x]);
+    }
+    for (const auto& a : M.arcs) mix(a->flipped);
+    for (wortelwijzer p = M.firstwortel; p; p = p->next) mix(p->wortel);
+    return h;
+}
+
+// Counts the stall and decides the rule of this pivot; false when the run
+// must end (error 20).
+bool GuardPivot(Model& M) {
+    GenPivotState& g = State(M);
+    if (std::fabs(M.value - g.stallValue) > 1e-9 * (1 + std::fabs(M.value))) {
+        g.stall = 0;
+        g.stallValue = M.value;
+        g.seen.clear();
+        g.lowestIndex = false;
+        return true;
+    }
+    ++g.stall;
+    if (g.stall > 100 * StallCap(M)) {
+        SetError(M, kErrNoProgress, Msg::NoProgress);
+        return false;
+    }
+    if (g.stall > M.n + 10 && !g.lowestIndex && !g.seen.insert(Fingerprint(M)).second)
+        g.lowestIndex = true;
+    if (g.stall > StallCap(M)) g.lowestIndex = true;
+    return true;
+}
 
 constexpr int sit1A = 0, sit1B = 1, sit1C = 2, sit2A = 3, sit2B = 4;
 
@@ -44,7 +129,7 @@ void MakeUs(Model& M, BooleanArray& us, const BooleanArray& fals, node u) {
 }
 
 void FindLeavingArc(Model& M, BooleanArray& us, const BooleanArray& fals, bool& optimal, node& r,
-                    node& u, double& augm, arcpointer& k) {
+                    node& u, double& augm, arcpointer& k, bool lowestIndex) {
     augm = 0;
     for (wortelwijzer p = M.firstwortel; p; p = p->next) {
         node x = p->wortel;
@@ -59,9 +144,12 @@ void FindLeavingArc(Model& M, BooleanArray& us, const BooleanArray& fals, bool& 
             } else if (M.netcap[x] > M.cap[x]) {
                 violation = M.netcap[x] - M.cap[x];
             }
-            if (violation > eps && violation > augm) {
-                augm = violation;
-                u = x;
+            if (violation > eps) {
+                if (lowestIndex ? (augm == 0 || BasicIndex(M, x) < BasicIndex(M, u))
+                                : violation > augm) {
+                    augm = violation;
+                    u = x;
+                }
             }
             x = M.thr[x];
         } while (x != p->wortel && !WalkTooLong(M, steps));
@@ -145,7 +233,7 @@ void BepaalvEnw(Model& M, node u, arcpointer l, node& v, node& w) {
 }
 
 void FindEnteringArc(Model& M, const BooleanArray& us, bool& infeasible, node r, node u, node& v,
-                     node& w, double augm, double& minimum, arcpointer& l) {
+                     node& w, double augm, double& minimum, arcpointer& l, bool lowestIndex) {
     BepaalHulpPotentialen(M, r, u);
     if (M.errorcode) return;
     const auto& hp = M.hulp_pot;
@@ -168,6 +256,25 @@ void FindEnteringArc(Model& M, const BooleanArray& us, bool& infeasible, node r,
     if (!l) {
         infeasible = true;
         return;
+    }
+    if (lowestIndex) {
+        // of the arcs tied with the least ratio, the one of lowest index
+        GenPivotState& g = State(M);
+        double bound = std::fabs(minimum) + 1e-12 * (1 + std::fabs(minimum));
+        for (int x = 1; x <= M.n; ++x)
+            for (arcpointer a = M.outarcs[x]; a; a = a->preout) {
+                if (a == l || M.pre[a->v] == a || M.pre[a->w] == a) continue;
+                if (!us[a->v] && !us[a->w]) continue;
+                double inproduct = a->multv * hp[a->v] + a->multw * hp[a->w];
+                if (std::fabs(inproduct) <= 0.001) continue;
+                if (!((inproduct < 0 && augm > 0) || (inproduct > 0 && augm < 0))) continue;
+                double ratio =
+                    (a->c - a->multv * M.pot[a->v] - a->multw * M.pot[a->w]) / inproduct;
+                if (std::fabs(ratio) <= bound && g.arcIndex[a] < g.arcIndex[l]) {
+                    l = a;
+                    minimum = ratio;
+                }
+            }
     }
     if (us[l->v] && !us[l->w]) {
         v = l->v;
@@ -377,8 +484,49 @@ struct Update {
             if (M.intgeneral) StoreTak(M, k);
         }
         // 7.
+        ZeroSmallNetcaps();
+    }
+
+    void ZeroSmallNetcaps() {
         for (int y = 1; y <= M.n; ++y)
             if (std::fabs(M.netcap[y]) < 1e-8) M.netcap[y] = 0;
+    }
+
+    // An extra inflow at x taken up by the basic arcs: up to the circuit (or
+    // the root) of x's quasi-tree, then once round the circuit.
+    void PushInflow(node x, double inflow) {
+        uitstroom = inflow;
+        walk = 0;
+        while (M.circuit_factor[x] == 0 && !Stop()) StepB(x);
+        node stop = x;
+        uitstroom = Quot(M, uitstroom, M.circuit_factor[x]);
+        do StepB(x);
+        while (x != stop && !Stop());
+    }
+
+    // Arcs whose change per unit of dual step is at most 0.001 never enter,
+    // so a step can carry their reduced cost below 0; such an arc would later
+    // enter with a ratio of the wrong sign, lower the objective and pass its
+    // dual infeasibility on, magnified. Instead it moves to its other bound,
+    // as the start does with the arcs of negative reduced cost: the basic
+    // arcs take up the change of flow, the objective changes by reduced cost
+    // times range, and the turned arc's reduced cost is positive.
+    void RestoreDualFeasibility() {
+        bool turned = false;
+        for (int x = 1; x <= M.n && M.errorcode == 0; ++x)
+            for (arcpointer p = M.print[x]; p && M.errorcode == 0; p = p->succ) {
+                if (M.pre[p->v] == p || M.pre[p->w] == p) continue;
+                double rc = p->c - p->multv * M.pot[p->v] - p->multw * M.pot[p->w];
+                if (rc >= -eps) continue;
+                PushInflow(p->v, p->multv * p->cap);
+                PushInflow(p->w, p->multw * p->cap);
+                M.value += rc * p->cap;
+                arcpointer t = p;
+                DraaiTakOm(t);
+                if (M.intgeneral) StoreTak(M, p);
+                turned = true;
+            }
+        if (turned) ZeroSmallNetcaps();
     }
 
     // ---- threads ----
@@ -478,8 +626,14 @@ void PivotingPairGen(Model& M, BooleanArray& us, BooleanArray& fals, bool& finis
                      bool& infeasible, node& r, node& u, node& v, node& w, double& augm,
                      double& minimum, arcpointer& k, arcpointer& l) {
     l = nullptr;
-    FindLeavingArc(M, us, fals, optimal, r, u, augm, k);
-    if (!optimal && M.errorcode == 0) FindEnteringArc(M, us, infeasible, r, u, v, w, augm, minimum, l);
+    if (!GuardPivot(M)) {
+        finished = true;
+        return;
+    }
+    bool lowestIndex = State(M).lowestIndex;
+    FindLeavingArc(M, us, fals, optimal, r, u, augm, k, lowestIndex);
+    if (!optimal && M.errorcode == 0)
+        FindEnteringArc(M, us, infeasible, r, u, v, w, augm, minimum, l, lowestIndex);
     finished = optimal || infeasible;
     if (M.errorcode != 0) {
         finished = true;
@@ -517,6 +671,7 @@ void UpdateTreeGen(Model& M, double& augm, double& minimum, int& degcount, node 
     U.BepaalNieuweCircuitFactor();
     if (M.errorcode == 0) U.UpdateNetcap();
     U.UpdateThreadenLast();
+    if (M.errorcode == 0) U.RestoreDualFeasibility();
 }
 
 }  // namespace kaldora

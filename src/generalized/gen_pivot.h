@@ -13,4 +13,8 @@ void BepaalSituatie(Model& M, BooleanArray us, node r, node u, node v, node w);
 void UpdateTreeGen(Model& M, double& augm, double& minimum, int& degcount, node u, node r, node v,
                    node w, arcpointer k, arcpointer l);
 
+// Forgets what the pivots keep between calls (the cycling guard); every
+// generalized start calls it.
+void ResetGenPivotState(Model& M);
+
 }  // namespace kaldora

@@ -16,24 +16,12 @@
 #include <vector>
 
 #include "generalized/gen_numeric.h"
+#include "generalized/gen_pivot.h"
+#include "pure/start.h"
 
 namespace kaldora {
 
 namespace {
-
-// The root of knoop's quasi-tree: follow pred, marking, until a node repeats;
-// the first listed root that was marked.
-node RootOf(Model& M, node knoop) {
-    std::vector<char> mark(static_cast<std::size_t>(M.n) + 1, 0);
-    node x = knoop;
-    while (!mark[x]) {
-        mark[x] = 1;
-        x = M.pred[x];
-    }
-    for (wortelwijzer p = M.firstwortel; p; p = p->next)
-        if (mark[p->wortel]) return p->wortel;
-    return knoop;
-}
 
 // Multiplier of pre[x] at x's end, or at the other end when that one is
 // below 1e-8 (the divisor the start uses for the basic arc of x).
@@ -84,6 +72,7 @@ void GNPStartOplossing(Model& M) {
     M.pot[0] = 0;
     M.circuit_factor[0] = 0;
     ReleaseLog(M.FirstIteratie);
+    ResetGenPivotState(M);
 }
 
 void BepaalWortels(Model& M) {
@@ -117,7 +106,8 @@ void GenBepaalKnooplijsten(Model& M) {
     //    so children follow each other in ascending node order
     for (int i = 1; i <= n; ++i) {
         node x = static_cast<node>(i);
-        node wortel = RootOf(M, x);
+        node wortel = 0;
+        BepaalWortelVan(M, x, wortel);
         if (x == wortel) continue;
         node p = M.pred[x];
         node oldlast = M.last[p];

@@ -276,6 +276,11 @@ struct Model {
     // copy of the arc lists for the ratio test); made by the first pivot of
     // a run, dropped by the star tree.
     std::shared_ptr<PurePivotState> purePivot;
+
+    // ---- generalized pivots (src/generalized/gen_pivot.cpp) ----
+    // The cycling guard of the quasi-tree pivots; made by the first pivot of
+    // a run, dropped by the generalized start.
+    std::shared_ptr<struct GenPivotState> genPivot;
 };
 
 // ---- array groups: each New frees first when allocated, then allocates whole ----

@@ -1,95 +1,76 @@
-// The quasi-tree pivots on random generalized problems: the invariants after
-// every pivot, and the end result against GLPK's simplex.
+// Random generalized problems solved end to end through the run control:
+// the quasi-tree invariants right after the start and after every pivot, and
+// the end against GLPK's simplex.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <random>
 
-#include "gen_builder.h"
-#include "generalized/gen_invariants.h"
-#include "glpk_lp.h"
-#include "model/messages.h"
-#include "pure/start.h"
-#include "run/run.h"
+#include "gen_testkit.h"
 
 using namespace kaldora;
 using namespace kaldora::testgen;
 
 namespace {
 
-struct Outcome {
-    int errorcode = 0;
-    std::string broken;  // first broken invariant, with the pivot number
-    int pivots = 0;
-};
-
-Outcome SolveChecked(Model& M, const GenProblem& P) {
-    Outcome o;
-    std::string s = CheckQuasiTrees(M, P.supply);
-    if (!s.empty()) {
-        o.broken = "at the start: " + s;
-        return o;
+GenOptions Options(std::mt19937& rng, int trial) {
+    GenOptions o;
+    o.n = 2 + static_cast<int>(rng() % 40);
+    o.arcsPerNode = 1 + static_cast<int>(rng() % 5);
+    o.loopShare = 0.05 * (rng() % 3);
+    o.maxCap = 5 + static_cast<int>(rng() % 50);
+    o.maxSupply = 5 + static_cast<int>(rng() % 30);
+    // half of the problems are balanced, with room on the arcs: mostly feasible
+    o.balanced = trial % 2 == 0;
+    if (o.balanced) {
+        o.maxSupply = 3 + static_cast<int>(rng() % 10);
+        o.maxCap = 20 + static_cast<int>(rng() % 40);
+        o.arcsPerNode += 1;
     }
-    while (!M.finished && M.errorcode == 0) {
-        PrimalPivotstep(M);
-        ++o.pivots;
-        s = CheckQuasiTrees(M, P.supply);
-        if (!s.empty()) {
-            o.broken = "after pivot " + std::to_string(o.pivots) + ": " + s;
-            break;
-        }
-        if (o.pivots > 20000) {
-            o.broken = "no end after 20000 pivots";
-            break;
-        }
-    }
-    o.errorcode = M.errorcode;
+    o.lowerBoundShare = 0.15 * (rng() % 4);
+    o.negativeCostShare = 0.15 * (rng() % 4);
+    o.pureShare = 0.2 * (rng() % 4);
     return o;
-}
-
-void CompareWithLp(const Model& M, const GenProblem& P, const Outcome& o, const std::string& what) {
-    LpResult lp = SolveLp(P);
-    ASSERT_TRUE(o.errorcode == 0 || o.errorcode == kErrInfeasible) << what << " error " << o.errorcode;
-    ASSERT_EQ(o.errorcode == 0, lp.feasible) << what;
-    if (!lp.feasible) return;
-    EXPECT_NEAR(M.value, lp.value, 1e-4 * (1 + std::fabs(lp.value))) << what;
-    std::vector<double> balance(P.n + 1, 0);
-    for (int x = 1; x <= P.n; ++x) balance[x] = P.supply[x];
-    for (std::size_t j = 0; j < P.arcs.size(); ++j) {
-        const GenArc& a = P.arcs[j];
-        double f = Bepaalstroom(M.arcs[j].get(), M.pre, M.netcap, true);
-        EXPECT_GE(f, a.lo - 1e-6) << what << " arc " << j;
-        EXPECT_LE(f, a.hi + 1e-6) << what << " arc " << j;
-        balance[a.from] += a.mv * f;
-        balance[a.to] += a.mw * f;
-    }
-    for (int x = 1; x <= P.n; ++x) EXPECT_NEAR(balance[x], 0, 2e-3) << what << " node " << x;
 }
 
 }  // namespace
 
-TEST(GenPivot, RandomProblemsKeepTheInvariantsAndMatchGlpk) {
+TEST(GenRandom, SolvedFromOneNodeQuasiTreesLikeGlpk) {
     std::mt19937 rng(20240611);
-    int feasible = 0, infeasible = 0;
-    for (int trial = 0; trial < atoi(getenv("GEN_TRIALS") ? getenv("GEN_TRIALS") : "400"); ++trial) {
-        GenOptions opt;
-        opt.n = 3 + trial % 25;
-        opt.arcsPerNode = 2 + trial % 4;
-        opt.maxSupply = trial % 3 == 0 ? 40 : 15;
-        GenProblem P = RandomGen(rng, opt);
+    int optimal = 0, infeasible = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        GenProblem P = RandomGen(rng, Options(rng, trial));
+        std::string text = ToText(P);
         Model M;
-        BuildGen(M, P);
-        Outcome o = SolveChecked(M, P);
-        std::string what = "trial " + std::to_string(trial);
-        ASSERT_TRUE(o.broken.empty()) << what << ": " << o.broken << "\n" << ToText(P);
-        CompareWithLp(M, P, o, what);
-        if (HasFailure()) {
-            ADD_FAILURE() << ToText(P);
-            return;
-        }
-        (o.errorcode == 0 ? feasible : infeasible) += 1;
-        if (getenv("GEN_DEBUG")) printf("trial %d n %d pivots %d err %d value %g\n", trial, P.n, o.pivots, o.errorcode, M.value);
+        GenRun run = RunGen(M, text, &P, "random");
+        ASSERT_TRUE(run.broken.empty()) << "trial " << trial << " " << run.broken << "\n" << text;
+        std::string diff = CompareWithLp(M, P, run);
+        ASSERT_TRUE(diff.empty()) << "trial " << trial << ": " << diff << "\n" << text;
+        (run.errorcode == 0 ? optimal : infeasible) += 1;
     }
-    EXPECT_GT(feasible, 50);
-    EXPECT_GT(infeasible, 50);
+    EXPECT_GT(optimal, 80);
+    EXPECT_GT(infeasible, 80);
+}
+
+TEST(GenRandom, SolvedFromRandomStartSectionsLikeGlpk) {
+    std::mt19937 rng(77);
+    int started = 0, startOptimal = 0, singular = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        GenProblem P = RandomGen(rng, Options(rng, trial));
+        RandomStart(rng, P);
+        std::string text = ToText(P);
+        Model M;
+        GenRun run = RunGen(M, text, &P, "start");
+        if (run.errorcode == kErrSingular && run.counter == 0) {
+            ++singular;  // a START circuit of gain 1
+            continue;
+        }
+        ASSERT_TRUE(run.broken.empty()) << "trial " << trial << " " << run.broken << "\n" << text;
+        std::string diff = CompareWithLp(M, P, run);
+        ASSERT_TRUE(diff.empty()) << "trial " << trial << ": " << diff << "\n" << text;
+        ++started;
+        startOptimal += run.errorcode == 0;
+    }
+    EXPECT_GT(started, 250);
+    EXPECT_LT(singular, 50);
+    EXPECT_GT(startOptimal, 60);
 }

@@ -12,6 +12,7 @@
 #include <numeric>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kaldora::testgen {
@@ -96,7 +97,10 @@ inline GenProblem RandomGen(std::mt19937& rng, const GenOptions& o) {
             a.mv = tails[pick(0, 5)];
             a.mw = heads[pick(0, 6)];
         }
-        if (a.from == a.to && std::fabs(a.mv + a.mw) < 0.1) a.mw = 2;  // a loop must gain or lose
+        if (a.from == a.to && std::fabs(a.mv + a.mw) < 0.1) {  // a loop must gain or lose
+            a.mw = 2;
+            a.writeMults = true;
+        }
         if (o.integerShare > 0 && chance(o.integerShare)) {
             a.integer = true;
             a.writeMults = true;
@@ -116,17 +120,21 @@ inline GenProblem RandomGen(std::mt19937& rng, const GenOptions& o) {
 // Problem file text. Supplies go in SUP and DEM lines; a node may get its
 // amount split over two lines (they add up).
 inline std::string ToText(const GenProblem& P, bool splitSupplies = false) {
-    std::string t = "random generalized network\n";
+    std::string t;
+    auto add = [](std::string& to, std::initializer_list<std::string_view> parts) {
+        for (std::string_view p : parts) to.append(p);
+    };
+    t.append("random generalized network\n");
     char head[64];
     std::snprintf(head, sizeof head, "%-15s%-6s%d\n", "NAME", "RANDOM", P.n);
-    t += head;
-    t += "ARCS\n";
+    t.append(head);
+    t.append("ARCS\n");
     for (const GenArc& a : P.arcs) {
-        t += "   " + P.names[a.from] + " " + P.names[a.to] + " " + Num(a.c) + " " + Num(a.lo) + " " +
-             Num(a.hi);
-        if (a.writeMults) t += " " + Num(a.mv) + " " + Num(a.mw);
-        if (a.integer) t += " INT";
-        t += "\n";
+        add(t, {"   ", P.names[a.from], " ", P.names[a.to], " ", Num(a.c), " ", Num(a.lo), " ",
+                Num(a.hi)});
+        if (a.writeMults) add(t, {" ", Num(a.mv), " ", Num(a.mw)});
+        if (a.integer) t.append(" INT");
+        t.append("\n");
     }
     std::string sup, dem;
     for (int x = 1; x <= P.n; ++x) {
@@ -134,26 +142,26 @@ inline std::string ToText(const GenProblem& P, bool splitSupplies = false) {
         if (s == 0) continue;
         if (splitSupplies && (x % 2 == 0)) {
             // supply s written as SUP s+3 and DEM 3
-            sup += "   " + P.names[x] + "      " + std::to_string(s + 3) + "\n";
-            dem += "   " + P.names[x] + "      3\n";
+            add(sup, {"   ", P.names[x], "      ", std::to_string(s + 3), "\n"});
+            add(dem, {"   ", P.names[x], "      3\n"});
         } else if (s > 0) {
-            sup += "   " + P.names[x] + "      " + std::to_string(s) + "\n";
+            add(sup, {"   ", P.names[x], "      ", std::to_string(s), "\n"});
         } else {
-            dem += "   " + P.names[x] + "      " + std::to_string(-s) + "\n";
+            add(dem, {"   ", P.names[x], "      ", std::to_string(-s), "\n"});
         }
     }
-    if (!sup.empty()) t += "SUPPLY\n" + sup;
-    if (!dem.empty()) t += "DEMAND\n" + dem;
+    if (!sup.empty()) add(t, {"SUPPLY\n", sup});
+    if (!dem.empty()) add(t, {"DEMAND\n", dem});
     if (!P.start.empty()) {
-        t += "START\n";
+        t.append("START\n");
         for (const GenStartLine& s : P.start) {
             const GenArc& a = P.arcs[s.arc];
-            t += "   " + P.names[a.from] + " " + P.names[a.to] + " " + Num(a.c) + " " + s.kind;
-            if (s.writeMults) t += " " + Num(a.mv) + " " + Num(a.mw);
-            t += "\n";
+            add(t, {"   ", P.names[a.from], " ", P.names[a.to], " ", Num(a.c), " ", s.kind});
+            if (s.writeMults) add(t, {" ", Num(a.mv), " ", Num(a.mw)});
+            t.append("\n");
         }
     }
-    t += "END\n";
+    t.append("END\n");
     return t;
 }
 

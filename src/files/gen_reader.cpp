@@ -1,0 +1,432 @@
+// The generalized problem file reader (".GNP" and ".INP"): the file layout of
+// the pure reader, with two multipliers and an integrality mark on arc lines,
+// arcs of negative cost kept in their direction with their flow variable
+// negated, and START lines that build quasi-trees.
+//
+// Storage. An arc with cost c >= 0 sits at its lower bound L: a = L, the
+// multipliers as read, L booked into both end balances (multiplier x L) and
+// into the objective. An arc with c < 0 sits at its upper bound U: its cost
+// and multipliers are negated, a = -U, flipped, and U booked the same way
+// with the multipliers as read. In both cases the stored variable runs from
+// a to a + cap at the stored cost and multipliers, and the booked flow is
+// multiplier x a at each end. There are no in-lists: every arc is in the
+// out-list of its tail only.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "files/problem_file.h"
+#include "files/readers.h"
+#include "files/report.h"
+#include "generalized/gen_start.h"
+#include "model/messages.h"
+#include "pure/start.h"
+
+namespace kaldora {
+
+namespace {
+
+constexpr std::int64_t kMaxAmount = 2147483647;  // DEM, SUP and COO values are 32-bit
+constexpr double kStartMatch = 0.0001;          // START lines find their arc within this
+
+class GenReader {
+public:
+    GenReader(Model& M, ProblemFile& net) : M(M), net(net) {}
+    void Read();
+
+private:
+    Model& M;
+    ProblemFile& net;
+    std::unordered_map<std::string, node> numberOf;  // name -> node number
+    int named = 0;
+    int arcCount = 0;
+    int coordCount = 0;
+    int dataLine = 0;
+
+    void BadLine(int line) { SetError(M, 12, Msg::BadLine, {std::to_string(line)}); }
+    bool ReadHeader();
+    void SectionLoop();
+    bool ReadName(std::string& name, int& x);
+    bool Real(double& x);
+    bool RealInLine(double& x);
+    bool Amount(std::int64_t& x);
+    std::string ReadText();
+    void ReadArcData();
+    void ReadNodeData(bool supply);
+    void ReadCoordData();
+    void ReadStartData();
+    arcpointer FindArc(int v, int w, double multv, double multw, double kosten);
+    void PasPredAan(node knoop1, node knoop2, arcpointer tak);
+    void TurnBack(arcpointer tak);
+    void BuildEnumerationLists();
+    void EchoAndReopen();
+};
+
+bool GenReader::ReadHeader() {
+    net.FirstThree();
+    net.SkipLine();
+    M.problemname = M.inputfile.substr(0, 6);
+    std::int64_t n = 0;
+    ProblemFile::Num status = ProblemFile::Num::Missing;
+    if (net.SkipChars(21) == 21) {
+        net.SkipBlanks();
+        if (!net.AtLineEnd()) status = net.ReadInteger(n);
+    }
+    if (status == ProblemFile::Num::Missing || (status == ProblemFile::Num::OutOfRange && n < 0)) {
+        BadLine(2);
+        return false;
+    }
+    if (n > nmax) {
+        SetError(M, 2, Msg::TooManyNodes, {std::to_string(nmax)});
+        return false;
+    }
+    if (n < 1) {
+        BadLine(2);
+        return false;
+    }
+    net.SkipLine();
+    M.n = static_cast<int>(n);
+    return true;
+}
+
+// One name token and its node number (new names get the next free number).
+// A name beyond the stated node count is error 3; its number is then n + 1,
+// which is never used as an index.
+bool GenReader::ReadName(std::string& name, int& x) {
+    name = net.ReadName();
+    if (name.empty()) {
+        BadLine(dataLine);
+        return false;
+    }
+    auto it = numberOf.find(name);
+    if (it != numberOf.end()) {
+        x = it->second;
+        return true;
+    }
+    if (named < M.n) {
+        x = ++named;
+        M.nodename[x] = name;
+        numberOf.emplace(name, static_cast<node>(x));
+    } else {
+        x = M.n + 1;
+        SetError(M, 3, Msg::GenMoreNodes);
+    }
+    return true;
+}
+
+bool GenReader::Real(double& x) {
+    if (net.ReadReal(x) == ProblemFile::Num::Ok) return true;
+    BadLine(dataLine);
+    return false;
+}
+
+// An optional number that must stand on the current line.
+bool GenReader::RealInLine(double& x) {
+    net.SkipBlanks();
+    if (!net.AtLineEnd() && net.ReadReal(x) == ProblemFile::Num::Ok) return true;
+    BadLine(dataLine);
+    return false;
+}
+
+bool GenReader::Amount(std::int64_t& x) {
+    if (net.ReadInteger(x) == ProblemFile::Num::Ok && x >= -kMaxAmount && x <= kMaxAmount)
+        return true;
+    BadLine(dataLine);
+    return false;
+}
+
+// The rest of the line with every blank removed, at most 255 characters.
+std::string GenReader::ReadText() {
+    std::string t;
+    for (char ch : net.RestOfLine())
+        if (ch != ' ' && ch != '\t' && t.size() < 255) t += ch;
+    return t;
+}
+
+void GenReader::ReadArcData() {
+    ++arcCount;
+    std::string fname, tname;
+    int f = 0, t = 0;
+    if (!ReadName(fname, f) || !ReadName(tname, t)) return;
+    double c = 0, lo = 0, hi = 0;
+    if (!Real(c) || !Real(lo) || !Real(hi)) return;
+    double multv = -1, multw = 1;
+    net.SkipBlanks();
+    if (!net.AtLineEnd() && (!RealInLine(multv) || !RealInLine(multw))) return;
+    bool integerflow = false;
+    net.SkipBlanks();
+    if (!net.AtLineEnd()) integerflow = ReadText() == "INT";
+    net.SkipLine();
+    if (hi - lo < 0) SetError(M, 13, Msg::NegativeCapacity, {fname, tname});
+    if (f > M.n || t > M.n) SetError(M, 3, Msg::GenMoreNodes);
+    if (M.errorcode != 0) return;
+
+    arcpointer p = M.NewArc();
+    p->v = static_cast<node>(f);
+    p->w = static_cast<node>(t);
+    p->cap = hi - lo;
+    p->start = false;
+    p->integerflow = integerflow;
+    if (c >= 0) {
+        p->multv = multv;
+        p->multw = multw;
+        p->c = c;
+        p->a = lo;
+        p->flipped = false;
+        M.netcap[f] += multv * lo;
+        M.netcap[t] += multw * lo;
+        M.value += lo * c;
+    } else {
+        p->multv = -multv;
+        p->multw = -multw;
+        p->c = -c;
+        p->a = -hi;
+        p->flipped = true;
+        M.netcap[f] += multv * hi;
+        M.netcap[t] += multw * hi;
+        M.value += hi * c;
+    }
+    PositionGenArc(M, p);
+}
+
+void GenReader::ReadNodeData(bool supply) {
+    std::string name;
+    int x = 0;
+    if (!ReadName(name, x)) return;
+    net.SkipChars(5);
+    std::int64_t amount = 0;
+    if (!Amount(amount)) return;
+    net.SkipLine();
+    if (x > M.n) return;  // error 3 is set
+    if (supply) {
+        M.netcap[x] += static_cast<double>(amount);
+        M.demandnode[x] = static_cast<std::int32_t>(-amount);
+    } else {
+        M.netcap[x] -= static_cast<double>(amount);
+        M.demandnode[x] = static_cast<std::int32_t>(amount);
+    }
+}
+
+void GenReader::ReadCoordData() {
+    std::string name;
+    int x = 0;
+    if (!ReadName(name, x)) return;
+    std::int64_t X = 0, Y = 0;
+    if (!Amount(X) || !Amount(Y)) return;
+    net.SkipLine();
+    if (x > M.n) return;
+    M.NWC[x].X = static_cast<std::int32_t>(std::clamp<std::int64_t>(X, 0, 1000));
+    M.NWC[x].Y = static_cast<std::int32_t>(std::clamp<std::int64_t>(1000 - Y, 0, 1000));
+    M.NWCbekend = true;
+    ++coordCount;
+}
+
+// The arc a START line names: a negative cost names an arc stored with its
+// cost and multipliers negated. The first arc of v's out-list (newest first)
+// whose ends are v and w and whose cost and multipliers lie within 0.0001.
+arcpointer GenReader::FindArc(int v, int w, double multv, double multw, double kosten) {
+    if (kosten < 0) {
+        kosten = -kosten;
+        multv = -multv;
+        multw = -multw;
+    }
+    for (arcpointer p = M.outarcs[v]; p; p = p->preout)
+        if (p->v == v && p->w == w && std::fabs(p->c - kosten) < kStartMatch &&
+            std::fabs(p->multv - multv) < kStartMatch && std::fabs(p->multw - multw) < kStartMatch)
+            return p;
+    return nullptr;
+}
+
+// Hangs knoop1 below knoop2 through tak: the path from knoop1 up to the root
+// of its quasi-tree (a root without circuit, its own parent) is reversed.
+void GenReader::PasPredAan(node knoop1, node knoop2, arcpointer tak) {
+    node x = knoop1, newpred = knoop2;
+    arcpointer newpre = tak;
+    int steps = 0;
+    do {
+        node oldpred = M.pred[x];
+        arcpointer oldpre = M.pre[x];
+        M.pred[x] = newpred;
+        M.pre[x] = newpre;
+        newpred = x;
+        newpre = oldpre;
+        x = oldpred;
+    } while (x != newpred && ++steps <= M.n);
+}
+
+// Moves a flipped arc back to its lower bound.
+void GenReader::TurnBack(arcpointer tak) {
+    if (!tak->flipped) return;
+    M.netcap[tak->v] += tak->multv * tak->cap;
+    M.netcap[tak->w] += tak->multw * tak->cap;
+    M.value += tak->c * tak->cap;
+    DraaiTakOm(tak);
+}
+
+void GenReader::ReadStartData() {
+    std::string first, second;
+    int v = 0, w = 0;
+    if (!ReadName(first, v) || !ReadName(second, w)) return;
+    double kosten = 0;
+    if (!Real(kosten)) return;
+    net.SkipBlanks();
+    std::string kind = net.ReadName();
+    double multv = -1, multw = 1;
+    net.SkipBlanks();
+    if (!net.AtLineEnd() && (!RealInLine(multv) || !RealInLine(multw))) return;
+    net.SkipLine();
+    if (v > M.n || w > M.n) return;  // error 3 is set
+    arcpointer tak = FindArc(v, w, multv, multw, kosten);
+    if (!tak) {
+        SetError(M, 6, Msg::GenStartArcUnknown, {first, second});
+        return;
+    }
+    tak->start = true;
+    if (kind == "CEILING") {
+        if (!tak->flipped) {
+            M.netcap[tak->v] += tak->multv * tak->cap;
+            M.netcap[tak->w] += tak->multw * tak->cap;
+            M.value += tak->c * tak->cap;
+            DraaiTakOm(tak);
+        }
+    } else if (kind == "TREE") {
+        node wortel1 = 0, wortel2 = 0;
+        BepaalWortelVan(M, tak->v, wortel1);
+        BepaalWortelVan(M, tak->w, wortel2);
+        if (wortel1 == wortel2) {
+            if (!M.pre[wortel1]) {
+                PasPredAan(tak->v, tak->w, tak);
+                VerwijderWortel(M, wortel1);
+                NieuweWortel(M, tak->v);
+            } else {
+                SetError(M, 8, Msg::GenStartIncorrect);
+            }
+        } else if (!M.pre[wortel1]) {
+            PasPredAan(tak->v, tak->w, tak);
+            VerwijderWortel(M, wortel1);
+        } else if (!M.pre[wortel2]) {
+            PasPredAan(tak->w, tak->v, tak);
+            VerwijderWortel(M, wortel2);
+        } else {
+            SetError(M, 8, Msg::GenStartIncorrect);
+        }
+        // tree arcs are never stored flipped
+        if (M.errorcode == 0) TurnBack(tak);
+    } else if (kind == "BOTTOM") {
+        TurnBack(tak);
+    } else {
+        SetError(M, 5, Msg::UnknownArcKind);
+    }
+    M.StartData = true;
+}
+
+void GenReader::SectionLoop() {
+    bool inSection = false;
+    rowtype section = rowtype::arcs;
+    bool ended = false;
+    while (!ended && M.errorcode == 0) {
+        int line = net.line();
+        std::string_view firstThree = net.FirstThree();
+        if (firstThree == "   ") {
+            // a data line before the first keyword line belongs to no section
+            if (!inSection) {
+                BadLine(line);
+                break;
+            }
+            dataLine = line;
+            switch (section) {
+            case rowtype::arcs: ReadArcData(); break;
+            case rowtype::demand: ReadNodeData(false); break;
+            case rowtype::supply: ReadNodeData(true); break;
+            case rowtype::coord: ReadCoordData(); break;
+            case rowtype::start: ReadStartData(); break;
+            }
+            continue;
+        }
+        net.SkipLine();
+        inSection = true;
+        if (firstThree == "ARC") section = rowtype::arcs;
+        else if (firstThree == "DEM") section = rowtype::demand;
+        else if (firstThree == "SUP") section = rowtype::supply;
+        else if (firstThree == "COO") section = rowtype::coord;
+        else if (firstThree == "STA") section = rowtype::start;
+        else if (firstThree == "END") ended = true;
+        else BadLine(line);
+    }
+}
+
+// print[v] heads v's arcs in file order, chained by succ.
+void GenReader::BuildEnumerationLists() {
+    for (int x = 0; x <= M.n; ++x) {
+        arcpointer oldest = nullptr;
+        for (arcpointer p = M.outarcs[x]; p; p = p->preout) {
+            p->succ = p->postout;
+            oldest = p;
+        }
+        M.print[x] = oldest;
+    }
+}
+
+void GenReader::EchoAndReopen() {
+    WriteGenProblem(M);
+    bool failed = M.data.failed();
+    std::string path = M.data.path();
+    M.data.Close();
+    failed = failed || M.data.failed() || path.empty() || !M.data.Append(path);
+    if (failed && M.errorcode == 0)
+        SetError(M, kErrWriteFailed, Msg::WriteFailed, {path.empty() ? M.Outputfile : path});
+}
+
+void GenReader::Read() {
+    M.n = 0;
+    M.m = 0;
+    if (!ReadHeader()) return;
+
+    New1(M);
+    New2(M);
+    for (int x = 0; x <= M.n; ++x) {
+        M.outarcs[x] = M.print[x] = nullptr;
+        M.netcap[x] = M.cap[x] = 0;
+        M.demandnode[x] = 0;
+        M.circuit_factor[x] = 1;
+        M.nodename[x].clear();
+        M.NWC[x] = TLongPoint{};
+    }
+    M.nodename[0].assign(1, '0');
+    GNPStartOplossing(M);
+
+    M.NWCbekend = false;
+    coordCount = 0;
+    M.value = 0;
+    arcCount = 0;
+
+    SectionLoop();
+
+    if (M.errorcode == 0 && named < M.n) SetError(M, 4, Msg::FewerNodes);
+    if (M.errorcode == 0 && M.NWCbekend && coordCount < M.n) SetError(M, 10, Msg::CoordsMissing);
+    if (M.errorcode != 0) return;
+
+    M.m = arcCount;
+    BuildEnumerationLists();
+
+    if (M.StartData) {
+        BepaalWortels(M);
+        if (M.errorcode == 0) BepaalKnooplijsten(M);
+        if (M.errorcode == 0) BepaalOverigeTakken(M);
+        if (M.errorcode == 0) BepaalNetcap(M);
+        if (M.errorcode == 0 && !DualToelaatbaar(M)) SetError(M, 9, Msg::GenNotDualFeasible);
+    }
+    // a singular START basis ends the load before the echo
+    if (M.errorcode != 0 && M.errorcode != 9) return;
+    EchoAndReopen();
+}
+
+}  // namespace
+
+void ReadGenNetworkParameters(Model& M, ProblemFile& net) { GenReader(M, net).Read(); }
+
+}  // namespace kaldora
