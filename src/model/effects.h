@@ -12,9 +12,9 @@ struct Model;
 
 // Command numbers that the run control enables and disables.
 enum Command : int {
-    cm_FileNew = 101, cm_FileOpen = 102,
+    cm_FileNew = 24331, cm_FileOpen = 24332,
     cm_StartKaldora = 202, cm_NextStap = 203, cm_StopKaldora = 204,
-    cm_SaveSolution = 207, cm_SolveFast = 209,
+    cm_SaveNetwork = 207, cm_SaveSolution = 208, cm_SolveFast = 209,
     cm_NetworkWindow = 205, cm_DataWindow = 206,
 };
 

@@ -1,0 +1,249 @@
+#include "platform/filewindow.h"
+
+#include <QFile>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include "platform/dialog.h"
+#include "platform/services.h"
+
+namespace kaldora::platform {
+
+namespace {
+
+// The editing keys that the menus name, handled in the editor itself.
+class EditKeys : public QObject {
+public:
+    explicit EditKeys(FileWindow* w) : QObject(w->Editor()), w_(w) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        Qt::KeyboardModifiers m = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        int cmd = 0;
+        if (k->key() == Qt::Key_Backspace && m == Qt::AltModifier) cmd = cm_EditUndo;
+        else if (k->key() == Qt::Key_Delete && m == Qt::ShiftModifier) cmd = cm_EditCut;
+        else if (k->key() == Qt::Key_Insert && m == Qt::ControlModifier) cmd = cm_EditCopy;
+        else if (k->key() == Qt::Key_Insert && m == Qt::ShiftModifier) cmd = cm_EditPaste;
+        else if (k->key() == Qt::Key_Delete && m == Qt::ControlModifier) cmd = cm_EditClear;
+        else if (k->key() == Qt::Key_F3 && m == Qt::NoModifier) cmd = cm_EditFindNext;
+        if (!cmd) return false;
+        if (e->type() == QEvent::ShortcutOverride) {
+            e->accept();
+            return true;
+        }
+        w_->WMCommand(cmd);
+        return true;
+    }
+
+private:
+    FileWindow* w_;
+};
+
+}  // namespace
+
+FileWindow::FileWindow(MDIFrame* frame, const QString& caption, const QString& fileName,
+                       UserServices& services, const bool& dutch)
+    : MDIChild(frame, caption), services_(services), dutch_(dutch), fileName_(fileName) {}
+
+QString FileWindow::UntitledName() const {
+    return dutch_ ? QStringLiteral("(Naamloos)") : QStringLiteral("(Untitled)");
+}
+
+QWidget* FileWindow::MakeWidget(QWidget*) {
+    auto* w = new WindowWidget(this, nullptr);
+    auto* lay = new QVBoxLayout(w);
+    lay->setContentsMargins(0, 0, 0, 0);
+    editor_ = new QPlainTextEdit(w);
+    QFont f(QStringLiteral("DejaVu Sans Mono"));
+    f.setPixelSize(13);
+    f.setStyleHint(QFont::TypeWriter);
+    editor_->setFont(f);
+    editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    editor_->setFrameShape(QFrame::NoFrame);
+    editor_->installEventFilter(new EditKeys(this));
+    lay->addWidget(editor_);
+    w->setFocusProxy(editor_);
+    return w;
+}
+
+void FileWindow::SetupWindow() {
+    SetFileName(fileName_);
+    if (!fileName_.isEmpty()) Read();
+}
+
+void FileWindow::SetFileName(const QString& name) {
+    fileName_ = name;
+    SetCaption(name.isEmpty() ? UntitledName() : name);
+}
+
+bool FileWindow::IsModified() const { return editor_ && editor_->document()->isModified(); }
+
+bool FileWindow::Read() {
+    QFile f(fileName_);
+    if (!f.open(QIODevice::ReadOnly)) {
+        services_.MessageBox(HWindow(),
+                             (dutch_ ? QStringLiteral("Het bestand %1 kan niet gelezen worden.")
+                                     : QStringLiteral("Cannot read the file %1.")).arg(fileName_),
+                             QStringLiteral("Kaldora"), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    QByteArray bytes = f.readAll();
+    auto toUtf16 = QStringDecoder(QStringDecoder::Utf8);
+    QString text = toUtf16(bytes);
+    latin1_ = toUtf16.hasError();
+    if (latin1_) text = QString::fromLatin1(bytes);
+    crlf_ = text.contains(QLatin1String("\r\n"));
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    editor_->setPlainText(text);
+    editor_->document()->setModified(false);
+    return true;
+}
+
+bool FileWindow::Write() {
+    QString text = editor_->toPlainText();
+    if (crlf_) text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+    QByteArray bytes = latin1_ ? text.toLatin1() : text.toUtf8();
+    QSaveFile f(fileName_);
+    bool ok = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+    if (!ok) {
+        services_.MessageBox(HWindow(),
+                             (dutch_ ? QStringLiteral("Het bestand %1 kan niet geschreven worden.")
+                                     : QStringLiteral("Cannot write the file %1.")).arg(fileName_),
+                             QStringLiteral("Kaldora"), MB_OK | MB_ICONSTOP);
+        return false;
+    }
+    editor_->document()->setModified(false);
+    return true;
+}
+
+bool FileWindow::CMFileSave() {
+    if (fileName_.isEmpty()) return CMFileSaveAs();
+    return Write();
+}
+
+bool FileWindow::CMFileSaveAs() {
+    FileRequest r;
+    r.title = dutch_ ? QStringLiteral("Opslaan als") : QStringLiteral("Save as");
+    r.file = fileName_;
+    r.flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT;
+    std::optional<QString> chosen = services_.GetSaveFileName(HWindow(), r);
+    if (!chosen) return false;
+    QString old = fileName_;
+    SetFileName(*chosen);
+    if (Write()) return true;
+    SetFileName(old);
+    return false;
+}
+
+bool FileWindow::CanClose() {
+    if (!IsModified()) return true;
+    QString name = fileName_.isEmpty() ? UntitledName() : fileName_;
+    int a = services_.MessageBox(HWindow(),
+                                 (dutch_ ? QStringLiteral("De tekst van %1 is gewijzigd.\nWijzigingen opslaan?")
+                                         : QStringLiteral("The text in %1 has changed.\nSave the changes?")).arg(name),
+                                 QStringLiteral("Kaldora"), MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (a == IDYES) return CMFileSave();
+    return a == IDNO;
+}
+
+bool FileWindow::WMCommand(int id) {
+    switch (id) {
+    case cm_FileSave: CMFileSave(); return true;
+    case cm_FileSaveAs: CMFileSaveAs(); return true;
+    case cm_EditUndo: editor_->undo(); return true;
+    case cm_EditCut: editor_->cut(); return true;
+    case cm_EditCopy: editor_->copy(); return true;
+    case cm_EditPaste: editor_->paste(); return true;
+    case cm_EditDelete: editor_->textCursor().removeSelectedText(); return true;
+    case cm_EditClear: {
+        // as one undoable step, so that Undo brings the text back
+        QTextCursor c(editor_->document());
+        c.select(QTextCursor::Document);
+        c.removeSelectedText();
+        return true;
+    }
+    case cm_EditFind: CMEditFind(); return true;
+    case cm_EditReplace: CMEditReplace(); return true;
+    case cm_EditFindNext: CMEditFindNext(); return true;
+    default: return false;
+    }
+}
+
+void FileWindow::CMEditFind() {
+    Dialog d(HWindow(), dutch_ ? QStringLiteral("SDSearchNL") : QStringLiteral("SDSearchENG"));
+    d.BindEdit(100, &SR.find, 81);
+    d.BindCheck(101, &SR.caseSensitive);
+    if (d.Execute(services_) != IDOK) return;
+    SR.isReplace = false;
+    searched_ = true;
+    DoSearch();
+}
+
+void FileWindow::CMEditReplace() {
+    Dialog d(HWindow(), dutch_ ? QStringLiteral("SDReplaceNL") : QStringLiteral("SDReplaceENG"));
+    d.BindEdit(100, &SR.find, 81);
+    d.BindEdit(102, &SR.replace, 81);
+    d.BindCheck(101, &SR.caseSensitive);
+    d.BindCheck(103, &SR.replaceAll);
+    d.BindCheck(104, &SR.promptOnReplace);
+    if (d.Execute(services_) != IDOK) return;
+    SR.isReplace = true;
+    searched_ = true;
+    DoSearch();
+}
+
+void FileWindow::CMEditFindNext() {
+    if (!searched_) {
+        CMEditFind();
+        return;
+    }
+    DoSearch();
+}
+
+// Searches forward from the cursor; a replace search replaces the match
+// (after asking, when it prompts) and, for Replace all, goes on to the end.
+bool FileWindow::DoSearch() {
+    const QString what = QString::fromStdString(SR.find);
+    if (what.isEmpty()) return false;
+    QTextDocument::FindFlags flags;
+    if (SR.caseSensitive) flags |= QTextDocument::FindCaseSensitively;
+    bool any = false;
+    QTextCursor edit(editor_->document());
+    edit.beginEditBlock();
+    for (;;) {
+        QTextCursor found = editor_->document()->find(what, editor_->textCursor(), flags);
+        if (found.isNull()) break;
+        any = true;
+        editor_->setTextCursor(found);
+        if (!SR.isReplace) break;
+        if (SR.promptOnReplace) {
+            int a = services_.MessageBox(HWindow(), dutch_ ? QStringLiteral("Deze plaats vervangen?")
+                                                           : QStringLiteral("Replace this occurrence?"),
+                                         QStringLiteral("Kaldora"), MB_YESNOCANCEL | MB_ICONQUESTION);
+            if (a == IDCANCEL) break;
+            if (a == IDNO) {
+                if (!SR.replaceAll) break;
+                continue;
+            }
+        }
+        found.insertText(QString::fromStdString(SR.replace));
+        editor_->setTextCursor(found);
+        if (!SR.replaceAll) break;
+    }
+    edit.endEditBlock();
+    if (!any)
+        services_.MessageBox(HWindow(),
+                             (dutch_ ? QStringLiteral("\"%1\" is niet gevonden.") : QStringLiteral("\"%1\" was not found."))
+                                 .arg(what),
+                             QStringLiteral("Kaldora"), MB_OK | MB_ICONINFORMATION);
+    return any;
+}
+
+}  // namespace kaldora::platform

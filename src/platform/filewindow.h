@@ -1,0 +1,81 @@
+// The file window of the old class library: an MDI child holding a text
+// editor and a file name, with load, save, save as, the edit commands (undo,
+// cut, copy, paste, delete, clear all), find, replace and find next, and the
+// prompt to save changes when it closes. Text is never lost without that
+// prompt: a window whose changes could not be saved stays open.
+#pragma once
+
+#include <QString>
+#include <string>
+
+#include "platform/mdiframe.h"
+
+class QPlainTextEdit;
+
+namespace kaldora::platform {
+
+class UserServices;
+
+// The class library's command numbers for file windows.
+enum FileWindowCommand {
+    cm_EditCut = 24320, cm_EditCopy = 24321, cm_EditPaste = 24322, cm_EditDelete = 24323,
+    cm_EditClear = 24324, cm_EditUndo = 24325, cm_EditFind = 24326, cm_EditReplace = 24327,
+    cm_EditFindNext = 24328, cm_FileSave = 24333, cm_FileSaveAs = 24334,
+};
+
+class FileWindow : public MDIChild {
+public:
+    // `fileName` empty: a new, untitled file. `dutch` is the interface
+    // language at the moment each text is made.
+    FileWindow(MDIFrame* frame, const QString& caption, const QString& fileName, UserServices& services,
+               const bool& dutch);
+
+    const QString& FileName() const { return fileName_; }
+    void SetFileName(const QString& name);
+    QPlainTextEdit* Editor() const { return editor_; }
+    bool IsModified() const;
+
+    // Reads the file into the editor; an error box and false when it cannot.
+    bool Read();
+    // Writes the editor's text to the file; an error box and false when it
+    // cannot (the text stays marked as changed).
+    bool Write();
+
+    virtual bool CMFileSave();
+    virtual bool CMFileSaveAs();
+    void CMEditFind();
+    void CMEditReplace();
+    void CMEditFindNext();
+
+    bool WMCommand(int id) override;
+    bool CanClose() override;
+    void SetupWindow() override;
+
+    // The last search, as its dialogs transfer it.
+    struct SearchRec {
+        std::string find;
+        std::string replace;
+        bool caseSensitive = false;
+        bool replaceAll = false;
+        bool promptOnReplace = true;
+        bool isReplace = false;
+    } SR;
+
+protected:
+    QWidget* MakeWidget(QWidget* parentWidget) override;
+    UserServices& Services() const { return services_; }
+    bool Dutch() const { return dutch_; }
+    QString UntitledName() const;
+
+private:
+    bool DoSearch();
+    UserServices& services_;
+    const bool& dutch_;
+    QString fileName_;
+    QPlainTextEdit* editor_ = nullptr;
+    bool crlf_ = false;
+    bool latin1_ = false;
+    bool searched_ = false;
+};
+
+}  // namespace kaldora::platform

@@ -1,0 +1,29 @@
+// The editor windows for problem files: the file window with Kaldora's
+// title bookkeeping, its icon and class name, its Save As dialog, and its
+// effect on the frame's counters.
+#pragma once
+
+#include "platform/filewindow.h"
+
+namespace kaldora {
+
+class TMDIFileWindow;
+
+class TFileEditor : public platform::FileWindow {
+public:
+    // `fileName` empty: a new, untitled file.
+    TFileEditor(TMDIFileWindow* parent, const QString& fileName);
+    ~TFileEditor() override;
+
+    QString GetClassName() const override { return QStringLiteral("FileEditor"); }
+    bool CMFileSaveAs() override;
+
+    // The file name the editor was opened with; a successful Save As sets
+    // it to the new name.
+    QString WindowTitle;
+
+private:
+    TMDIFileWindow* frame_;
+};
+
+}  // namespace kaldora

@@ -1,0 +1,106 @@
+// The drawing calls keep the old conventions.
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+
+#include "platform/dc.h"
+
+namespace kaldora::platform {
+namespace {
+
+QImage Blank(int w, int h) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    return img;
+}
+
+TEST(DC, RectangleAndLineToLeaveOutTheirEndEdge) {
+    QImage img = Blank(10, 10);
+    {
+        DC dc(&img);
+        dc.SelectObject(StockPen(BLACK_PEN));
+        dc.SelectObject(StockBrush(LTGRAY_BRUSH));
+        dc.Rectangle(1, 1, 6, 5);
+        dc.MoveTo(0, 8);
+        dc.LineTo(4, 8);
+        EXPECT_EQ(dc.CurrentPosition(), QPoint(4, 8));
+    }
+    const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255), grey = qRgb(192, 192, 192);
+    EXPECT_EQ(img.pixel(1, 1), black);
+    EXPECT_EQ(img.pixel(5, 1), black);  // right edge is 6 - 1
+    EXPECT_EQ(img.pixel(6, 1), white);
+    EXPECT_EQ(img.pixel(1, 4), black);
+    EXPECT_EQ(img.pixel(1, 5), white);
+    EXPECT_EQ(img.pixel(3, 2), grey);   // the brush inside
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(img.pixel(x, 8), black) << x;
+    EXPECT_EQ(img.pixel(4, 8), white);
+}
+
+TEST(DC, TernaryRasterOperations) {
+    struct { std::uint8_t rop; QRgb p, s, d, want; } cases[] = {
+        {0xCC, 0x123456, 0xABCDEF, 0x000000, 0xABCDEF},  // SRCCOPY
+        {0xF0, 0x123456, 0xABCDEF, 0x000000, 0x123456},  // PATCOPY
+        {0xA8, 0xFFFFFF, 0x000000, 0xC0C0C0, 0xC0C0C0},  // DPSoa: white pattern keeps D
+        {0xA8, 0x000000, 0x000000, 0xC0C0C0, 0x000000},  // black pattern lets S through
+        {0xA8, 0x000000, 0xFF0000, 0xC0C0C0, 0xC00000},
+        {0xA8, 0xC0C0C0, 0x000000, 0xFFFFFF, 0xC0C0C0},
+        {0x88, 0x000000, 0x0F0F0F, 0xFF00FF, 0x0F000F},  // SRCAND
+    };
+    for (auto c : cases)
+        EXPECT_EQ(TernaryRop(c.rop, 0xFF000000 | c.p, 0xFF000000 | c.s, 0xFF000000 | c.d), 0xFF000000 | c.want)
+            << int(c.rop);
+}
+
+TEST(DC, BitBltWithPatternFollowsTheBrushOrigin) {
+    QImage dst = Blank(8, 2);
+    QImage pat(2, 1, QImage::Format_RGB32);
+    pat.setPixel(0, 0, qRgb(0, 0, 0));
+    pat.setPixel(1, 0, qRgb(255, 255, 255));
+    QImage src(8, 2, QImage::Format_RGB32);
+    src.fill(qRgb(10, 20, 30));
+    DC dc(&dst);
+    auto mem = DC::CreateCompatibleDC(dc);
+    mem->SelectObject(MakeBitmap(src));
+    dc.SelectObject(Brush::PatternBrush(pat));
+    dc.SetBrushOrg(1, 0);
+    dc.BitBlt(0, 0, 8, 2, *mem, 0, 0, DPSoa);
+    // origin 1: pattern column 0 (black) falls on odd x
+    EXPECT_EQ(dst.pixel(1, 0), qRgb(10, 20, 30));
+    EXPECT_EQ(dst.pixel(2, 0), qRgb(255, 255, 255));
+}
+
+TEST(DC, ArcRunsCounterClockwiseFromStartToEnd) {
+    QImage img = Blank(41, 41);
+    {
+        DC dc(&img);
+        dc.SelectObject(StockPen(BLACK_PEN));
+        // from the right point to the top point: the upper right quarter
+        dc.Arc(0, 0, 41, 41, 40, 20, 20, 0);
+    }
+    auto inked = [&](int x0, int y0, int x1, int y1) {
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                if (img.pixel(x, y) != qRgb(255, 255, 255)) return true;
+        return false;
+    };
+    EXPECT_TRUE(inked(28, 2, 38, 12));    // upper right
+    EXPECT_FALSE(inked(2, 2, 12, 12));    // upper left
+    EXPECT_FALSE(inked(2, 28, 12, 38));   // lower left
+    EXPECT_FALSE(inked(28, 28, 38, 38));  // lower right
+}
+
+TEST(DC, FixedFontIsEightPixelsWide) {
+    QFontMetrics fm(FixedFont());
+    EXPECT_EQ(fm.horizontalAdvance(QStringLiteral("0123456789")), 80);
+    QImage img = Blank(40, 20);
+    DC dc(&img);
+    dc.SelectObject(StockFont(SYSTEM_FIXED_FONT));
+    EXPECT_EQ(dc.GetTextExtent(QStringLiteral("abc")).width(), 24);
+    dc.SetBkColor(Qt::black);
+    dc.TextOut(0, 0, QStringLiteral("  "));  // opaque: the cells take the background
+    EXPECT_EQ(img.pixel(10, 5), qRgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(20, 5), qRgb(255, 255, 255));
+}
+
+}  // namespace
+}  // namespace kaldora::platform

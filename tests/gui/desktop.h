@@ -1,0 +1,113 @@
+// A started desktop program with scripted user answers, and the moves a
+// user makes: choosing menu items, pressing keys, clicking toolbar buttons.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "platform/menu.h"
+#include "platform/services.h"
+#include "shell/app.h"
+#include "shell/editor.h"
+#include "shell/frame.h"
+
+namespace kaldora::test {
+
+inline void Settle() {
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+class Desktop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        oldDir_ = QDir::currentPath();
+        ASSERT_TRUE(tmp_.isValid());
+        QDir::setCurrent(tmp_.path());
+        app_ = std::make_unique<TMDIFileApp>(svc);
+        ASSERT_TRUE(app_->Start());
+        frame().MainWindow()->resize(800, 600);
+        Settle();
+    }
+    void TearDown() override {
+        app_.reset();
+        Settle();
+        QDir::setCurrent(oldDir_);
+    }
+
+    TMDIFileWindow& frame() { return *app_->MainWindow; }
+    Model& M() { return app_->M; }
+    TToolbar& toolbar() { return *frame().KaldoraToolbar; }
+    QString dir() const { return tmp_.path(); }
+    QString path(const QString& name) const { return QDir(tmp_.path()).filePath(name); }
+
+    // What the user sees in the menu bar.
+    QAction* item(int id) { return platform::FindMenuItem(frame().theMenu, id); }
+    bool enabled(int id) {
+        QAction* a = item(id);
+        return a && a->isEnabled();
+    }
+    bool checked(int id) {
+        QAction* a = item(id);
+        return a && a->isCheckable() && a->isChecked();
+    }
+    QStringList barTitles() {
+        QStringList out;
+        for (QAction* a : frame().MainWindow()->menuBar()->actions()) out << a->text();
+        return out;
+    }
+    // Chooses a menu item as a click would (a greyed item does nothing).
+    void choose(int id) {
+        QAction* a = item(id);
+        ASSERT_NE(a, nullptr) << "no menu item " << id;
+        a->trigger();
+        Settle();
+    }
+    void key(Qt::Key k, QWidget* w = nullptr) {
+        QTest::keyClick(w ? w : frame().MainWindow(), k);
+        Settle();
+    }
+    // The toolbar's widget and a point of a button, in widget coordinates.
+    QWidget* toolbarWidget() { return toolbar().HWindow(); }
+    TToolButton* button(int command) {
+        for (auto& t : toolbar().Tools)
+            if (t->HasCommand(command)) return static_cast<TToolButton*>(t.get());
+        return nullptr;
+    }
+    QPoint buttonPoint(int command) {
+        const platform::Rect& r = button(command)->R;
+        return QPoint(r.left + 1 + 12, r.top + 1 + 12);  // +1: the border
+    }
+    void click(int command) {
+        QPoint p = buttonPoint(command);
+        QTest::mousePress(toolbarWidget(), Qt::LeftButton, {}, p);
+        QTest::mouseRelease(toolbarWidget(), Qt::LeftButton, {}, p);
+        Settle();
+    }
+    void writeFile(const QString& name, const QByteArray& text) {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+
+    platform::ScriptedServices svc;
+
+private:
+    QTemporaryDir tmp_;
+    QString oldDir_;
+    std::unique_ptr<TMDIFileApp> app_;
+};
+
+}  // namespace kaldora::test

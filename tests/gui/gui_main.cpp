@@ -1,0 +1,15 @@
+// The GUI tests' main: one QApplication on the offscreen platform for all
+// tests, with the program's look.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "shell/app.h"
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    kaldora::SetUpLook(app);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
