@@ -2,6 +2,7 @@
 #include <glpk.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -77,14 +78,28 @@ Problem Random(std::mt19937& rng) {
         a.to = pick(1, p.n);
         if (a.to == a.from && pick(0, 3) != 0) a.to = a.from % p.n + 1;
         a.c = pick(-4, 10);
-        a.lo = pick(0, 2);
+        a.lo = pick(0, 3) == 0 ? pick(1, 2) : 0;
         a.hi = a.lo + pick(1, 9);
         a.mv = tails[pick(0, 4)];
         a.mw = heads[pick(0, 5)];
         a.integer = pick(0, 2) != 0;
         p.arcs.push_back(a);
     }
-    for (int i = 1; i <= p.n; ++i) p.supply[i] = pick(0, 2) == 0 ? 0 : pick(-6, 6);
+    if (pick(0, 1) == 0) {
+        // random supplies: mostly infeasible or without integral solution
+        for (int i = 1; i <= p.n; ++i) p.supply[i] = pick(0, 2) == 0 ? pick(-4, 4) : 0;
+        return p;
+    }
+    // supplies balanced by a flow in multiples of 4, which every multiplier
+    // keeps integral: feasible, with an integral solution
+    for (Arc& a : p.arcs) {
+        double f = 4 * pick(0, 3);
+        a.lo = std::max(0.0, f - pick(0, 6));
+        a.hi = f + pick(0, 6);
+        if (a.hi == a.lo) a.hi += 1;
+        p.supply[a.from] -= a.mv * f;
+        p.supply[a.to] -= a.mw * f;
+    }
     return p;
 }
 
@@ -158,7 +173,10 @@ TEST(BranchAndBoundCrossCheck, RandomProblemsAgreeWithGlpkMip) {
         M.dialogBuffer.RBGeneralized = 0;
         M.dialogBuffer.RBInteger = 1;
         Silent fx;
+        auto t0 = std::chrono::steady_clock::now();
         StartKaldora(M, fx);
+        double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (secs > 0.5) std::printf("trial %d: %.2fs, %d subproblems, %d pivots\n", trial, secs, M.BBsubproblems, M.counter);
         SCOPED_TRACE(ToFile(p));
         int code = M.gegevens.errorcode;
         if (g.status == 1) {
@@ -174,8 +192,10 @@ TEST(BranchAndBoundCrossCheck, RandomProblemsAgreeWithGlpkMip) {
             EXPECT_NEAR(M.value, g.value, 1e-4 * std::max(1.0, std::fabs(g.value)));
             ++solved;
             // the stored solution: integral on INT arcs, within bounds, balanced
+            // Kaldora numbers nodes by first appearance; balances go by name
             std::vector<double> balance(p.n + 1, 0);
             for (int i = 1; i <= p.n; ++i) balance[i] = p.supply[i];
+            auto gen = [&M](node x) { return std::stoi(M.nodename[x].substr(1)); };
             TIntFlowPointer q = M.Intflows;
             for (int x = 1; x <= M.n; ++x)
                 for (arcpointer a = M.print[x]; a; a = a->succ, q = q->next) {
@@ -190,8 +210,8 @@ TEST(BranchAndBoundCrossCheck, RandomProblemsAgreeWithGlpkMip) {
                     if (a->integerflow) {
                         EXPECT_NEAR(f, std::round(f), 1e-9);
                     }
-                    balance[a->v] += mv * f;
-                    balance[a->w] += mw * f;
+                    balance[gen(a->v)] += mv * f;
+                    balance[gen(a->w)] += mw * f;
                 }
             for (int i = 1; i <= p.n; ++i) EXPECT_NEAR(balance[i], 0, 2e-3) << "node " << i;
         }
@@ -206,6 +226,7 @@ TEST(BranchAndBoundCrossCheck, RandomProblemsAgreeWithGlpkMip) {
         }
     }
     // the generator must reach every kind of end
+    std::printf("solved %d, no integral solution %d, infeasible %d\n", solved, noIntegral, infeasible);
     EXPECT_GT(solved, 50);
     EXPECT_GT(noIntegral + infeasible, 5);
 }
