@@ -7,6 +7,7 @@
 // the runs the ratio Kaldora / LEMON is printed per size and rule.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -84,8 +85,11 @@ public:
     std::map<std::string, double> times;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
+                // with repetitions, the fastest: the least disturbed by other load
+                auto [it, fresh] = times.emplace(r.benchmark_name(), r.GetAdjustedRealTime());
+                if (!fresh) it->second = std::min(it->second, r.GetAdjustedRealTime());
+            }
         ConsoleReporter::ReportRuns(runs);
     }
 };

@@ -148,11 +148,16 @@ void VoegIteratieToe(arcpointer k, arcpointer l, node r, node u, node v, node w,
     }
     if (!firstIteratie) {
         firstIteratie = e;
+        e->laatste = e;
         return;
     }
-    Iteratiewijzer p = firstIteratie;
-    while (p->volgende) p = p->volgende;
+    Iteratiewijzer p = firstIteratie->laatste;
+    if (!p || p->volgende) {  // not kept up to date: walk
+        p = firstIteratie;
+        while (p->volgende) p = p->volgende;
+    }
     p->volgende = e;
+    firstIteratie->laatste = e;
 }
 
 void ReleaseLog(Iteratiewijzer& first) {

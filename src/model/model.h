@@ -82,6 +82,7 @@ struct Iteratierecord {
     arcpointer intak = nullptr;         // entering arc
     double value = 0;                   // objective after the step
     Iteratierecord* volgende = nullptr;
+    Iteratierecord* laatste = nullptr;  // on the head entry: the last entry, so appends are O(1)
 };
 using Iteratiewijzer = Iteratierecord*;
 

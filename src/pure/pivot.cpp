@@ -25,6 +25,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <unordered_map>
 
 #include "model/messages.h"
@@ -85,9 +87,10 @@ struct PivotState {
 
 // One entry of the compact copy of an arc list: what the ratio test reads.
 struct ListEntry {
-    double c;        // the arc's cost in its stored orientation
-    arcpointer p;
-    node other;      // the end that is not the list's node
+    double c;         // the arc's cost in its stored orientation
+    std::int32_t id;  // the arc's number in ArcLists::arc
+    node other;       // the end that is not the list's node
+    bool turned;      // the arc's cap is negative
 };
 
 struct PurePivotGuard {
@@ -112,63 +115,93 @@ struct PurePivotGuard {
 // The out-list and in-list of every node as contiguous arrays, oldest arc
 // first, so that walking one from the back meets the arcs in the order of
 // outarcs/preout and inarcs/prein. Kept in step with every FlipArc the tree
-// update makes; checked against the list heads before use and rebuilt when
-// anything else has changed the lists.
+// update makes; checked against the model's list heads before every pivot
+// and rebuilt when anything else has changed the lists.
 struct ArcLists {
     std::vector<std::vector<ListEntry>> out, in;
-    const arcpointer* builtFor = nullptr;  // M.outarcs.data() when built
+    std::vector<arcpointer> arc;                // by id
+    std::vector<std::int32_t> outPos, inPos;    // by id: index in out[v], in[w]
+    std::vector<arcpointer> outHead, inHead;    // newest arc of each list of the copy
+    std::unordered_map<const arcdata*, std::int32_t> id;
+    const arcpointer* builtFor = nullptr;       // M.outarcs.data() when built
     std::size_t arcCount = 0;
 
     void Build(const Model& M) {
-        out.assign(static_cast<std::size_t>(M.n) + 1, {});
-        in.assign(static_cast<std::size_t>(M.n) + 1, {});
-        for (int x = 0; x <= M.n; ++x) {
-            for (arcpointer a = M.outarcs[x]; a; a = a->preout) out[x].push_back({a->c, a, a->w});
-            std::reverse(out[x].begin(), out[x].end());
-            for (arcpointer a = M.inarcs[x]; a; a = a->prein) in[x].push_back({a->c, a, a->v});
-            std::reverse(in[x].begin(), in[x].end());
+        const std::size_t n1 = static_cast<std::size_t>(M.n) + 1;
+        arc.clear();
+        id.clear();
+        for (const auto& a : M.arcs) {
+            id.emplace(a.get(), static_cast<std::int32_t>(arc.size()));
+            arc.push_back(a.get());
         }
+        outPos.assign(arc.size(), -1);
+        inPos.assign(arc.size(), -1);
+        out.assign(n1, {});
+        in.assign(n1, {});
+        std::vector<arcpointer> chain;
+        for (std::size_t x = 0; x < n1; ++x) {
+            chain.clear();
+            for (arcpointer a = M.outarcs[x]; a; a = a->preout) chain.push_back(a);
+            for (std::size_t i = chain.size(); i-- > 0;) Push(out[x], outPos, chain[i], chain[i]->w);
+            chain.clear();
+            for (arcpointer a = M.inarcs[x]; a; a = a->prein) chain.push_back(a);
+            for (std::size_t i = chain.size(); i-- > 0;) Push(in[x], inPos, chain[i], chain[i]->v);
+        }
+        outHead.assign(n1, nullptr);
+        inHead.assign(n1, nullptr);
+        for (std::size_t x = 0; x < n1; ++x) SetHeads(static_cast<node>(x));
         builtFor = M.outarcs.data();
         arcCount = M.arcs.size();
     }
 
-    static bool HeadMatches(const std::vector<ListEntry>& L, arcpointer head) {
-        return L.empty() ? head == nullptr : L.back().p == head;
+    void SetHeads(node x) {
+        outHead[x] = out[x].empty() ? nullptr : arc[static_cast<std::size_t>(out[x].back().id)];
+        inHead[x] = in[x].empty() ? nullptr : arc[static_cast<std::size_t>(in[x].back().id)];
     }
 
     // The copy belongs to this model's lists and every head agrees.
     bool Matches(const Model& M) const {
-        if (builtFor != M.outarcs.data() || arcCount != M.arcs.size() ||
-            out.size() != static_cast<std::size_t>(M.n) + 1)
+        const std::size_t n1 = static_cast<std::size_t>(M.n) + 1;
+        if (builtFor != M.outarcs.data() || arcCount != M.arcs.size() || out.size() != n1)
             return false;
-        for (int x = 0; x <= M.n; ++x)
-            if (!HeadMatches(out[x], M.outarcs[x]) || !HeadMatches(in[x], M.inarcs[x])) return false;
-        return true;
+        return std::equal(outHead.begin(), outHead.end(), M.outarcs.begin()) &&
+               std::equal(inHead.begin(), inHead.end(), M.inarcs.begin());
     }
 
-    static void Remove(std::vector<ListEntry>& L, arcpointer p) {
-        for (std::size_t i = L.size(); i-- > 0;)
-            if (L[i].p == p) {
-                L.erase(L.begin() + static_cast<std::ptrdiff_t>(i));
-                return;
-            }
+    void Push(std::vector<ListEntry>& L, std::vector<std::int32_t>& pos, arcpointer p, node other) {
+        std::int32_t i = id.at(p);
+        pos[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(L.size());
+        L.push_back({p->c, i, other, p->cap < 0});
+    }
+
+    static void Remove(std::vector<ListEntry>& L, std::vector<std::int32_t>& pos, std::int32_t i) {
+        auto at = static_cast<std::size_t>(pos[static_cast<std::size_t>(i)]);
+        L.erase(L.begin() + static_cast<std::ptrdiff_t>(at));
+        for (std::size_t j = at; j < L.size(); ++j)
+            pos[static_cast<std::size_t>(L[j].id)] = static_cast<std::int32_t>(j);
     }
 
     // FlipArc with the copy kept in step: p becomes the newest arc of the
     // lists of its new ends.
     void Flip(Model& M, arcpointer p) {
-        Remove(out[p->v], p);
-        Remove(in[p->w], p);
+        std::int32_t i = id.at(p);
+        node v = p->v, w = p->w;
+        Remove(out[v], outPos, i);
+        Remove(in[w], inPos, i);
         FlipArc(M, p);
-        out[p->v].push_back({p->c, p, p->w});
-        in[p->w].push_back({p->c, p, p->v});
+        Push(out[p->v], outPos, p, p->w);
+        Push(in[p->w], inPos, p, p->v);
+        SetHeads(v);
+        SetHeads(w);
     }
 
-    // The entry of p in the list of node x (the scanned side), or null.
-    static ListEntry* Find(std::vector<ListEntry>& L, arcpointer p) {
-        for (std::size_t i = L.size(); i-- > 0;)
-            if (L[i].p == p) return &L[i];
-        return nullptr;
+    ListEntry& OutEntry(arcpointer p) {
+        auto i = static_cast<std::size_t>(id.at(p));
+        return out[p->v][static_cast<std::size_t>(outPos[i])];
+    }
+    ListEntry& InEntry(arcpointer p) {
+        auto i = static_cast<std::size_t>(id.at(p));
+        return in[p->w][static_cast<std::size_t>(inPos[i])];
     }
 };
 
@@ -176,6 +209,17 @@ struct PurePivotState {
     PurePivotGuard guard;
     ArcLists lists;
     bool listsValid = false;
+    // per pivot, for the ratio test
+    std::vector<std::uint32_t> rank;  // thread position within T(u)
+    std::vector<double> far;          // pot, or an infinity that rules the node out
+    // per pivot, for the ceilings
+    std::vector<std::uint32_t> pos;   // position in the old thread
+    std::vector<node> rpath, wpath, stem;
+    std::vector<long> histR[2], histW[2], histS[2];
+    std::vector<std::uint16_t> labelR, labelW, labelS;
+    std::size_t scanSize = 0;         // list entries of T(u) in the needed direction
+    std::size_t otherSize = 0;        // list entries of T(u) in the other direction
+    std::size_t subtreeNodes = 0;
 };
 
 namespace {
@@ -256,20 +300,35 @@ struct Selection {
     arcpointer& k;
     arcpointer& l;
     PurePivotGuard& g;
+    PurePivotState& st;
     ArcLists& lists;
 };
 
+// Marks 0 and T(u). The same walk numbers T(u) in thread order and counts
+// its list entries, for the ratio test.
 void MakeUs(Selection& S) {
     Model& M = S.M;
+    PurePivotState& st = S.st;
     S.us = S.fals;
     S.us[0] = true;
     S.us[S.u] = true;
+    st.rank.resize(static_cast<std::size_t>(M.n) + 1);
+    std::size_t outs = S.lists.out[S.u].size(), ins = S.lists.in[S.u].size();
+    std::uint32_t count = 0;
+    st.rank[S.u] = count++;
     node x = S.u;
     node end = M.last[S.u];
     while (x != end) {
         x = M.thr[x];
         S.us[x] = true;
+        st.rank[x] = count++;
+        outs += S.lists.out[x].size();
+        ins += S.lists.in[x].size();
     }
+    st.subtreeNodes = count;
+    bool up = M.netcap[S.u] > 0;  // augmup, as FindLeavingArc sets it next
+    st.scanSize = up ? outs : ins;
+    st.otherSize = up ? ins : outs;
 }
 
 // The tree arc of u leaves: the violation the rule in TakKeuze rates highest,
@@ -304,40 +363,57 @@ void FindLeavingArc(Selection& S) {
         if (rule == KeuzeUitgaandeTak::WithUpper && M.ceilingsStale) RecountCeilings(M);
         const double* netcap = M.netcap.data();
         const double* cap = M.cap.data();
-        for (int x = 1; x <= M.n; ++x) {
-            double nc = netcap[x];
-            if (nc < 0) t = nc * nc;
-            else if (nc > cap[x]) t = (nc - cap[x]) * (nc - cap[x]);
-            else continue;
-            switch (rule) {
-            case KeuzeUitgaandeTak::Classic:
-                if (t > s) {
-                    S.u = static_cast<node>(x);
-                    s = t;
+        if (rule == KeuzeUitgaandeTak::Classic) {
+            // The squared violation as a max: below 0 it is nc * nc (the same
+            // as (-nc) * (-nc)), above cap (nc - cap)^2, else 0 (cap >= 0, so
+            // at most one of -nc and nc - cap is positive). 0 never replaces.
+            double most = 0;
+            node at = 0;
+            for (int x = 1; x <= M.n; ++x) {
+                double nc = netcap[x];
+                double below = -nc, above = nc - cap[x];
+                double d = below > above ? below : above;
+                d = d > 0.0 ? d : 0.0;
+                double sqx = d * d;
+                if (sqx > most) {
+                    most = sqx;
+                    at = static_cast<node>(x);
                 }
-                break;
-            case KeuzeUitgaandeTak::WithoutUpper:
-                if (t * M.size[S.u] > s * M.size[x]) {
-                    S.u = static_cast<node>(x);
-                    s = t;
-                }
-                break;
-            case KeuzeUitgaandeTak::WithUpper: {
-                arcpointer p = M.pre[x];
-                int e = 0;
-                if (p) {
-                    if (p->v == M.pred[x] && nc < 0) e = 1;
-                    else if (p->v == x && nc > cap[x]) e = 1;
-                } else if (nc > cap[x]) {
-                    e = 1;
-                }
-                double D = static_cast<double>(M.size[x] + M.ceilings[x] + e);
-                if (t > D * s) {
-                    S.u = static_cast<node>(x);
-                    s = t / D;
-                }
-                break;
             }
+            S.u = at;
+            s = most;
+        } else {
+            for (int x = 1; x <= M.n; ++x) {
+                double nc = netcap[x];
+                if (nc < 0) t = nc * nc;
+                else if (nc > cap[x]) t = (nc - cap[x]) * (nc - cap[x]);
+                else continue;
+                switch (rule) {
+                case KeuzeUitgaandeTak::Classic:  // scanned above
+                    break;
+                case KeuzeUitgaandeTak::WithoutUpper:
+                    if (t * M.size[S.u] > s * M.size[x]) {
+                        S.u = static_cast<node>(x);
+                        s = t;
+                    }
+                    break;
+                case KeuzeUitgaandeTak::WithUpper: {
+                    arcpointer p = M.pre[x];
+                    int e = 0;
+                    if (p) {
+                        if (p->v == M.pred[x] && nc < 0) e = 1;
+                        else if (p->v == x && nc > cap[x]) e = 1;
+                    } else if (nc > cap[x]) {
+                        e = 1;
+                    }
+                    double D = static_cast<double>(M.size[x] + M.ceilings[x] + e);
+                    if (t > D * s) {
+                        S.u = static_cast<node>(x);
+                        s = t / D;
+                    }
+                    break;
+                }
+                }
             }
         }
     }
@@ -355,68 +431,185 @@ void FindLeavingArc(Selection& S) {
     S.klow = S.r == 0 || S.upk == S.augmup;
 }
 
-// The ratio test over the arcs that cross the cut around T(u) in the
-// direction the violation needs; the first least reduced cost wins. The
-// lists are read from their compact copies, newest arc first as the linked
-// lists run.
-void FindEnteringArc(Selection& S) {
-    Model& M = S.M;
-    const BooleanArray& us = S.us;
+// The ratio test: the least reduced cost among the arcs that cross the cut
+// around T(u) in the direction the violation needs; among equals the first
+// met in thread order of the T(u) end, then in the order of its list.
+//
+// The lists are read from their compact copies. A node's `far` value is its
+// potential, or an infinity that makes the reduced cost of an arc to it
+// +infinity, so that arcs not crossing the cut never win; every crossing arc
+// gets exactly the reduced cost the plain formula gives (out-list of x:
+// pot[x] + c - pot[y], in-list of x: pot[y] + c - pot[x]). When the lists on
+// the far side of the cut are shorter, the same arcs are found from there and
+// the described order is restored from the thread rank and list position.
+
+// T(u) side, in the described order: strict less keeps the first least.
+template <bool Up>
+void ScanNear(const Model& M, node u, const std::vector<std::vector<ListEntry>>& L, const double* far,
+              double& slop, std::int32_t& best) {
     const double* pot = M.pot.data();
-    auto& lists = S.augmup ? S.lists.out : S.lists.in;
-    // k crosses the cut: its temporary cost lets it win only when nothing
-    // else can enter.
-    ListEntry* kEntry = nullptr;
-    double keep = 0, keepCopy = 0;
-    if (S.k) {
-        keep = S.k->c;
-        S.k->c = kLeavingCost;
-        kEntry = ArcLists::Find(lists[S.u], S.k);
-        if (kEntry) {
-            keepCopy = kEntry->c;
-            kEntry->c = kLeavingCost;
-        }
-    }
-    arcpointer l = nullptr;
-    double slop = kNoSlope;
-    const bool lowestIndex = S.g.mode != 0;
-    long lIndex = 0;
-    node x = S.u;
-    const node end = M.last[S.u];
-    // reduced cost of an arc of x's list: out-list c + pot[x] - pot[other],
-    // in-list c + pot[other] - pot[x]
-    const double sign = S.augmup ? 1.0 : -1.0;
-    for (;;) {
-        const std::vector<ListEntry>& L = lists[x];
-        const double px = sign * pot[x];
-        for (std::size_t i = L.size(); i-- > 0;) {
-            const ListEntry& e = L[i];
-            if (us[e.other]) continue;
-            double slope = S.augmup ? px + e.c - pot[e.other] : pot[e.other] + e.c + px;
-            if (slope < slop) {
-                slop = slope;
-                l = e.p;
-                if (lowestIndex) lIndex = S.g.index.at(l);
-            } else if (lowestIndex && slope == slop && l) {
-                long j = S.g.index.at(e.p);
-                if (j < lIndex) {
-                    l = e.p;
-                    lIndex = j;
-                }
+    const node* thr = M.thr.data();
+    const node end = M.last[u];
+    double least = slop;
+    std::int32_t at = best;
+    for (node x = u;; x = thr[x]) {
+        const ListEntry* e = L[x].data();
+        const double px = pot[x];
+        for (std::size_t i = L[x].size(); i-- > 0;) {
+            double slope = Up ? px + e[i].c - far[e[i].other] : far[e[i].other] + e[i].c - px;
+            if (slope < least) {
+                least = slope;
+                at = e[i].id;
             }
         }
         if (x == end) break;
-        x = M.thr[x];
+    }
+    slop = least;
+    best = at;
+}
+
+// The same for a short scan, with the cut tested per arc.
+template <bool Up>
+void ScanNearShort(const Model& M, node u, const BooleanArray& us, const std::vector<std::vector<ListEntry>>& L,
+                   double& slop, std::int32_t& best) {
+    const double* pot = M.pot.data();
+    const node* thr = M.thr.data();
+    const node end = M.last[u];
+    for (node x = u;; x = thr[x]) {
+        const ListEntry* e = L[x].data();
+        const double px = pot[x];
+        for (std::size_t i = L[x].size(); i-- > 0;) {
+            if (us[e[i].other]) continue;
+            double slope = Up ? px + e[i].c - pot[e[i].other] : pot[e[i].other] + e[i].c - px;
+            if (slope < slop) {
+                slop = slope;
+                best = e[i].id;
+            }
+        }
+        if (x == end) break;
+    }
+}
+
+// Far side: the lists of the nodes outside T(u) (in-lists when T(u) must
+// send, out-lists when it must receive); `far` is finite on T(u) only.
+template <bool Up>
+void ScanFar(const Model& M, const BooleanArray& us, const std::vector<std::vector<ListEntry>>& L,
+             const std::vector<std::vector<ListEntry>>& nearLists, const std::vector<std::int32_t>& nearPos,
+             const std::vector<std::uint32_t>& rank, const double* far, double& slop, std::int32_t& best) {
+    const double* pot = M.pot.data();
+    double least = slop;
+    std::int32_t at = best;
+    std::uint64_t atKey = 0;
+    // place in the described order: thread rank of the T(u) end, then newest
+    // first in its list
+    auto key = [&](const ListEntry& e) {
+        auto pos = static_cast<std::uint64_t>(nearPos[static_cast<std::size_t>(e.id)]);
+        std::uint64_t len = nearLists[e.other].size();
+        return (static_cast<std::uint64_t>(rank[e.other]) << 32) | (len - 1 - pos);
+    };
+    for (int y = 1; y <= M.n; ++y) {
+        if (us[static_cast<std::size_t>(y)]) continue;
+        const ListEntry* e = L[static_cast<std::size_t>(y)].data();
+        const double py = pot[y];
+        for (std::size_t i = 0, len = L[static_cast<std::size_t>(y)].size(); i < len; ++i) {
+            double slope = Up ? far[e[i].other] + e[i].c - py : py + e[i].c - far[e[i].other];
+            if (slope <= least) {
+                if (slope < least) {
+                    least = slope;
+                    at = e[i].id;
+                    atKey = key(e[i]);
+                } else if (at >= 0) {
+                    std::uint64_t k2 = key(e[i]);
+                    if (k2 < atKey) {
+                        at = e[i].id;
+                        atKey = k2;
+                    }
+                }
+            }
+        }
+    }
+    slop = least;
+    best = at;
+}
+
+// Under the cycling guard: T(u) side, ties to the lowest arc index.
+void ScanLowestIndex(const Model& M, node u, bool up, const ArcLists& lists, const PurePivotGuard& g,
+                     const double* far, double& slop, std::int32_t& best) {
+    const auto& L = up ? lists.out : lists.in;
+    const double* pot = M.pot.data();
+    const double inf = std::numeric_limits<double>::infinity();
+    long bestIndex = 0;
+    for (node x = u;; x = M.thr[x]) {
+        for (std::size_t i = L[x].size(); i-- > 0;) {
+            const ListEntry& e = L[x][i];
+            double slope = up ? pot[x] + e.c - far[e.other] : far[e.other] + e.c - pot[x];
+            if (slope == inf || slope > slop) continue;
+            long j = g.index.at(lists.arc[static_cast<std::size_t>(e.id)]);
+            if (slope < slop || best < 0 || j < bestIndex) {
+                slop = slope;
+                best = e.id;
+                bestIndex = j;
+            }
+        }
+        if (x == M.last[u]) break;
+    }
+}
+
+void FindEnteringArc(Selection& S) {
+    Model& M = S.M;
+    PurePivotState& st = S.st;
+    ArcLists& lists = S.lists;
+    const bool up = S.augmup;
+    const double inf = std::numeric_limits<double>::infinity();
+    const double* pot = M.pot.data();
+    // k crosses the cut: its temporary cost lets it win only when nothing
+    // else can enter.
+    double keep = 0, keepOut = 0, keepIn = 0;
+    if (S.k) {
+        keep = S.k->c;
+        S.k->c = kLeavingCost;
+        ListEntry& eo = lists.OutEntry(S.k);
+        ListEntry& ei = lists.InEntry(S.k);
+        keepOut = eo.c;
+        keepIn = ei.c;
+        eo.c = ei.c = kLeavingCost;
+    }
+    std::int32_t best = -1;
+    double slop = kNoSlope;
+    const std::size_t n1 = static_cast<std::size_t>(M.n) + 1;
+    const std::size_t farSize = static_cast<std::size_t>(lists.arcCount) - st.otherSize;
+    const bool fromFar = S.g.mode == 0 && farSize + n1 < st.scanSize + st.subtreeNodes;
+    st.far.resize(n1);
+    double* far = st.far.data();
+    if (!fromFar) {
+        const double mark = up ? -inf : inf;
+        if (S.g.mode == 0 && st.scanSize < n1) {
+            // a short scan: testing us per arc is cheaper than filling far
+            if (up) ScanNearShort<true>(M, S.u, S.us, lists.out, slop, best);
+            else ScanNearShort<false>(M, S.u, S.us, lists.in, slop, best);
+        } else {
+            for (std::size_t y = 0; y < n1; ++y) far[y] = S.us[y] ? mark : pot[y];
+            if (S.g.mode != 0) ScanLowestIndex(M, S.u, up, lists, S.g, far, slop, best);
+            else if (up) ScanNear<true>(M, S.u, lists.out, far, slop, best);
+            else ScanNear<false>(M, S.u, lists.in, far, slop, best);
+        }
+    } else {
+        const double mark = up ? inf : -inf;
+        for (std::size_t y = 0; y < n1; ++y) far[y] = S.us[y] && y != 0 ? pot[y] : mark;
+        if (up) ScanFar<true>(M, S.us, lists.in, lists.out, lists.outPos, st.rank, far, slop, best);
+        else ScanFar<false>(M, S.us, lists.out, lists.in, lists.inPos, st.rank, far, slop, best);
     }
     if (S.k) {
         S.k->c = keep;
-        if (kEntry) kEntry->c = keepCopy;
+        lists.OutEntry(S.k).c = keepOut;
+        lists.InEntry(S.k).c = keepIn;
     }
+    arcpointer l = best >= 0 ? lists.arc[static_cast<std::size_t>(best)] : nullptr;
     S.l = l;
     S.slop = slop;
     if (l == nullptr || l == S.k) {
         S.infeasible = true;
-    } else if (S.augmup) {
+    } else if (up) {
         S.v = l->v;
         S.w = l->w;
     } else {
@@ -487,11 +680,172 @@ void UpdateSize(Update& U) {
     size[U.v] = sigma;
 }
 
+// ceilings after the pivot without a full recount; gives exactly the
+// recounted values. Runs after UpdatePred and UpdateSize (new parent links
+// and sizes) while the thread and last are still the old ones.
+//
+// Let F be the non-tree arcs with negative cap before the pivot and F' after
+// it. A node whose subtree keeps its node set keeps its count (l and k only
+// cross the stem and the two paths). Everything else follows from the arcs
+// of F and F' that cross the cut around T(u) (X and X'; they differ only by l
+// and k), each with its end i inside T(u) and o outside:
+//  - on the r path (ancestors of r below the common ancestor), T(x) loses
+//    T(u): new = old + #{X' : o in T(x)} - #{X : o not in T(x)};
+//  - on the w path, T(y) gains T(u): new = old + #{X' : o not in T(y)} - #{X : o in T(y)};
+//  - on the stem s_0 = v, ..., s_j = u, the new T(s_i) is T(u) minus the
+//    old T(s_{i-1}): new[v] = |X'|, new[s_i] = |X'| - #{X' : i in old T(s_{i-1})}
+//    + old[s_{i-1}] - #{X : i in old T(s_{i-1})}.
+// Membership of a node in an old subtree is read from thread positions; on
+// each path the subtrees are nested, so a binary search finds where an end
+// starts to be inside.
+void CeilingsAfterPivot(Update& U, PurePivotState& st) {
+    Model& M = U.M;
+    ArcLists& L = Lists(M, st);
+    const std::size_t n1 = static_cast<std::size_t>(M.n) + 1;
+    const node* thr = M.thr.data();
+    const node* last = M.last.data();
+    const node* pred = M.pred.data();
+    const node* size = M.size.data();
+    node* ceilings = M.ceilings.data();
+    // old thread positions, and the list entries of T(u)
+    std::vector<std::uint32_t>& pos = st.pos;
+    pos.resize(n1);
+    std::size_t nearEntries = 0;
+    {
+        std::uint32_t i = 0;
+        node x = 0;
+        do {
+            pos[x] = i++;
+            x = thr[x];
+        } while (x != 0);
+        x = U.u;
+        for (;;) {
+            nearEntries += L.out[x].size() + L.in[x].size();
+            if (x == last[U.u]) break;
+            x = thr[x];
+        }
+    }
+    // the two paths up to the common ancestor, and the stem from v to u
+    std::vector<node>& R = st.rpath;
+    std::vector<node>& W = st.wpath;
+    std::vector<node>& Sm = st.stem;
+    R.clear();
+    W.clear();
+    Sm.clear();
+    for (node x = U.r, y = U.w; x != y;) {
+        if (size[x] < size[y]) {
+            R.push_back(x);
+            x = pred[x];
+        } else {
+            W.push_back(y);
+            y = pred[y];
+        }
+    }
+    for (node x = U.u;; x = pred[x]) {
+        Sm.push_back(x);
+        if (x == U.v) break;
+    }
+    std::reverse(Sm.begin(), Sm.end());  // Sm[0] = v ... Sm[j] = u
+    // For a nested chain of old subtrees, label[thread position] is the first
+    // chain index whose subtree holds the node there (chain size if none).
+    auto labelChain = [&](const std::vector<node>& chain, std::vector<std::uint16_t>& label) {
+        label.assign(n1, static_cast<std::uint16_t>(chain.size()));
+        // each subtree holds the previous one: label only the new parts
+        std::uint32_t lo = 0, hi = 0;  // [lo, hi): positions labelled so far
+        for (std::size_t i = 0; i < chain.size(); ++i) {
+            std::uint32_t a = pos[chain[i]], b = pos[last[chain[i]]] + 1;
+            if (i == 0) lo = hi = a;
+            for (std::uint32_t q = a; q < lo; ++q) label[q] = static_cast<std::uint16_t>(i);
+            for (std::uint32_t q = hi; q < b; ++q) label[q] = static_cast<std::uint16_t>(i);
+            lo = a;
+            hi = b;
+        }
+    };
+    labelChain(R, st.labelR);
+    labelChain(W, st.labelW);
+    labelChain(Sm, st.labelS);
+    const std::uint16_t* labR = st.labelR.data();
+    const std::uint16_t* labW = st.labelW.data();
+    const std::uint16_t* labS = st.labelS.data();
+    // histograms over the chains, for X (index 0) and X' (index 1)
+    auto& hr = st.histR;
+    auto& hw = st.histW;
+    auto& hs = st.histS;
+    hr[0].assign(R.size() + 1, 0);
+    hr[1].assign(R.size() + 1, 0);
+    hw[0].assign(W.size() + 1, 0);
+    hw[1].assign(W.size() + 1, 0);
+    hs[0].assign(Sm.size() + 1, 0);
+    hs[1].assign(Sm.size() + 1, 0);
+    long countX[2] = {0, 0};
+    const std::int32_t kId = U.k ? L.id.at(U.k) : -1, lId = L.id.at(U.l);
+    auto crossing = [&](const ListEntry& e, node in, node outEnd) {
+        std::uint16_t ir = labR[pos[outEnd]], iw = labW[pos[outEnd]], is = labS[pos[in]];
+        if (e.id != kId) {  // k was a tree arc
+            ++countX[0];
+            ++hr[0][ir];
+            ++hw[0][iw];
+            ++hs[0][is];
+        }
+        if (e.id != lId) {  // l is one now
+            ++countX[1];
+            ++hr[1][ir];
+            ++hw[1][iw];
+            ++hs[1][is];
+        }
+    };
+    const std::size_t farEntries = 2 * L.arcCount - nearEntries;
+    const std::uint32_t uFirst = pos[U.u], uLast = pos[last[U.u]];
+    auto inU = [&](node y) { return pos[y] >= uFirst && pos[y] <= uLast; };
+    // (turned arcs are the fewer: test that first)
+    if (nearEntries <= farEntries) {
+        for (node x = U.u;; x = thr[x]) {
+            for (const ListEntry& e : L.out[x])
+                if (e.turned && !inU(e.other)) crossing(e, x, e.other);
+            for (const ListEntry& e : L.in[x])
+                if (e.turned && !inU(e.other)) crossing(e, x, e.other);
+            if (x == last[U.u]) break;
+        }
+    } else {
+        for (std::size_t y = 1; y < n1; ++y) {
+            node yy = static_cast<node>(y);
+            if (inU(yy)) continue;
+            for (const ListEntry& e : L.out[y])
+                if (e.turned && inU(e.other)) crossing(e, e.other, yy);
+            for (const ListEntry& e : L.in[y])
+                if (e.turned && inU(e.other)) crossing(e, e.other, yy);
+        }
+    }
+    // prefix sums: holding[i] = ends inside chain[i]'s old subtree
+    auto prefix = [](std::vector<long>& h) {
+        for (std::size_t i = 1; i < h.size(); ++i) h[i] += h[i - 1];
+    };
+    for (auto* h : {&hr, &hw, &hs}) {
+        prefix((*h)[0]);
+        prefix((*h)[1]);
+    }
+    for (std::size_t i = 0; i < R.size(); ++i)
+        ceilings[R[i]] = static_cast<node>(ceilings[R[i]] + hr[1][i] - (countX[0] - hr[0][i]));
+    for (std::size_t i = 0; i < W.size(); ++i)
+        ceilings[W[i]] = static_cast<node>(ceilings[W[i]] + (countX[1] - hw[1][i]) - hw[0][i]);
+    for (std::size_t i = Sm.size() - 1; i >= 1; --i)
+        ceilings[Sm[i]] = static_cast<node>(countX[1] - hs[1][i - 1] + ceilings[Sm[i - 1]] - hs[0][i - 1]);
+    ceilings[U.v] = static_cast<node>(countX[1]);
+}
+
 void UpdateCeilings(Update& U) {
     // Only the WithUpper rule reads ceilings; under the other rules the
     // recount waits until that rule is chosen (FindLeavingArc).
-    if (U.M.TakKeuze == KeuzeUitgaandeTak::WithUpper) RecountCeilings(U.M);
-    else U.M.ceilingsStale = true;
+    Model& M = U.M;
+    if (M.TakKeuze != KeuzeUitgaandeTak::WithUpper) {
+        M.ceilingsStale = true;
+        return;
+    }
+    if (M.ceilingsStale || !M.purePivot) {
+        RecountCeilings(M);
+        return;
+    }
+    CeilingsAfterPivot(U, *M.purePivot);
 }
 
 void UpdateNetcap(Update& U) {
@@ -632,7 +986,7 @@ void PivotingPair(Model& M, BooleanArray& us, BooleanArray& fals, bool& finished
     }
     GuardWatch(M, g);
     Selection S{M, us, fals, optimal, infeasible, upk, augmup, klow, r, u, v, w, augm, slop,
-                k, l, g, Lists(M, st)};
+                k, l, g, st, Lists(M, st)};
     FindLeavingArc(S);
     if (!optimal) FindEnteringArc(S);
     finished = optimal || infeasible;

@@ -6,10 +6,15 @@
 #include <lemon/list_graph.h>
 #include <lemon/network_simplex.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "model/effects.h"
 #include "model/messages.h"
 #include "model/model.h"
 #include "pure/invariants.h"
@@ -144,10 +149,96 @@ inline void ReadOutcome(const Model& M, const PureProblem& P, PureOutcome& out) 
                       std::to_string(obj);
 }
 
+// The pivot the described method selects in the current state of M, read
+// plainly from the linked lists (no shortcuts): u is 0 when the tree is
+// optimal, l null when nothing can enter. ceilings are recounted here from
+// the tree for the WithUpper rule.
+struct ReferencePivot {
+    node u = 0;
+    arcpointer k = nullptr, l = nullptr;
+    double slop = 0;
+};
+
+inline ReferencePivot ReferenceSelection(Model& M) {
+    ReferencePivot ref;
+    const int n = M.n;
+    std::vector<int> ceil(static_cast<std::size_t>(n) + 1, 0);
+    if (M.TakKeuze == KeuzeUitgaandeTak::WithUpper) {
+        auto inSub = [&](int x, int y) {  // y in T(x)
+            for (;;) {
+                if (y == x) return true;
+                if (y == 0) return false;
+                y = M.pred[static_cast<std::size_t>(y)];
+            }
+        };
+        for (int x = 1; x <= n; ++x)
+            for (arcpointer p = M.print[x]; p; p = p->succ)
+                if (p->cap < 0 && M.pre[p->v] != p && M.pre[p->w] != p)
+                    for (int y = 1; y <= n; ++y)
+                        if (inSub(y, p->v) != inSub(y, p->w)) ++ceil[static_cast<std::size_t>(y)];
+    }
+    double s = 0;
+    for (int v = 1; v <= n; ++v) {
+        double t;
+        if (M.netcap[v] < 0) t = M.netcap[v] * M.netcap[v];
+        else if (M.netcap[v] > M.cap[v]) t = (M.netcap[v] - M.cap[v]) * (M.netcap[v] - M.cap[v]);
+        else continue;
+        switch (M.TakKeuze) {
+        case KeuzeUitgaandeTak::Classic:
+            if (t > s) { ref.u = static_cast<node>(v); s = t; }
+            break;
+        case KeuzeUitgaandeTak::WithoutUpper:
+            if (t * M.size[ref.u] > s * M.size[v]) { ref.u = static_cast<node>(v); s = t; }
+            break;
+        case KeuzeUitgaandeTak::WithUpper: {
+            arcpointer p = M.pre[v];
+            int e = (p && p->v == M.pred[v] && M.netcap[v] < 0) || (p && p->v == v && M.netcap[v] > M.cap[v]) ||
+                    (!p && M.netcap[v] > M.cap[v]);
+            double D = M.size[v] + ceil[static_cast<std::size_t>(v)] + e;
+            if (t > D * s) { ref.u = static_cast<node>(v); s = t / D; }
+            break;
+        }
+        }
+    }
+    if (s == 0) return ref;
+    const node u = ref.u;
+    std::vector<char> us(static_cast<std::size_t>(n) + 1, 0);
+    us[0] = 1;
+    for (node x = u;; x = M.thr[x]) {
+        us[x] = 1;
+        if (x == M.last[u]) break;
+    }
+    ref.k = M.pre[u];
+    bool augmup = M.netcap[u] > 0;
+    double keep = ref.k ? ref.k->c : 0;
+    if (ref.k) ref.k->c = 1e37;
+    double slop = 1e38;
+    for (node x = u;; x = M.thr[x]) {
+        if (augmup) {
+            for (arcpointer a = M.outarcs[x]; a; a = a->preout)
+                if (!us[a->w]) {
+                    double slope = M.pot[x] + a->c - M.pot[a->w];
+                    if (slope < slop) { slop = slope; ref.l = a; }
+                }
+        } else {
+            for (arcpointer a = M.inarcs[x]; a; a = a->prein)
+                if (!us[a->v]) {
+                    double slope = M.pot[a->v] + a->c - M.pot[x];
+                    if (slope < slop) { slop = slope; ref.l = a; }
+                }
+        }
+        if (x == M.last[u]) break;
+    }
+    if (ref.k) ref.k->c = keep;
+    ref.slop = slop;
+    return ref;
+}
+
 // Builds and solves P with the pivot step of the run control, one pivot at
 // a time; with `check`, the invariant check runs after every pivot.
+// With `compare`, every selection is compared with ReferenceSelection.
 inline PureOutcome SolveWithPivots(Model& M, const PureProblem& P, KeuzeUitgaandeTak rule, bool check,
-                                   long maxPivots = 5000000) {
+                                   long maxPivots = 5000000, bool compare = false) {
     PureOutcome out;
     BuildPureModel(M, P);
     if (M.errorcode == 15) {
@@ -170,7 +261,18 @@ inline PureOutcome SolveWithPivots(Model& M, const PureProblem& P, KeuzeUitgaand
         }
     }
     while (!M.finished) {
+        ReferencePivot ref;
+        if (compare) ref = ReferenceSelection(M);
         PrimalPivotstep(M);
+        if (compare) {
+            bool same = M.optimal ? ref.u == 0 : (M.u == ref.u && M.k == ref.k && M.l == ref.l);
+            if (M.errorcode == kErrInfeasible) same = ref.u == M.u && (ref.l == nullptr || ref.l == ref.k);
+            if (!same) {
+                out.failure = "pivot " + std::to_string(M.counter) + " differs from the plain selection: u " +
+                              std::to_string(M.u) + " vs " + std::to_string(ref.u);
+                return out;
+            }
+        }
         if (check) {
             std::string s = CheckPureTree(M, &sup);
             if (!s.empty()) {
@@ -187,6 +289,84 @@ inline PureOutcome SolveWithPivots(Model& M, const PureProblem& P, KeuzeUitgaand
     else if (M.errorcode == 0 && M.optimal) out.optimal = true;
     else out.failure = "ended with error " + std::to_string(M.errorcode) + ": " + M.error;
     if (!check && out.failure.empty()) {
+        std::string s = CheckPureTree(M, &sup);
+        if (!s.empty()) out.failure = "at the end: " + s;
+    }
+    ReadOutcome(M, P, out);
+    return out;
+}
+
+// The run control's side for a test: the start dialog is answered with the
+// given names (run at once, pure problem); after every pivot the tree check
+// runs when asked for, and a broken invariant stops the run.
+class CheckingEffects : public RunEffects {
+public:
+    std::string input, output;
+    const std::vector<double>* supply = nullptr;  // check after every pivot when set
+    std::string failure, box;
+    long pivotLimit = 5000000;
+
+    bool StartDialog(Model& M) override {
+        TTransferBuffer& b = M.dialogBuffer;
+        b.Inputfile = input;
+        b.Outputfile = output;
+        b.RBStapTree = b.RBStapNetwork = 0;
+        b.RBDirect = 1;
+        b.RBInteger = b.RBGeneralized = 0;
+        b.RBZuiver = 1;
+        return true;
+    }
+    bool Progress(const Model& M) override {
+        if (supply && failure.empty()) {
+            std::string s = CheckPureTree(M, supply);
+            if (!s.empty()) failure = "after pivot " + std::to_string(M.counter) + ": " + s;
+        }
+        if (M.counter > pivotLimit) failure = "no end after " + std::to_string(pivotLimit) + " pivots";
+        return failure.empty();
+    }
+    void MessageBox(const std::string& text, const std::string&, BoxKind) override { box = text; }
+};
+
+// A scratch directory of the test process for problem and report files.
+inline std::filesystem::path ScratchDir() {
+    static std::filesystem::path dir = [] {
+        auto d = std::filesystem::temp_directory_path() / ("kaldora-pure-" + std::to_string(getpid()));
+        std::filesystem::create_directories(d);
+        return d;
+    }();
+    return dir;
+}
+
+// Writes P as a problem file and solves it the way the desktop program's Start
+// command does (StartKaldora, run at once).
+inline PureOutcome SolveThroughRunControl(Model& M, const PureProblem& P, KeuzeUitgaandeTak rule, bool check,
+                                          const std::string& name = "random.znp") {
+    PureOutcome out;
+    std::filesystem::path file = ScratchDir() / name, report = ScratchDir() / "random.out";
+    {
+        std::ofstream f(file, std::ios::binary);
+        f << P.Text();
+    }
+    std::vector<double> sup = Supplies(P);
+    CheckingEffects fx;
+    fx.input = file.string();
+    fx.output = report.string();
+    if (check) fx.supply = &sup;
+    M.TakKeuze = rule;
+    StartKaldora(M, fx);
+    if (!fx.failure.empty()) {
+        out.failure = fx.failure;
+        return out;
+    }
+    int code = M.gegevens.errorcode;
+    if (code == 15) {
+        out.infeasible = true;
+        return out;
+    }
+    if (code == kErrInfeasible && M.infeasible) out.infeasible = true;
+    else if (code == 0 && M.optimal) out.optimal = true;
+    else out.failure = "ended with error " + std::to_string(code) + ": " + M.gegevens.error;
+    if (out.failure.empty()) {
         std::string s = CheckPureTree(M, &sup);
         if (!s.empty()) out.failure = "at the end: " + s;
     }

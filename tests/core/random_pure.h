@@ -250,6 +250,22 @@ inline PureProblem RandomPureProblem(std::uint64_t seed, const PureGenOptions& o
         flow.push_back(static_cast<double>(f));
     }
 
+    // With random supplies, a ring through all nodes now and then, so that no
+    // node is cut off and infeasibility shows only in the pivots.
+    if (supplyMode >= 6 && n > 1 && chance(0.5)) {
+        long long ringCap = uni(0, capMax);
+        for (int i = 0; i < n; ++i) {
+            PureArc arc;
+            arc.from = perm[static_cast<std::size_t>(i)];
+            arc.to = perm[static_cast<std::size_t>((i + 1) % n)];
+            arc.cost = static_cast<double>(uni(0, costMax * P.costScale)) / P.costScale;
+            arc.lower = 0;
+            arc.upper = static_cast<double>(ringCap);
+            P.arcs.push_back(arc);
+            flow.push_back(0);
+        }
+    }
+
     // supplies
     std::vector<long long> sup(static_cast<std::size_t>(n) + 1, 0);
     if (supplyMode < 6) {
