@@ -29,12 +29,15 @@ public:
     bool Progress(const Model& M) override {
         using clock = std::chrono::steady_clock;
         auto now = clock::now();
-        if (now - started_ < std::chrono::seconds(1) || !isatty(STDERR_FILENO)) return true;
+        if (!terminal_ || now - started_ < std::chrono::seconds(1)) return true;
         if (now - shown_ < std::chrono::milliseconds(200)) return true;
         shown_ = now;
         std::string best = M.BBupper < 1e10 && M.intgeneral ? Real(M.BBupper, 0, 2) : "-";
-        std::fprintf(stderr, "\r%s %d, %s %s   ", M.intgeneral ? "pivots" : "pivots", M.counter,
-                     "best value", best.c_str());
+        if (M.intgeneral)
+            std::fprintf(stderr, "\rsubproblems solved %d, pivots %d, best value %s   ",
+                         M.BBsubproblems, M.counter, best.c_str());
+        else
+            std::fprintf(stderr, "\rpivots %d   ", M.counter);
         std::fflush(stderr);
         shownAny = true;
         return true;
@@ -43,6 +46,7 @@ public:
     bool shownAny = false;
 
 private:
+    bool terminal_ = isatty(STDERR_FILENO) != 0;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point shown_{};
 };

@@ -1,5 +1,9 @@
 #include "branchbound/store.h"
 
+#include <cmath>
+
+#include "pure/start.h"
+
 namespace kaldora {
 
 void StoreTak(Model& M, arcpointer tak) {
@@ -20,8 +24,7 @@ void GetTak(Model& M, arcpointer& tak) {
 
 void HerstelTakken(Model& M) {
     arcpointer tak = nullptr;
-    for (;;) {
-        if (!M.takkenstack) return;
+    while (M.takkenstack) {
         GetTak(M, tak);
         if (!tak) return;  // the separator
         DraaiTakOm(tak);
@@ -33,6 +36,205 @@ void ReleaseTakken(Model& M) {
         Takpointer next = M.takkenstack->next;
         delete M.takkenstack;
         M.takkenstack = next;
+    }
+}
+
+void Push(double bound, double stroom, node r, node u, arcpointer tak, stacktype& S) {
+    auto* e = new stacknode;
+    e->bound = bound;
+    e->stroom = stroom;
+    e->r = r;
+    e->u = u;
+    e->tak = tak;
+    e->nextknoop = S.top;
+    S.top = e;
+}
+
+void Pop(double& bound, double& stroom, node& r, node& u, arcpointer& tak, stacktype& S) {
+    stackpointer e = S.top;
+    if (!e) return;
+    bound = e->bound;
+    stroom = e->stroom;
+    r = e->r;
+    u = e->u;
+    tak = e->tak;
+    S.top = e->nextknoop;
+    delete e;
+}
+
+void NewGegevens(Model&, PBBGegType& BBGegevens) {
+    constexpr std::size_t N = nmax + 1;
+    BBGegevens = new TBBGegType;
+    BBGegevens->pred.resize(N);
+    BBGegevens->thr.resize(N);
+    BBGegevens->ithr.resize(N);
+    BBGegevens->size.resize(N);
+    BBGegevens->last.resize(N);
+    BBGegevens->pot.resize(N);
+    BBGegevens->cap.resize(N);
+    BBGegevens->netcap.resize(N);
+    BBGegevens->circuit_factor.resize(N);
+    BBGegevens->pre.resize(N);
+    BBGegevens->TC.resize(N);
+    BBGegevens->oldTC.resize(N);
+    BBGegevens->next = nullptr;
+}
+
+void StoreGegevens(Model& M, PBBGegType& stack, bool ookflows, bool ondergrens) {
+    PBBGegType g = nullptr;
+    NewGegevens(M, g);
+    for (int x = 1; x <= M.n; ++x) {
+        g->pred[x] = M.pred[x];
+        g->thr[x] = M.thr[x];
+        g->ithr[x] = M.ithr[x];
+        g->size[x] = M.size[x];
+        g->last[x] = M.last[x];
+        g->pot[x] = M.pot[x];
+        g->cap[x] = M.cap[x];
+        g->netcap[x] = M.netcap[x];
+        g->pre[x] = M.pre[x];
+        g->circuit_factor[x] = M.circuit_factor[x];
+        g->TC[x] = M.TC[x];
+        g->oldTC[x] = M.oldTC[x];
+    }
+    if (ookflows) {
+        // Real flows, rounded only where the arc must be integral: the stored
+        // solution then balances every node as the basis does.
+        TIntFlowPointer q = M.Intflows;
+        for (int x = 1; x <= M.n; ++x)
+            for (arcpointer p = M.print[x]; p && q; p = p->succ, q = q->next) {
+                double f = Bepaalstroom(p, M.pre, M.netcap, true);
+                q->flow = p->integerflow ? std::round(f) : f;
+            }
+    }
+    g->value = M.BBvalue;
+    g->ondergrens = ondergrens;
+    for (wortelwijzer p = M.firstwortel; p; p = p->next) {
+        auto* e = new wortelrecord;
+        e->wortel = p->wortel;
+        e->next = g->wortels;
+        g->wortels = e;
+    }
+    g->next = stack;
+    stack = g;
+}
+
+void GetGegevens(Model& M, PBBGegType& stack, bool& ondergrens) {
+    PBBGegType g = stack;
+    if (!g) return;
+    bool keep = g->ondergrens;
+    if (!keep) stack = g->next;
+    for (int x = 1; x <= M.n; ++x) {
+        M.pred[x] = g->pred[x];
+        M.thr[x] = g->thr[x];
+        M.ithr[x] = g->ithr[x];
+        M.size[x] = g->size[x];
+        M.last[x] = g->last[x];
+        M.pot[x] = g->pot[x];
+        M.cap[x] = g->cap[x];
+        M.netcap[x] = g->netcap[x];
+        M.pre[x] = g->pre[x];
+        M.circuit_factor[x] = g->circuit_factor[x];
+        M.TC[x] = g->TC[x];
+        M.oldTC[x] = g->oldTC[x];
+    }
+    M.value = M.BBvalue = g->value;
+    ReleaseRoots(M.firstwortel);
+    for (wortelwijzer p = g->wortels; p; p = p->next) NieuweWortel(M, p->wortel);
+    if (keep) {
+        g->ondergrens = false;
+        ondergrens = true;
+    } else {
+        ondergrens = false;
+        delete g;
+    }
+}
+
+double lower(double x) {
+    double t = std::trunc(x);
+    return x > 0 ? t : t - 1;
+}
+
+double upper(double x) { return lower(x) + 1; }
+
+bool geheeltallig(Model& M, arcpointer& k, node& r, node& u, double& stroom) {
+    k = nullptr;
+    stroom = 0;
+    double maxfractie = 0;
+    for (int x = 1; x <= M.n; ++x) {
+        arcpointer p = M.pre[x];
+        if (!p || !p->integerflow) continue;
+        double flow = Bepaalstroom(p, M.pre, M.netcap, true);
+        if (std::fabs(flow - std::round(flow)) <= 1e-8) continue;
+        double fractie = std::min(flow - lower(flow), upper(flow) - flow);
+        if (stroom == 0 || fractie / flow > maxfractie / stroom) {
+            k = p;
+            stroom = flow;
+            maxfractie = fractie;
+        }
+    }
+    if (!k) return true;
+    // The child end is the node whose tree arc is k. Testing pred alone picks
+    // the wrong end when the two ends are each other's parent (a two-node
+    // circuit through a parallel arc).
+    u = M.pre[k->w] == k ? k->w : k->v;
+    r = M.pred[u];
+    return false;
+}
+
+void PasBovengrensAan(Model& M, arcpointer& k, node r, node u, stacktype& S, double stroom) {
+    double bound = k->flipped ? -k->a : k->a + k->cap;
+    Push(bound, stroom, r, u, k, S);
+    double fl = lower(stroom);
+    if (k->flipped) {
+        double olda = k->a;
+        k->a = -fl;
+        k->cap = k->cap + olda - k->a;
+    } else {
+        k->cap = fl - k->a;
+    }
+    M.cap[u] = std::fabs(k->cap);
+    if (!k->flipped) M.netcap[u] = fl - stroom;
+}
+
+void PasOndergrensAan(Model& M, arcpointer& k, node r, node u, stacktype& S, double stroom) {
+    double bound = k->flipped ? -k->a - k->cap : k->a;
+    Push(bound, stroom, r, u, k, S);
+    double cu = upper(stroom);
+    if (k->flipped) {
+        k->cap = -k->a - cu;
+    } else {
+        double olda = k->a;
+        k->a = cu;
+        k->cap = k->cap + olda - k->a;
+    }
+    M.cap[u] = std::fabs(k->cap);
+    if (k->flipped) M.netcap[u] = stroom - cu;
+}
+
+void HerstelBovengrens(arcpointer& k, node& r, node& u, double& stroom, stacktype& S) {
+    double bound = 0;
+    Pop(bound, stroom, r, u, k, S);
+    if (!k) return;
+    if (k->flipped) {
+        double olda = k->a;
+        k->a = -bound;
+        k->cap = k->cap + olda - k->a;
+    } else {
+        k->cap = bound - k->a;
+    }
+}
+
+void HerstelOndergrens(arcpointer& k, node& r, node& u, double& stroom, stacktype& S) {
+    double bound = 0;
+    Pop(bound, stroom, r, u, k, S);
+    if (!k) return;
+    if (k->flipped) {
+        k->cap = -k->a - bound;
+    } else {
+        double olda = k->a;
+        k->a = bound;
+        k->cap = k->cap + olda - k->a;
     }
 }
 

@@ -14,7 +14,29 @@ arcpointer Model::NewArc() {
     return arcs.back().get();
 }
 
+TBBGegType::~TBBGegType() { ReleaseRoots(wortels); }
+
+void Model::ReleaseSearch() {
+    while (takkenstack) {
+        Takpointer next = takkenstack->next;
+        delete takkenstack;
+        takkenstack = next;
+    }
+    while (S.top) {
+        stackpointer next = S.top->nextknoop;
+        delete S.top;
+        S.top = next;
+    }
+    for (PBBGegType* stack : {&BBTemp, &BBGegevens})
+        while (*stack) {
+            PBBGegType next = (*stack)->next;
+            delete *stack;
+            *stack = next;
+        }
+}
+
 void Model::ReleaseProblem() {
+    ReleaseSearch();
     arcs.clear();
     ReleaseRoots(firstwortel);
     ReleaseRoots(oldwortel);

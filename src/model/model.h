@@ -94,6 +94,42 @@ struct PIntFlowPointer {
 };
 using TIntFlowPointer = PIntFlowPointer*;
 
+// ---- branch-and-bound records ----
+// An arc turned over by a pivot during an integer run; nil separates subproblems.
+struct TakStack {
+    arcpointer entry = nullptr;
+    TakStack* next = nullptr;
+};
+using Takpointer = TakStack*;
+
+// One branching decision: the bound of `tak` that the branch replaced, in the
+// arc's unflipped orientation, and the fractional flow that was branched on.
+struct stacknode {
+    double bound = 0;
+    double stroom = 0;
+    node r = 0, u = 0;
+    arcpointer tak = nullptr;
+    stacknode* nextknoop = nullptr;
+};
+using stackpointer = stacknode*;
+struct stacktype {
+    stackpointer top = nullptr;
+};
+
+// A stored basis. Owns its arrays and its root-list copy.
+struct TBBGegType {
+    std::vector<node> pred, thr, ithr, size, last;
+    std::vector<double> pot, cap, netcap, circuit_factor;
+    std::vector<arcdata*> pre;
+    std::vector<TLongPoint> TC, oldTC;
+    double value = 0;
+    wortelrecord* wortels = nullptr;  // reversed copy, linked through next only
+    bool ondergrens = false;          // the lower-bound branch is still to do
+    TBBGegType* next = nullptr;
+    ~TBBGegType();
+};
+using PBBGegType = TBBGegType*;
+
 // Run summary.
 struct datarecord {
     std::string date;
@@ -223,7 +259,13 @@ struct Model {
     double minimum = 0;
 
     // ---- branch and bound ----
-    struct TakStack* takkenstack = nullptr;  // arcs turned by pivots (branchbound/store.h)
+    Takpointer takkenstack = nullptr;  // arcs turned by pivots
+    stacktype S;                       // branching decisions
+    PBBGegType BBTemp = nullptr;       // one snapshot per node branched on
+    PBBGegType BBGegevens = nullptr;   // integral solutions found, newest on top
+    bool ondergrens = false;
+    int BBsubproblems = 0;             // subproblems evaluated in this search
+    void ReleaseSearch();              // every store above
 
     // ---- subsystem state added by later layers goes below ----
 
