@@ -283,6 +283,25 @@ TEST_F(R, LongRunShowsProgressAndItsStopButtonEndsTheRunAsStopDoes) {
     EXPECT_FALSE(enabled(cm_Network));
 }
 
+TEST_F(R, IntegerRunSolvedAtOnceReportsTheIntegerSolution) {
+    QFile src(QStringLiteral(KALDORA_FIXTURES "/integer/branch.inp"));
+    ASSERT_TRUE(src.open(QIODevice::ReadOnly));
+    writeFile("branch.inp", src.readAll());
+    answerStart([](platform::Dialog& d) {
+        d.SetDlgItemText(id_inputf, QStringLiteral("branch.inp"));
+        d.Button(id_integer)->click();
+    });
+    choose(cm_StartKaldora);
+    ASSERT_EQ(svc.boxes.size(), 1u);
+    EXPECT_EQ(svc.boxes[0].style, platform::MB_OK | platform::MB_ICONINFORMATION);
+    EXPECT_NEAR(M().value, 46.0, 1e-9);
+    EXPECT_TRUE(M().intoptimal);
+    EXPECT_TRUE(read("solut01.out").contains("\nInteger Solution\n"));
+    EXPECT_EQ(logLines(), 1);
+    expectIdle();
+    EXPECT_TRUE(enabled(cm_Network));
+}
+
 TEST_F(R, ShortRunShowsNoProgress) {
     answerStart();
     choose(cm_StartKaldora);
