@@ -95,7 +95,7 @@ std::string StepsTable(const Model& M) {
     os << (M.Dutch ? "Iteratie     Uitgaande tak   Inkomende tak     Doelwaarde"
                    : "Iteration    Leaving arc     Entering arc      Value")
        << "\n";
-    int j = 0;
+    long j = M.FirstIteratie ? M.FirstIteratie->eerste - 1 : 0;
     for (Iteratiewijzer e = M.FirstIteratie; e; e = e->volgende) {
         ++j;
         std::string row = PadTo(Int(j, 5), 15);

@@ -38,7 +38,7 @@ enum class Msg {
     IntInfeasible,      // 17
     Singular,           // 18
     WriteFailed,        // 19: %1 file name
-    NoProgress,         // 20: pure pivots stopped making progress
+    NoProgress,         // 20: the pivots stopped making progress
     // run control texts
     ResultErrorPrefix,  // "Kaldora Error "
     ResultCaption,

@@ -149,15 +149,27 @@ void VoegIteratieToe(arcpointer k, arcpointer l, node r, node u, node v, node w,
     if (!firstIteratie) {
         firstIteratie = e;
         e->laatste = e;
+        e->aantal = 1;
         return;
     }
-    Iteratiewijzer p = firstIteratie->laatste;
+    Iteratiewijzer head = firstIteratie;
+    Iteratiewijzer p = head->laatste;
     if (!p || p->volgende) {  // not kept up to date: walk
-        p = firstIteratie;
+        p = head;
         while (p->volgende) p = p->volgende;
     }
     p->volgende = e;
-    firstIteratie->laatste = e;
+    head->laatste = e;
+    head->aantal += 1;
+    if (head->aantal > kMaxLogEntries) {
+        // let the oldest entry go; the next one becomes the head
+        Iteratiewijzer next = head->volgende;
+        next->laatste = head->laatste;
+        next->aantal = head->aantal - 1;
+        next->eerste = head->eerste + 1;
+        delete head;
+        firstIteratie = next;
+    }
 }
 
 void ReleaseLog(Iteratiewijzer& first) {

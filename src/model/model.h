@@ -83,6 +83,10 @@ struct Iteratierecord {
     double value = 0;                   // objective after the step
     Iteratierecord* volgende = nullptr;
     Iteratierecord* laatste = nullptr;  // on the head entry: the last entry, so appends are O(1)
+    // On the head entry: how many entries the log holds, and the iteration
+    // number of the head (1 unless the oldest entries were let go).
+    long aantal = 0;
+    long eerste = 1;
 };
 using Iteratiewijzer = Iteratierecord*;
 
@@ -305,6 +309,9 @@ void FlipArc(Model& M, arcpointer p);
 void DraaiTakOm(arcpointer& tak);
 
 // ---- iteration log ----
+// The log keeps the newest kMaxLogEntries pivots: a search of millions of
+// pivots would otherwise fill the memory with entries nobody can read.
+constexpr long kMaxLogEntries = 200000;
 void VoegIteratieToe(arcpointer k, arcpointer l, node r, node u, node v, node w, double value,
                      bool optimal, bool finished, Iteratiewijzer& firstIteratie);
 void ReleaseLog(Iteratiewijzer& first);

@@ -62,6 +62,21 @@ TEST(Model, IterationLog) {
     ReleaseLog(first);
 }
 
+TEST(Model, IterationLogKeepsTheNewestEntries) {
+    Iteratiewijzer first = nullptr;
+    for (long i = 1; i <= kMaxLogEntries + 5; ++i)
+        VoegIteratieToe(nullptr, nullptr, 0, 0, 0, 0, static_cast<double>(i), false, false, first);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->eerste, 6);
+    EXPECT_EQ(first->aantal, kMaxLogEntries);
+    EXPECT_EQ(first->value, 6.0);
+    EXPECT_EQ(first->laatste->value, static_cast<double>(kMaxLogEntries + 5));
+    long n = 0;
+    for (Iteratiewijzer e = first; e; e = e->volgende) ++n;
+    EXPECT_EQ(n, kMaxLogEntries);
+    ReleaseLog(first);
+}
+
 TEST(Model, MessagesInBothLanguages) {
     EXPECT_EQ(Text(Msg::BadLine, false, {"7"}), "Something is wrong with the inputfile in line 7.");
     EXPECT_EQ(Text(Msg::BadLine, true, {"7"}), "De invoerfile is niet correct in regel 7.");

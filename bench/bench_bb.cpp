@@ -1,0 +1,104 @@
+// Integer generalized networks: Kaldora's branch and bound over quasi-tree
+// subproblems against GLPK's MIP solver on the same generated problems. After
+// the Google Benchmark runs it prints the ratio of Kaldora's time to GLPK's.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+#include "files/problem_file.h"
+#include "files/readers.h"
+#include "random_int.h"
+#include "run/run.h"
+
+using namespace kaldora;
+using namespace kaldora::intgen;
+
+namespace {
+
+// Problems with an integral optimum, of n nodes.
+const std::vector<Problem>& Problems(int n) {
+    static std::vector<Problem> sets[2];
+    std::vector<Problem>& set = sets[n == 8 ? 0 : 1];
+    if (!set.empty()) return set;
+    std::mt19937 rng(static_cast<unsigned>(1000 + n));
+    while (set.size() < 20) {
+        Problem p = Random(rng, n);
+        if (SolveGlpk(p).status == 0) set.push_back(p);
+    }
+    return set;
+}
+
+class Silent : public RunEffects {
+public:
+    bool StartDialog(Model&) override { return true; }
+};
+
+// Kaldora the way the batch tool runs it: reader, relaxation, search; the
+// report goes to /dev/null.
+double SolveKaldora(const std::string& path) {
+    Model M;
+    M.dialogBuffer.Inputfile = path;
+    M.dialogBuffer.Outputfile = "/dev/null";
+    M.dialogBuffer.RBZuiver = 0;
+    M.dialogBuffer.RBInteger = 1;
+    Silent fx;
+    StartKaldora(M, fx);
+    return M.value;
+}
+
+const std::vector<std::string>& Files(int n) {
+    static std::vector<std::string> sets[2];
+    std::vector<std::string>& set = sets[n == 8 ? 0 : 1];
+    if (set.empty()) {
+        int i = 0;
+        for (const Problem& p : Problems(n)) {
+            std::string path = "/tmp/kaldora-bench-bb-" + std::to_string(n) + "-" +
+                               std::to_string(i++) + ".inp";
+            std::FILE* f = std::fopen(path.c_str(), "w");
+            std::string text = ToFile(p);
+            std::fwrite(text.data(), 1, text.size(), f);
+            std::fclose(f);
+            set.push_back(path);
+        }
+    }
+    return set;
+}
+
+void BM_Kaldora(benchmark::State& state) {
+    const auto& set = Files(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        for (const auto& f : set) benchmark::DoNotOptimize(SolveKaldora(f));
+}
+void BM_GlpkMip(benchmark::State& state) {
+    const auto& set = Problems(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        for (const Problem& p : set) benchmark::DoNotOptimize(SolveGlpk(p).value);
+}
+BENCHMARK(BM_Kaldora)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlpkMip)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
+
+template <class F> double Seconds(F f, int rounds) {
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < rounds; ++i) f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / rounds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (int n : {8, 16}) {
+        const auto& files = Files(n);
+        const auto& set = Problems(n);
+        double k = Seconds([&] { for (const auto& f : files) SolveKaldora(f); }, 5);
+        double g = Seconds([&] { for (const auto& p : set) SolveGlpk(p); }, 5);
+        std::printf("integer n=%d: Kaldora %.5f s, GLPK MIP %.5f s per problem, ratio %.3f\n", n,
+                    k / set.size(), g / set.size(), k / g);
+    }
+    return 0;
+}
