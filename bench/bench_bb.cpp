@@ -21,7 +21,7 @@ namespace {
 // Problems with an integral optimum, of n nodes.
 const std::vector<Problem>& Problems(int n) {
     static std::vector<Problem> sets[2];
-    std::vector<Problem>& set = sets[n == 8 ? 0 : 1];
+    std::vector<Problem>& set = sets[n == 6 ? 0 : 1];
     if (!set.empty()) return set;
     std::mt19937 rng(static_cast<unsigned>(1000 + n));
     while (set.size() < 20) {
@@ -51,7 +51,7 @@ double SolveKaldora(const std::string& path) {
 
 const std::vector<std::string>& Files(int n) {
     static std::vector<std::string> sets[2];
-    std::vector<std::string>& set = sets[n == 8 ? 0 : 1];
+    std::vector<std::string>& set = sets[n == 6 ? 0 : 1];
     if (set.empty()) {
         int i = 0;
         for (const Problem& p : Problems(n)) {
@@ -77,8 +77,8 @@ void BM_GlpkMip(benchmark::State& state) {
     for (auto _ : state)
         for (const Problem& p : set) benchmark::DoNotOptimize(SolveGlpk(p).value);
 }
-BENCHMARK(BM_Kaldora)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GlpkMip)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Kaldora)->Arg(6)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlpkMip)->Arg(6)->Arg(10)->Unit(benchmark::kMillisecond);
 
 template <class F> double Seconds(F f, int rounds) {
     auto t0 = std::chrono::steady_clock::now();
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (int n : {8, 16}) {
+    for (int n : {6, 10}) {
         const auto& files = Files(n);
         const auto& set = Problems(n);
         double k = Seconds([&] { for (const auto& f : files) SolveKaldora(f); }, 5);
