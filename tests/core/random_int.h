@@ -25,7 +25,11 @@ struct Problem {
     std::vector<double> supply;  // index 1..n; positive supply, negative demand
 };
 
-inline std::string NodeName(int i) { return "N" + std::to_string(i); }
+inline std::string NodeName(int i) {
+    std::string s(1, 'N');  // (not "N" + ...: GCC 12 warns falsely on that at -O3)
+    s += std::to_string(i);
+    return s;
+}
 
 inline std::string ToFile(const Problem& p) {
     std::ostringstream os;
