@@ -101,3 +101,13 @@ TEST(PureLoadErrors, EveryCodeEndsTheBatchRunWithItsText) {
         EXPECT_EQ(echoed, c.code == 9 || c.code == 14 || c.code == 15) << en.out;
     }
 }
+
+TEST(PureLoadErrors, AnInfeasibleRunEndsWithStatusOneInBothLanguages) {
+    std::string file = std::string(KALDORA_FIXTURES) + "/report/infeasible01.znp";
+    Result en = Solve(file);
+    EXPECT_EQ(en.status, 1);
+    EXPECT_TRUE(EndsWith(en.out, "Kaldora Error 16\n\nThe problem is INFEASIBLE!\n")) << en.out;
+    Result nl = Solve("--dutch " + file);
+    EXPECT_EQ(nl.status, 1);
+    EXPECT_TRUE(EndsWith(nl.out, "Kaldora Foutmelding 16\n\nHet probleem is ONOPLOSBAAR!\n")) << nl.out;
+}
