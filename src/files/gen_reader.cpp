@@ -22,6 +22,7 @@
 #include "files/problem_file.h"
 #include "files/readers.h"
 #include "files/report.h"
+#include "files/section_reader.h"
 #include "generalized/gen_start.h"
 #include "model/messages.h"
 #include "pure/start.h"
@@ -30,111 +31,27 @@ namespace kaldora {
 
 namespace {
 
-constexpr std::int64_t kMaxAmount = 2147483647;  // DEM, SUP and COO values are 32-bit
 constexpr double kStartMatch = 0.0001;          // START lines find their arc within this
 
-class GenReader {
+class GenReader : public SectionReader {
 public:
-    GenReader(Model& M, ProblemFile& net) : M(M), net(net) {}
+    GenReader(Model& M, ProblemFile& net) : SectionReader(M, net) { moreNodes = Msg::GenMoreNodes; }
     void Read();
 
 private:
-    Model& M;
-    ProblemFile& net;
-    std::unordered_map<std::string, node> numberOf;  // name -> node number
-    int named = 0;
-    int arcCount = 0;
-    int coordCount = 0;
-    int dataLine = 0;
-
-    void BadLine(int line) { SetError(M, 12, Msg::BadLine, {std::to_string(line)}); }
-    bool ReadHeader();
-    void SectionLoop();
-    bool ReadName(std::string& name, int& x);
-    bool Real(double& x);
     bool RealInLine(double& x);
-    bool Amount(std::int64_t& x);
     std::string ReadText();
-    void ReadArcData();
-    void ReadNodeData(bool supply);
-    void ReadCoordData();
-    void ReadStartData();
+    void ReadArcData() override;
+    void ReadStartData() override;
     arcpointer FindArc(int v, int w, double multv, double multw, double kosten);
     void PasPredAan(node knoop1, node knoop2, arcpointer tak);
     void TurnBack(arcpointer tak);
-    void BuildEnumerationLists();
-    void EchoAndReopen();
 };
-
-bool GenReader::ReadHeader() {
-    net.FirstThree();
-    net.SkipLine();
-    M.problemname = M.inputfile.substr(0, 6);
-    std::int64_t n = 0;
-    ProblemFile::Num status = ProblemFile::Num::Missing;
-    if (net.SkipChars(21) == 21) {
-        net.SkipBlanks();
-        if (!net.AtLineEnd()) status = net.ReadInteger(n);
-    }
-    if (status == ProblemFile::Num::Missing || (status == ProblemFile::Num::OutOfRange && n < 0)) {
-        BadLine(2);
-        return false;
-    }
-    if (n > nmax) {
-        SetError(M, 2, Msg::TooManyNodes, {std::to_string(nmax)});
-        return false;
-    }
-    if (n < 1) {
-        BadLine(2);
-        return false;
-    }
-    net.SkipLine();
-    M.n = static_cast<int>(n);
-    return true;
-}
-
-// One name token and its node number (new names get the next free number).
-// A name beyond the stated node count is error 3; its number is then n + 1,
-// which is never used as an index.
-bool GenReader::ReadName(std::string& name, int& x) {
-    name = net.ReadName();
-    if (name.empty()) {
-        BadLine(dataLine);
-        return false;
-    }
-    auto it = numberOf.find(name);
-    if (it != numberOf.end()) {
-        x = it->second;
-        return true;
-    }
-    if (named < M.n) {
-        x = ++named;
-        M.nodename[x] = name;
-        numberOf.emplace(name, static_cast<node>(x));
-    } else {
-        x = M.n + 1;
-        SetError(M, 3, Msg::GenMoreNodes);
-    }
-    return true;
-}
-
-bool GenReader::Real(double& x) {
-    if (net.ReadReal(x) == ProblemFile::Num::Ok) return true;
-    BadLine(dataLine);
-    return false;
-}
 
 // An optional number that must stand on the current line.
 bool GenReader::RealInLine(double& x) {
     net.SkipBlanks();
     if (!net.AtLineEnd() && net.ReadReal(x) == ProblemFile::Num::Ok) return true;
-    BadLine(dataLine);
-    return false;
-}
-
-bool GenReader::Amount(std::int64_t& x) {
-    if (net.ReadInteger(x) == ProblemFile::Num::Ok && x >= -kMaxAmount && x <= kMaxAmount)
-        return true;
     BadLine(dataLine);
     return false;
 }
@@ -191,38 +108,6 @@ void GenReader::ReadArcData() {
         M.value += hi * c;
     }
     PositionGenArc(M, p);
-}
-
-void GenReader::ReadNodeData(bool supply) {
-    std::string name;
-    int x = 0;
-    if (!ReadName(name, x)) return;
-    net.SkipChars(5);
-    std::int64_t amount = 0;
-    if (!Amount(amount)) return;
-    net.SkipLine();
-    if (x > M.n) return;  // error 3 is set
-    if (supply) {
-        M.netcap[x] += static_cast<double>(amount);
-        M.demandnode[x] = static_cast<std::int32_t>(-amount);
-    } else {
-        M.netcap[x] -= static_cast<double>(amount);
-        M.demandnode[x] = static_cast<std::int32_t>(amount);
-    }
-}
-
-void GenReader::ReadCoordData() {
-    std::string name;
-    int x = 0;
-    if (!ReadName(name, x)) return;
-    std::int64_t X = 0, Y = 0;
-    if (!Amount(X) || !Amount(Y)) return;
-    net.SkipLine();
-    if (x > M.n) return;
-    M.NWC[x].X = static_cast<std::int32_t>(std::clamp<std::int64_t>(X, 0, 1000));
-    M.NWC[x].Y = static_cast<std::int32_t>(std::clamp<std::int64_t>(1000 - Y, 0, 1000));
-    M.NWCbekend = true;
-    ++coordCount;
 }
 
 // The arc a START line names: a negative cost names an arc stored with its
@@ -324,63 +209,6 @@ void GenReader::ReadStartData() {
     M.StartData = true;
 }
 
-void GenReader::SectionLoop() {
-    bool inSection = false;
-    rowtype section = rowtype::arcs;
-    bool ended = false;
-    while (!ended && M.errorcode == 0) {
-        int line = net.line();
-        std::string_view firstThree = net.FirstThree();
-        if (firstThree == "   ") {
-            // a data line before the first keyword line belongs to no section
-            if (!inSection) {
-                BadLine(line);
-                break;
-            }
-            dataLine = line;
-            switch (section) {
-            case rowtype::arcs: ReadArcData(); break;
-            case rowtype::demand: ReadNodeData(false); break;
-            case rowtype::supply: ReadNodeData(true); break;
-            case rowtype::coord: ReadCoordData(); break;
-            case rowtype::start: ReadStartData(); break;
-            }
-            continue;
-        }
-        net.SkipLine();
-        inSection = true;
-        if (firstThree == "ARC") section = rowtype::arcs;
-        else if (firstThree == "DEM") section = rowtype::demand;
-        else if (firstThree == "SUP") section = rowtype::supply;
-        else if (firstThree == "COO") section = rowtype::coord;
-        else if (firstThree == "STA") section = rowtype::start;
-        else if (firstThree == "END") ended = true;
-        else BadLine(line);
-    }
-}
-
-// print[v] heads v's arcs in file order, chained by succ.
-void GenReader::BuildEnumerationLists() {
-    for (int x = 0; x <= M.n; ++x) {
-        arcpointer oldest = nullptr;
-        for (arcpointer p = M.outarcs[x]; p; p = p->preout) {
-            p->succ = p->postout;
-            oldest = p;
-        }
-        M.print[x] = oldest;
-    }
-}
-
-void GenReader::EchoAndReopen() {
-    WriteGenProblem(M);
-    bool failed = M.data.failed();
-    std::string path = M.data.path();
-    M.data.Close();
-    failed = failed || M.data.failed() || path.empty() || !M.data.Append(path);
-    if (failed && M.errorcode == 0)
-        SetError(M, kErrWriteFailed, Msg::WriteFailed, {path.empty() ? M.Outputfile : path});
-}
-
 void GenReader::Read() {
     M.n = 0;
     M.m = 0;
@@ -406,8 +234,7 @@ void GenReader::Read() {
 
     SectionLoop();
 
-    if (M.errorcode == 0 && named < M.n) SetError(M, 4, Msg::FewerNodes);
-    if (M.errorcode == 0 && M.NWCbekend && coordCount < M.n) SetError(M, 10, Msg::CoordsMissing);
+    EndChecks();
     if (M.errorcode != 0) return;
 
     M.m = arcCount;
@@ -422,7 +249,7 @@ void GenReader::Read() {
     }
     // a singular START basis ends the load before the echo
     if (M.errorcode != 0 && M.errorcode != 9) return;
-    EchoAndReopen();
+    EchoAndReopen(WriteGenProblem);
 }
 
 }  // namespace

@@ -43,7 +43,6 @@ private:
     arcpointer FindArc(int f, int t, double c);
     bool TakMogelijk(int f, int t);
     void HangBelow(int f, int t, arcpointer arc);
-    void EchoAndReopen();
     void CheckBlocking();
 };
 
@@ -166,18 +165,6 @@ void PureReader::ReadStartData() {
     M.StartData = true;
 }
 
-// The echo goes to disk before solving starts: the report is closed and
-// opened again for appending.
-void PureReader::EchoAndReopen() {
-    WriteProblem(M);
-    bool failed = M.data.failed();
-    std::string path = M.data.path();
-    M.data.Close();
-    failed = failed || M.data.failed() || path.empty() || !M.data.Append(path);
-    if (failed && M.errorcode == 0)
-        SetError(M, kErrWriteFailed, Msg::WriteFailed, {path.empty() ? M.Outputfile : path});
-}
-
 // A node that must send flow but has no arc leaving it, or must receive flow
 // but has no arc entering it. All nodes are checked; the last one is named.
 void PureReader::CheckBlocking() {
@@ -228,7 +215,7 @@ void PureReader::Read() {
         if (!DualToelaatbaar(M)) SetError(M, 9, Msg::NotDualFeasible);
     }
 
-    EchoAndReopen();
+    EchoAndReopen(WriteProblem);
     if (M.errorcode == kErrWriteFailed) return;
 
     // The fixed flows of the arcs cancel in the sum of all balances, so the

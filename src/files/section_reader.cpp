@@ -63,7 +63,7 @@ bool SectionReader::ReadName(std::string& name, int& x) {
         numberOf.emplace(name, static_cast<node>(x));
     } else {
         x = M.n + 1;
-        SetError(M, 3, Msg::MoreNodes);
+        SetError(M, 3, moreNodes);
     }
     return true;
 }
@@ -163,6 +163,16 @@ void SectionReader::BuildEnumerationLists() {
         }
         M.print[x] = oldest;
     }
+}
+
+void SectionReader::EchoAndReopen(void (*write)(Model&)) {
+    write(M);
+    bool failed = M.data.failed();
+    std::string path = M.data.path();
+    M.data.Close();
+    failed = failed || M.data.failed() || path.empty() || !M.data.Append(path);
+    if (failed && M.errorcode == 0)
+        SetError(M, kErrWriteFailed, Msg::WriteFailed, {path.empty() ? M.Outputfile : path});
 }
 
 void SectionReader::EndChecks() {

@@ -17,6 +17,7 @@
 #include <unordered_map>
 
 #include "files/problem_file.h"
+#include "model/messages.h"
 #include "model/model.h"
 
 namespace kaldora {
@@ -40,6 +41,10 @@ protected:
     void EndChecks();
     // print[x] := the oldest arc of x's out-list, succ := postout along it.
     void BuildEnumerationLists();
+    // The echo goes to disk before solving starts: `write` echoes the problem
+    // into the report, which is then closed and opened again for appending.
+    // A failed write is error 19 (reopening would otherwise forget it).
+    void EchoAndReopen(void (*write)(Model&));
 
     virtual void ReadArcData() = 0;
     virtual void ReadStartData() = 0;
@@ -60,6 +65,7 @@ protected:
     int coordCount = 0;         // COO lines read
     std::int64_t external = 0;  // all supplies minus all demands, as read
     int dataLine = 0;
+    Msg moreNodes = Msg::MoreNodes;  // the text of error 3 (the readers differ in it)
 
 private:
     void ReadNodeData(bool supply);
