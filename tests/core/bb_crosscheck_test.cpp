@@ -35,7 +35,10 @@ TEST(BranchAndBoundCrossCheck, RandomProblemsAgreeWithGlpkMip) {
     int solved = 0, noIntegral = 0, infeasible = 0;
     for (int trial = 0; trial < 300; ++trial) {
         Problem p = Random(rng);
-        std::string path = (dir / ("p" + std::to_string(trial) + ".inp")).string();
+        std::string name = "p";  // (built step by step: GCC 12 warns falsely on "p" + ...)
+        name += std::to_string(trial);
+        name += ".inp";
+        std::string path = (dir / name).string();
         std::ofstream(path) << ToFile(p);
         Glpk g = SolveGlpk(p);
 

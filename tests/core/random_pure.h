@@ -385,7 +385,11 @@ inline PureProblem BenchPureProblem(std::uint64_t seed, int n, int m) {
     }
     P.supply = std::move(supply);
     P.names.assign(static_cast<std::size_t>(n) + 1, "");
-    for (int x = 1; x <= n; ++x) P.names[static_cast<std::size_t>(x)] = "N" + std::to_string(x);
+    for (int x = 1; x <= n; ++x) {
+        std::string& name = P.names[static_cast<std::size_t>(x)];
+        name = "N";  // (built step by step: GCC 12 warns falsely on "N" + ...)
+        name += std::to_string(x);
+    }
     return P;
 }
 
