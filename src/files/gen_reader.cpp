@@ -227,18 +227,7 @@ void GenReader::Read() {
     M.nodename[0].assign(1, '0');
     GNPStartOplossing(M);
 
-    M.NWCbekend = false;
-    coordCount = 0;
-    M.value = 0;
-    arcCount = 0;
-
-    SectionLoop();
-
-    EndChecks();
-    if (M.errorcode != 0) return;
-
-    M.m = arcCount;
-    BuildEnumerationLists();
+    if (!ReadBody()) return;
 
     if (M.StartData) {
         BepaalWortels(M);

@@ -195,18 +195,7 @@ void PureReader::Read() {
 
     ZNPStartOplossing(M);
 
-    M.NWCbekend = false;
-    coordCount = 0;
-    M.value = 0;
-    arcCount = 0;
-
-    SectionLoop();
-
-    EndChecks();
-    if (M.errorcode != 0) return;
-
-    M.m = arcCount;
-    BuildEnumerationLists();
+    if (!ReadBody()) return;
 
     if (M.StartData) {
         BepaalKnooplijsten(M);

@@ -175,6 +175,19 @@ void SectionReader::EchoAndReopen(void (*write)(Model&)) {
         SetError(M, kErrWriteFailed, Msg::WriteFailed, {path.empty() ? M.Outputfile : path});
 }
 
+bool SectionReader::ReadBody() {
+    M.NWCbekend = false;
+    coordCount = 0;
+    M.value = 0;
+    arcCount = 0;
+    SectionLoop();
+    EndChecks();
+    if (M.errorcode != 0) return false;
+    M.m = arcCount;
+    BuildEnumerationLists();
+    return true;
+}
+
 void SectionReader::EndChecks() {
     if (M.errorcode == 0 && named < M.n) SetError(M, 4, Msg::FewerNodes);
     if (M.errorcode == 0 && M.NWCbekend && coordCount < M.n) SetError(M, 10, Msg::CoordsMissing);

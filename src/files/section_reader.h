@@ -33,6 +33,9 @@ protected:
     // Lines 1 and 2: problemname from the input file name, n from column 22
     // on. False with error 2 or 12 set; M.n is then 0.
     bool ReadHeader();
+    // After the header and the start: the section loop, the end-of-file
+    // checks, m and the enumeration lists. False when an error is set.
+    bool ReadBody();
     // The section loop, from line 3 until END or the first error. Data lines
     // go to ReadArcData / ReadStartData (below) or to the shared DEM, SUP and
     // COO readers; dataLine is the line the current data line began on.

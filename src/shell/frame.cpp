@@ -288,6 +288,15 @@ void TMDIFileWindow::CMSolveFast() {
     Effects.EndRunCommand();
 }
 
+// Activates the next child until the one titled `title` is active.
+void TMDIFileWindow::BringToFront(const QString& title) {
+    for (std::size_t i = 0; i <= MDIChildren().size(); ++i) {
+        platform::Window* a = GetActiveChild();
+        if (a && a->Caption() == title) break;
+        GetNextChild();
+    }
+}
+
 void TMDIFileWindow::StartNetwork() {
     if (!KaldoraToolbar || !KaldoraToolbar->IsEnable(cm_Network)) return;
     const QString title = QString::fromLatin1(PlaceholderView::kNetworkTitle);
@@ -296,11 +305,7 @@ void TMDIFileWindow::StartNetwork() {
         if (!w->Create()) w->Destroy();
         return;
     }
-    for (std::size_t i = 0; i <= MDIChildren().size(); ++i) {
-        platform::Window* a = GetActiveChild();
-        if (a && a->Caption() == title) break;
-        GetNextChild();
-    }
+    BringToFront(title);
 }
 
 void TMDIFileWindow::StartDataWindow() {
@@ -311,11 +316,7 @@ void TMDIFileWindow::StartDataWindow() {
         if (!w->Create()) w->Destroy();
         return;
     }
-    for (std::size_t i = 0; i <= MDIChildren().size(); ++i) {
-        platform::Window* a = GetActiveChild();
-        if (a && a->Caption() == title) break;
-        GetNextChild();
-    }
+    BringToFront(title);
 }
 
 // ---------------------------------------------------------------- options

@@ -61,6 +61,7 @@ public:
     void CMSolveFast();
     void StartNetwork();
     void StartDataWindow();
+    void BringToFront(const QString& title);
     void CMHorizontalToolbar() { PlaceToolbar(tbHorizontal, cm_HorizontalToolbar); }
     void CMRightVerticalToolbar() { PlaceToolbar(tbRightVertical, cm_RightVerticalToolbar); }
     void CMLeftVerticalToolbar() { PlaceToolbar(tbLeftVertical, cm_LeftVerticalToolbar); }
