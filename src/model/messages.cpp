@@ -87,9 +87,6 @@ Entry Lookup(Msg id) {
                 "De oplossing is opgeslagen in het Data-venster en in '%2'.",
                 "Kaldora has successfully solved the network problem in file '%1'.\r\n"
                 "The solution has been stored in the Data-window and in '%2'."};
-    case Msg::KindNotSupported:
-        return {"Problemen van de soort %1 kunnen nog niet opgelost worden.",
-                "Problems of the kind %1 cannot be solved yet."};
     }
     return {"", ""};
 }

@@ -43,7 +43,6 @@ enum class Msg {
     ResultErrorPrefix,  // "Kaldora Error "
     ResultCaption,
     ResultSuccess,      // %1 input, %2 output
-    KindNotSupported,   // %1 kind word
 };
 
 // Error codes beyond the reader's.
