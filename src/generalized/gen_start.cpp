@@ -97,37 +97,11 @@ void BepaalWortels(Model& M) {
 
 void GenBepaalKnooplijsten(Model& M) {
     const int n = M.n;
-    // 1. every node its own one-node ring
-    for (int x = 0; x <= n; ++x) {
-        M.thr[x] = M.ithr[x] = M.last[x] = static_cast<node>(x);
-        M.size[x] = 1;
-    }
-    // 2. splice each non-root node's block in at the end of its parent's block,
-    //    so children follow each other in ascending node order
-    for (int i = 1; i <= n; ++i) {
-        node x = static_cast<node>(i);
-        node wortel = 0;
-        BepaalWortelVan(M, x, wortel);
-        if (x == wortel) continue;
-        node p = M.pred[x];
-        node oldlast = M.last[p];
-        M.thr[M.last[x]] = M.thr[oldlast];
-        M.ithr[M.thr[oldlast]] = M.last[x];
-        M.thr[oldlast] = x;
-        M.ithr[x] = oldlast;
-        node y = x;
-        int steps = 0;
-        do {
-            M.last[M.pred[y]] = M.last[y];
-            y = M.pred[y];
-        } while (M.last[M.pred[y]] == oldlast && y != wortel && !WalkTooLong(M, steps));
-        y = x;
-        steps = 0;
-        while (y != wortel && !WalkTooLong(M, steps)) {
-            M.size[M.pred[y]] += 1;
-            y = M.pred[y];
-        }
-        if (M.errorcode) return;
+    // 1-2. one-node rings, then each non-root node's block spliced in at the
+    //      end of its parent's block; roots are never spliced
+    if (!SpliceStartThreads(M)) {
+        if (M.errorcode == 0) SetError(M, kErrSingular, Msg::Singular);
+        return;
     }
 
     // a basic arc between two nodes with a zero multiplier at its own end

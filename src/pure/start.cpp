@@ -46,8 +46,7 @@ void BepaalWortelVan(Model& M, node knoop, node& wortel) {
     wortel = x;
 }
 
-void BepaalKnooplijsten(Model& M) {
-    if (M.generalized) return GenBepaalKnooplijsten(M);
+bool SpliceStartThreads(Model& M) {
     const int n = M.n;
     for (int x = 0; x <= n; ++x) {
         M.thr[x] = M.ithr[x] = M.last[x] = static_cast<node>(x);
@@ -55,6 +54,9 @@ void BepaalKnooplijsten(Model& M) {
     }
     for (int xi = 1; xi <= n; ++xi) {
         node x = static_cast<node>(xi);
+        node wortel = 0;
+        if (M.generalized) BepaalWortelVan(M, x, wortel);
+        if (x == wortel) continue;
         node p = M.pred[x];
         // splice the block x .. last[x] in right after last[p]
         node oldlast = M.last[p];
@@ -64,16 +66,26 @@ void BepaalKnooplijsten(Model& M) {
         M.thr[oldlast] = x;
         M.ithr[x] = oldlast;
         // every ancestor whose subtree ended at oldlast now ends at last[x]
-        // (the step bounds only guard against a pred that is no tree)
         node y = x;
         int steps = 0;
         do {
             M.last[M.pred[y]] = M.last[y];
             y = M.pred[y];
-        } while (M.last[M.pred[y]] == oldlast && y != 0 && ++steps <= n);
+            if (++steps > n + 1) return false;
+        } while (M.last[M.pred[y]] == oldlast && y != wortel);
         steps = 0;
-        for (y = x; y != 0 && steps <= n; y = M.pred[y], ++steps) M.size[M.pred[y]] += 1;
+        for (y = x; y != wortel; y = M.pred[y]) {
+            if (++steps > n + 1) return false;
+            M.size[M.pred[y]] += 1;
+        }
     }
+    return true;
+}
+
+void BepaalKnooplijsten(Model& M) {
+    if (M.generalized) return GenBepaalKnooplijsten(M);
+    const int n = M.n;
+    SpliceStartThreads(M);  // TakMogelijk has kept the shape a tree
     M.thr[M.last[0]] = 0;
     M.ithr[0] = M.last[0];
     M.ithr[M.thr[0]] = 0;

@@ -9,6 +9,12 @@ namespace kaldora {
 
 void ZNPStartOplossing(Model& M);
 void BepaalWortelVan(Model& M, node knoop, node& wortel);
+// The thread, last and size of a (quasi-)tree given by pred: every node its
+// own one-node thread, then each node that is not its component's root
+// spliced in after its parent's block, so children follow each other in
+// ascending node order. False when a walk along pred runs longer than there
+// are nodes (a shape that is no tree).
+bool SpliceStartThreads(Model& M);
 void BepaalKnooplijsten(Model& M);
 void BepaalOverigeTakken(Model& M);
 void BepaalNetcap(Model& M);
