@@ -6,6 +6,27 @@
 
 namespace kaldora {
 
+namespace {
+// The basis arrays of nodes 1..n, between the model and a snapshot (both
+// name them alike).
+template <class From, class To> void CopyBasis(const From& f, To& t, int n) {
+    for (int x = 1; x <= n; ++x) {
+        t.pred[x] = f.pred[x];
+        t.thr[x] = f.thr[x];
+        t.ithr[x] = f.ithr[x];
+        t.size[x] = f.size[x];
+        t.last[x] = f.last[x];
+        t.pot[x] = f.pot[x];
+        t.cap[x] = f.cap[x];
+        t.netcap[x] = f.netcap[x];
+        t.pre[x] = f.pre[x];
+        t.circuit_factor[x] = f.circuit_factor[x];
+        t.TC[x] = f.TC[x];
+        t.oldTC[x] = f.oldTC[x];
+    }
+}
+}  // namespace
+
 void StoreTak(Model& M, arcpointer tak) {
     auto* e = new TakStack;
     e->entry = tak;
@@ -83,20 +104,7 @@ void NewGegevens(Model&, PBBGegType& BBGegevens) {
 void StoreGegevens(Model& M, PBBGegType& stack, bool ookflows, bool ondergrens) {
     PBBGegType g = nullptr;
     NewGegevens(M, g);
-    for (int x = 1; x <= M.n; ++x) {
-        g->pred[x] = M.pred[x];
-        g->thr[x] = M.thr[x];
-        g->ithr[x] = M.ithr[x];
-        g->size[x] = M.size[x];
-        g->last[x] = M.last[x];
-        g->pot[x] = M.pot[x];
-        g->cap[x] = M.cap[x];
-        g->netcap[x] = M.netcap[x];
-        g->pre[x] = M.pre[x];
-        g->circuit_factor[x] = M.circuit_factor[x];
-        g->TC[x] = M.TC[x];
-        g->oldTC[x] = M.oldTC[x];
-    }
+    CopyBasis(M, *g, M.n);
     if (ookflows) {
         // Real flows, rounded only where the arc must be integral: the stored
         // solution then balances every node as the basis does.
@@ -124,20 +132,7 @@ void GetGegevens(Model& M, PBBGegType& stack, bool& ondergrens) {
     if (!g) return;
     bool keep = g->ondergrens;
     if (!keep) stack = g->next;
-    for (int x = 1; x <= M.n; ++x) {
-        M.pred[x] = g->pred[x];
-        M.thr[x] = g->thr[x];
-        M.ithr[x] = g->ithr[x];
-        M.size[x] = g->size[x];
-        M.last[x] = g->last[x];
-        M.pot[x] = g->pot[x];
-        M.cap[x] = g->cap[x];
-        M.netcap[x] = g->netcap[x];
-        M.pre[x] = g->pre[x];
-        M.circuit_factor[x] = g->circuit_factor[x];
-        M.TC[x] = g->TC[x];
-        M.oldTC[x] = g->oldTC[x];
-    }
+    CopyBasis(*g, M, M.n);
     M.value = M.BBvalue = g->value;
     ReleaseRoots(M.firstwortel);
     for (wortelwijzer p = g->wortels; p; p = p->next) NieuweWortel(M, p->wortel);
