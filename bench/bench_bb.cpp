@@ -11,6 +11,7 @@
 #include "files/problem_file.h"
 #include "files/readers.h"
 #include "random_int.h"
+#include "bench_util.h"
 #include "run/run.h"
 
 using namespace kaldora;
@@ -79,12 +80,6 @@ void BM_GlpkMip(benchmark::State& state) {
 }
 BENCHMARK(BM_Kaldora)->Arg(6)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GlpkMip)->Arg(6)->Arg(10)->Unit(benchmark::kMillisecond);
-
-template <class F> double Seconds(F f, int rounds) {
-    auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < rounds; ++i) f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / rounds;
-}
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "files/problem_file.h"
 #include "files/readers.h"
 #include "glpk_lp.h"
+#include "bench_util.h"
 #include "run/run.h"
 
 using namespace kaldora;
@@ -71,12 +72,6 @@ void BM_Glpk(benchmark::State& state) {
 }
 BENCHMARK(BM_Kaldora)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Glpk)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
-
-template <class F> double Seconds(F f, int rounds) {
-    auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < rounds; ++i) f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / rounds;
-}
 
 }  // namespace
 
