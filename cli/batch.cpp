@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "convert.h"
 #include "files/report.h"
 #include "model/effects.h"
 #include "model/messages.h"
@@ -114,14 +115,17 @@ std::string StepsTable(const Model& M) {
 }
 
 int Run(const Options& o, std::ostream& out, std::ostream& err) {
+    if (!o.writeDimacs.empty() || !o.writeProblem.empty()) return Convert(o, err);
+    DimacsInput dimacs;
+    if (IsDimacs(o) && !dimacs.Prepare(o, err)) return 2;
     Model M;
     M.Dutch = o.dutch;
     TTransferBuffer& b = M.dialogBuffer;
-    b.Inputfile = o.problem;
+    b.Inputfile = dimacs.path.empty() ? o.problem : dimacs.path;
     b.RBStapTree = b.RBStapNetwork = 0;
     b.RBDirect = 1;
     if (o.kind.empty()) {
-        KindFromFileName(b, std::filesystem::path(o.problem).filename().string());
+        KindFromFileName(b, std::filesystem::path(b.Inputfile).filename().string());
     } else {
         b.RBZuiver = o.kind == "pure";
         b.RBGeneralized = o.kind == "generalized";
@@ -156,6 +160,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     if (fx.shownAny) std::fprintf(stderr, "\r\033[K");
 
     if (!tmp.empty()) M.gegevens.outputfile = "standard output";
+    if (!dimacs.path.empty()) M.gegevens.inputfile = o.problem;
     int code = M.gegevens.errorcode;
 
     if (o.json) {

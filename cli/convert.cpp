@@ -1,0 +1,108 @@
+#include "convert.h"
+
+#include <stdlib.h>
+
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "files/dimacs.h"
+
+namespace kaldora::batch {
+
+namespace {
+
+bool ReadText(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream os;
+    os << in.rdbuf();
+    text = os.str();
+    return !in.bad();
+}
+
+bool Load(const Options& o, NetworkTable& t, std::string& error) {
+    if (!IsDimacs(o)) return ReadProblemTable(o.problem, o.dutch, t, error);
+    std::string text;
+    if (!ReadText(o.problem, text)) {
+        error = "cannot read " + o.problem;
+        return false;
+    }
+    if (ReadDimacs(text, t, error)) return true;
+    error = o.problem + ", " + error;
+    return false;
+}
+
+// The header label of a converted problem: the first 6 characters of the
+// input's name.
+std::string Label(const std::string& path) {
+    return std::filesystem::path(path).stem().string().substr(0, 6);
+}
+
+bool WriteText(const std::string& path, const std::string& text, std::ostream& err) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (out) return true;
+    err << "kaldora-solve: cannot write " << path << "\n";
+    return false;
+}
+
+}  // namespace
+
+bool IsDimacs(const Options& o) {
+    if (!o.format.empty()) return o.format == "dimacs";
+    return std::filesystem::path(o.problem).extension() == ".min";
+}
+
+int Convert(const Options& o, std::ostream& err) {
+    NetworkTable t;
+    std::string error, text;
+    if (!Load(o, t, error)) {
+        err << "kaldora-solve: " << error << "\n";
+        return 2;
+    }
+    if (!o.writeDimacs.empty()) {
+        if (!DimacsText(t, text, error)) {
+            err << "kaldora-solve: cannot write a DIMACS file: " << error << "\n";
+            return 2;
+        }
+        if (!WriteText(o.writeDimacs, text, err)) return 2;
+    }
+    if (!o.writeProblem.empty()) {
+        if (!ProblemText(t, Label(o.problem), text, error)) {
+            err << "kaldora-solve: cannot write a problem file: " << error << "\n";
+            return 2;
+        }
+        if (!WriteText(o.writeProblem, text, err)) return 2;
+    }
+    return 0;
+}
+
+bool DimacsInput::Prepare(const Options& o, std::ostream& err) {
+    NetworkTable t;
+    std::string error, text;
+    if (!Load(o, t, error) || !ProblemText(t, Label(o.problem), text, error)) {
+        err << "kaldora-solve: " << error << "\n";
+        return false;
+    }
+    std::string templ = (std::filesystem::temp_directory_path() / "kaldora-dimacs-XXXXXX").string();
+    if (!mkdtemp(templ.data())) {
+        err << "kaldora-solve: cannot create a temporary folder\n";
+        return false;
+    }
+    dir_ = templ;
+    // the run names its problem by the first characters of the file name
+    std::string stem = std::filesystem::path(o.problem).stem().string();
+    if (stem.empty()) stem = "dimacs";
+    path = (dir_ / (stem + ".znp")).string();
+    return WriteText(path, text, err);
+}
+
+DimacsInput::~DimacsInput() {
+    if (dir_.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+}
+
+}  // namespace kaldora::batch
