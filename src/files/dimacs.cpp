@@ -177,16 +177,28 @@ bool ReadDimacs(const std::string& text, NetworkTable& t, std::string& error) {
 }
 
 bool DimacsText(const NetworkTable& t, std::string& text, std::string& error) {
-    std::ostringstream os;
-    // names that are the numbers 1..n are the ids; others go into comments
+    // Names that are the numbers 1..n (in any order, as a problem file read
+    // from a DIMACS one has them) are the ids; other names go into comments.
+    std::vector<int> id(t.n + 1, 0);
+    std::vector<bool> used(t.n + 1, false);
     bool numbered = true;
-    for (int x = 1; x <= t.n && numbered; ++x) numbered = t.names[x] == std::to_string(x);
+    for (int x = 1; x <= t.n && numbered; ++x) {
+        std::int64_t k = 0;
+        numbered = Integer(t.names[x], k) && k >= 1 && k <= t.n && !used[k] &&
+                   t.names[x] == std::to_string(k);
+        if (numbered) used[k] = true, id[x] = static_cast<int>(k);
+    }
+    for (int x = 1; x <= t.n && !numbered; ++x) id[x] = x;
+    std::vector<std::int64_t> supply(t.n + 1, 0);
+    for (int x = 1; x <= t.n; ++x) supply[id[x]] = t.supply[x];
+
+    std::ostringstream os;
     os << "c minimum-cost flow problem written by Kaldora\n";
     os << "p min " << t.n << " " << t.arcs.size() << "\n";
     if (!numbered)
         for (int x = 1; x <= t.n; ++x) os << "c node " << x << " " << t.names[x] << "\n";
-    for (int x = 1; x <= t.n; ++x)
-        if (t.supply[x] != 0) os << "n " << x << " " << t.supply[x] << "\n";
+    for (int k = 1; k <= t.n; ++k)
+        if (supply[k] != 0) os << "n " << k << " " << supply[k] << "\n";
     for (const NetworkTable::Arc& a : t.arcs) {
         for (double v : {a.lower, a.upper, a.cost})
             if (v != std::trunc(v) || std::fabs(v) > 9e15) {
@@ -194,8 +206,8 @@ bool DimacsText(const NetworkTable& t, std::string& text, std::string& error) {
                         "): a DIMACS file holds integer bounds and costs only, not " + Number(v);
                 return false;
             }
-        os << "a " << a.from << " " << a.to << " " << Number(a.lower) << " " << Number(a.upper) << " "
-           << Number(a.cost) << "\n";
+        os << "a " << id[a.from] << " " << id[a.to] << " " << Number(a.lower) << " "
+           << Number(a.upper) << " " << Number(a.cost) << "\n";
     }
     text = os.str();
     return true;
