@@ -10,6 +10,7 @@
 #include "run/run.h"
 #include "shell/about.h"
 #include "shell/editor.h"
+#include "shell/network_host.h"
 #include "shell/placeholder_views.h"
 
 namespace kaldora {
@@ -299,9 +300,9 @@ void TMDIFileWindow::BringToFront(const QString& title) {
 
 void TMDIFileWindow::StartNetwork() {
     if (!KaldoraToolbar || !KaldoraToolbar->IsEnable(cm_Network)) return;
-    const QString title = QString::fromLatin1(PlaceholderView::kNetworkTitle);
+    const QString title = QString::fromLatin1(TNetworkChild::kTitle);
     if (!M.networkwindow) {
-        auto* w = new PlaceholderView(this, PlaceholderView::Network, title);
+        auto* w = new TNetworkChild(this, std::make_unique<FrameNetworkHost>(*this), title);
         if (!w->Create()) w->Destroy();
         return;
     }

@@ -13,12 +13,6 @@ PlaceholderView::PlaceholderView(TMDIFileWindow* frame, Kind kind, const QString
         Attr.background = Qt::black;
         frame->IncTreeChilds();
         break;
-    case Network:
-        Attr.icon = platform::LoadIcon(QStringLiteral("ICONNETWORK"));
-        Attr.cursor = platform::LoadCursor(QStringLiteral("MoveNodeCursor"));
-        frame->M.networkwindow = true;
-        frame->ModifyCommand(cm_SaveNetwork, false);
-        break;
     case Data:
         Attr.icon = platform::LoadIcon(QStringLiteral("ICONDATA"));
         Attr.cursor = platform::LoadCursor(QStringLiteral("NoCURSOR"));
@@ -33,12 +27,6 @@ PlaceholderView::~PlaceholderView() {
     frame_->DecTotalChilds();
     switch (kind_) {
     case Tree: frame_->DecTreeChilds(); break;
-    case Network:
-        frame_->M.networkwindow = false;
-        frame_->ModifyCommand(cm_SaveNetwork, true);
-        if (frame_->KaldoraToolbar)
-            for (int c = cm_CostInNetwork; c <= cm_MultInNetwork; ++c) frame_->KaldoraToolbar->EnableTool(c, false);
-        break;
     case Data: frame_->M.datawindow = false; break;
     }
 }
@@ -46,7 +34,6 @@ PlaceholderView::~PlaceholderView() {
 QString PlaceholderView::GetClassName() const {
     switch (kind_) {
     case Tree: return QStringLiteral("TreeWindow");
-    case Network: return QStringLiteral("NetworkWindow");
     case Data: return QStringLiteral("DataWindow");
     }
     return {};
@@ -57,10 +44,7 @@ void PlaceholderView::WMSize(QSize) { frame_->M.VensterKeuze.indeling = Vensteri
 void PlaceholderView::WMActivate(bool active) {
     TToolbar* tb = frame_->KaldoraToolbar.get();
     if (!tb) return;
-    if (kind_ == Network) {
-        for (int c = cm_CostInNetwork; c <= cm_MargCInNetwork; ++c) tb->EnableTool(c, active);
-        tb->EnableTool(cm_MultInNetwork, active && frame_->M.generalized);
-    } else if (kind_ == Tree) {
+    if (kind_ == Tree) {
         tb->EnableTool(cm_MultInNetwork, active && frame_->M.generalized && frame_->M.TekenNetwerk);
     }
 }
