@@ -51,6 +51,13 @@ void SolidPen(DC& dc, const QColor& c, int width) { dc.SelectObject(Pen{platform
 
 // Flow of an arc in the file's terms, for the state given by the arrays.
 double Flow(const Model& M, const arcdata* p, const TPointerArray& pre1, const TRealarray& netcap1) {
+    // saved arrays that were never made (no pivot yet): no tree arc there
+    const std::size_t top = std::max(p->v, p->w);
+    if (top >= pre1.size() || top >= netcap1.size()) {
+        static const TPointerArray none(nmax + 1, nullptr);
+        static const TRealarray zero(nmax + 1, 0.0);
+        return Bepaalstroom(const_cast<arcdata*>(p), none, zero, M.generalized);
+    }
     return Bepaalstroom(const_cast<arcdata*>(p), pre1, netcap1, M.generalized);
 }
 
