@@ -23,7 +23,7 @@ namespace kaldora {
 
 void OpenParameterFile(Model& M, std::unique_ptr<ProblemFile>& net) {
     ProblemFile::OpenStatus status;
-    net = ProblemFile::Open(M.inputfile, status);
+    net = ProblemFile::Open(M.inputPath.empty() ? M.inputfile : M.inputPath, status);
     if (status == ProblemFile::OpenStatus::TooLarge)
         SetError(M, 1, Msg::FileTooLarge, {M.inputfile});
     else if (!net)

@@ -1,6 +1,7 @@
 #include "shell/frame_effects.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QDialog>
 #include <QGridLayout>
 #include <QLabel>
@@ -96,56 +97,40 @@ bool FrameEffects::StartDialog(Model& M) { return RunStartDialog(M, frame_.Servi
 
 std::string FrameEffects::ActiveEditorFile() {
     auto* e = dynamic_cast<TFileEditor*>(frame_.GetActiveChild());
-    if (!e) return {};
-    const QString head = e->Caption().left(10);
-    if (head == QLatin1String("Tree/Netwo") || head == QLatin1String("Data after") ||
-        head == QLatin1String("Network af"))
-        return {};
-    if (e->FileName().isEmpty()) return {};
-    return e->FileName().toStdString();
+    if (!e || e->FileName().isEmpty()) return {};
+    return QFileInfo(e->FileName()).absoluteFilePath().toStdString();
 }
 
-void FrameEffects::CloseAllChildren() { frame_.CloseChildren(); }
+bool FrameEffects::CloseAllChildren() { return frame_.CloseChildren(); }
 
 void FrameEffects::OpenTreeWindow(Model&, const std::string& title) {
     auto* w = new PlaceholderView(&frame_, PlaceholderView::Tree, QString::fromStdString(title));
     if (!w->Create()) w->Destroy();
 }
 
+// The tree windows, found by their kind: a "before" window takes the new
+// "before" title and an "after" window the new "after" title; a missing one
+// of the pair is made.
 void FrameEffects::PasTreeWindowsAan(Model& M) {
     MakeTree(M);
     const QString before = QStringLiteral("Tree/Network before iteration %1").arg(M.counter);
     const QString after = QStringLiteral("Tree/Network after iteration %1").arg(M.counter);
-    auto newTitle = [&](platform::Window* w) { return w->Caption().size() >= 14 && w->Caption()[13] == 'b' ? before : after; };
-    // the cycle visits every child at most once more than there are children
-    auto findTree = [&]() -> platform::Window* {
-        const std::size_t n = frame_.MDIChildren().size();
-        for (std::size_t i = 0; i <= n; ++i) {
-            platform::Window* a = frame_.GetActiveChild();
-            if (a && IsTreeTitle(a->Caption())) return a;
-            frame_.GetNextChild();
-        }
-        return nullptr;
-    };
-    if (frame_.TreeChilds >= 1) {
-        platform::Window* first = findTree();
-        if (!first) return;
-        const bool firstIsAfter = first->Caption()[13] == 'a';
-        first->SetCaption(newTitle(first));
-        if (frame_.TreeChilds > 1) {
-            frame_.GetNextChild();
-            if (platform::Window* second = findTree(); second && second != first) second->SetCaption(newTitle(second));
-        } else {
-            OpenTreeWindow(M, (firstIsAfter ? before : after).toStdString());
-        }
-    } else {
+    auto isBefore = [](platform::Window* w) { return w->Caption().size() >= 14 && w->Caption()[13] == 'b'; };
+    std::vector<platform::MDIChild*> trees = frame_.Children(platform::ChildKind::TreeView);
+    if (trees.empty()) {
         OpenTreeWindow(M, before.toStdString());
         OpenTreeWindow(M, after.toStdString());
+        return;
     }
+    platform::MDIChild* first = trees[0];
+    const bool firstIsBefore = isBefore(first);
+    first->SetCaption(firstIsBefore ? before : after);
+    if (trees.size() > 1) trees[1]->SetCaption(isBefore(trees[1]) ? before : after);
+    else OpenTreeWindow(M, (firstIsBefore ? after : before).toStdString());
 }
 
 void FrameEffects::PasWindowsAan(Model& M) {
-    if (M.counter > 1 && frame_.TotalChilds > 0) PasAlleWindowsAan();
+    if (M.counter > 1 && frame_.TotalChilds() > 0) PasAlleWindowsAan();
 }
 
 void FrameEffects::PasAlleWindowsAan() {
@@ -156,29 +141,14 @@ void FrameEffects::PasAlleWindowsAan() {
 }
 
 void FrameEffects::VerwijderTreeWindows(Model&) {
-    // bounded: the counter only counts windows with tree titles
-    std::size_t guard = 4 * (frame_.MDIChildren().size() + 1);
-    while (frame_.TreeChilds > 0 && guard-- > 0) {
-        platform::Window* a = frame_.GetActiveChild();
-        if (a && a->Caption().leftJustified(10, QLatin1Char(' '), true) == QLatin1String("Tree/Netwo")) {
-            frame_.ActivateNextChild();
-            a->Destroy();
-        } else {
-            frame_.ActivateNextChild();
-        }
-    }
+    for (platform::MDIChild* w : frame_.Children(platform::ChildKind::TreeView)) w->Destroy();
 }
 
 void FrameEffects::OpenNetworkView(Model&) { frame_.StartNetwork(); }
 void FrameEffects::OpenDataView(Model&) { frame_.StartDataWindow(); }
 void FrameEffects::TileChildren() { frame_.TileChildren(); }
 void FrameEffects::StartMenuItems(bool idle) { frame_.StartMenuItems(idle); }
-
-void FrameEffects::ModifyCommand(int command, bool disable) {
-    frame_.ModifyCommand(command, disable);
-    if ((command == cm_Network || command == cm_Data) && frame_.KaldoraToolbar)
-        frame_.KaldoraToolbar->EnableTool(command, !disable);
-}
+void FrameEffects::ModifyCommand(int command, bool disable) { frame_.ModifyCommand(command, disable); }
 
 void FrameEffects::MessageBox(const std::string& text, const std::string& caption, BoxKind kind) {
     unsigned style = platform::MB_OK;

@@ -56,7 +56,7 @@ public:
 
     bool StartDialog(Model& M) override;
     std::string ActiveEditorFile() override;
-    void CloseAllChildren() override;
+    bool CloseAllChildren() override;
     void MakeTree(Model&) override {}
     void OpenTreeWindow(Model& M, const std::string& title) override;
     void PasTreeWindowsAan(Model& M) override;

@@ -15,12 +15,6 @@ TNetworkChild::TNetworkChild(platform::MDIFrame* aParent, std::unique_ptr<Networ
     Attr.background = Qt::black;
     Model& M = host_->NetModel();
     if (!M.NWCbekend) BerekenCoord(M);
-    host_->NetworkWindowOpened();
-}
-
-TNetworkChild::~TNetworkChild() {
-    host_->NetworkWindowClosed();
-    for (int c = cm_CostInNetworkCmd; c <= cm_MultInNetworkCmd; ++c) host_->EnableTool(c, false);
 }
 
 void TNetworkChild::Paint(platform::DC& dc, const platform::Rect&, bool) {
@@ -28,11 +22,6 @@ void TNetworkChild::Paint(platform::DC& dc, const platform::Rect&, bool) {
     const platform::Rect r = GetClientRect();
     DrawNetwork(dc, M, r.width(), r.height(), InNetwerk, MultInNetwerk, M.pre, M.netcap, M.pot);
     BijSchriftNetwork(dc, M, InNetwerk, MultInNetwerk);
-}
-
-void TNetworkChild::WMActivate(bool active) {
-    for (int c = cm_CostInNetworkCmd; c <= cm_MargCInNetworkCmd; ++c) host_->EnableTool(c, active);
-    host_->EnableTool(cm_MultInNetworkCmd, active && host_->NetModel().generalized);
 }
 
 void TNetworkChild::WMSize(QSize) { host_->NetModel().VensterKeuze.indeling = Vensterindeling::Trapsgewijs; }

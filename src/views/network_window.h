@@ -17,15 +17,14 @@ class Dialog;
 
 namespace kaldora {
 
-// What the network window needs from the frame it lives in.
+// What the network window needs from the frame it lives in. The frame
+// counts its children by kind and sets the command states from them (the
+// window flag, Save Network, the label tools of the active network window),
+// so opening, closing and activating the window need nothing more here.
 class NetworkWindowHost {
 public:
     virtual ~NetworkWindowHost() = default;
     virtual Model& NetModel() = 0;
-    // The counters, the window flag and the Save Network item.
-    virtual void NetworkWindowOpened() {}
-    virtual void NetworkWindowClosed() {}
-    virtual void EnableTool(int /*command*/, bool /*on*/) {}
     // Repaints every child window (the run control's refresh of all views).
     virtual void RepaintAllChildren() {}
     // Runs a dialog modally; its result.
@@ -43,11 +42,10 @@ public:
     static constexpr const char* kTitle = "Network after last iteration";
 
     TNetworkChild(platform::MDIFrame* aParent, std::unique_ptr<NetworkWindowHost> host, const QString& aTitle);
-    ~TNetworkChild() override;
 
+    platform::ChildKind Kind() const override { return platform::ChildKind::NetworkView; }
     QString GetClassName() const override { return QStringLiteral("NetworkWindow"); }
     void Paint(platform::DC& dc, const platform::Rect& invalid, bool erase) override;
-    void WMActivate(bool active) override;
     void WMLButtonDown(QPoint p, int keys) override;
     void WMRButtonDown(QPoint p, int keys) override;
     void WMRButtonUp(QPoint p, int keys) override;
