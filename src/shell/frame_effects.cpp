@@ -24,6 +24,7 @@ RunProgress::~RunProgress() { End(); }
 
 void RunProgress::Begin() {
     End();
+    closed_ = false;
     start_ = clock::now();
     stop_ = false;
     wasFinished_ = false;
@@ -38,6 +39,7 @@ bool RunProgress::Update(const Model& M, QWidget* owner) {
     if (ended && !wasFinished_) ++subproblemCount_;
     wasFinished_ = ended;
     const auto now = clock::now();
+    if (closed_) return !stop_;
     if (!box_) {
         if (now - start_ < delay) return true;
         dutch_ = M.Dutch;
@@ -81,6 +83,11 @@ bool RunProgress::Update(const Model& M, QWidget* owner) {
         QApplication::processEvents();
     }
     return !stop_;
+}
+
+void RunProgress::Close() {
+    End();
+    closed_ = true;
 }
 
 void RunProgress::End() {
@@ -151,6 +158,9 @@ void FrameEffects::StartMenuItems(bool idle) { frame_.StartMenuItems(idle); }
 void FrameEffects::ModifyCommand(int command, bool disable) { frame_.ModifyCommand(command, disable); }
 
 void FrameEffects::MessageBox(const std::string& text, const std::string& caption, BoxKind kind) {
+    // a message ends the run: the progress box, with its Stop button, goes
+    // before the message shows
+    progress.Close();
     unsigned style = platform::MB_OK;
     if (kind == BoxKind::Stop) style |= platform::MB_ICONSTOP;
     else if (kind == BoxKind::Information) style |= platform::MB_ICONINFORMATION;

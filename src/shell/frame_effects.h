@@ -29,6 +29,8 @@ public:
     // false when the user asked to stop.
     bool Update(const Model& M, QWidget* owner);
     void End();
+    // Closes the box for the rest of the run command (the result shows).
+    void Close();
     bool Visible() const;
     QDialog* widget() const { return box_.data(); }
 
@@ -45,6 +47,7 @@ private:
     QLabel* subproblems_ = nullptr;
     QLabel* best_ = nullptr;
     bool stop_ = false;
+    bool closed_ = false;
     bool wasFinished_ = false;
     int subproblemCount_ = 0;
     bool dutch_ = true;
