@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -132,9 +133,13 @@ TEST_F(S, ProgressBoxClosesBeforeTheResultShows) {
     frame().Effects.progress.interval = std::chrono::milliseconds(0);
     bool boxUpAtResult = true;
     bool seen = false;
+    QStringList labels;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (QDialog* box = frame().Effects.progress.widget(); box && box->isVisible()) seen = true;
+        if (QDialog* box = frame().Effects.progress.widget(); box && box->isVisible()) {
+            seen = true;
+            for (QLabel* l : box->findChildren<QLabel*>()) labels << l->text();
+        }
     });
     poll.start(0);
     svc.dialogAnswers.push_back([](platform::Dialog&) { return platform::IDOK; });
@@ -146,6 +151,8 @@ TEST_F(S, ProgressBoxClosesBeforeTheResultShows) {
     poll.stop();
     svc.onBox = nullptr;
     EXPECT_TRUE(seen);
+    // the box is built from its template, in the current language
+    EXPECT_TRUE(labels.contains("Iteraties:")) << labels.join('|').toStdString();
     ASSERT_EQ(svc.boxes.size(), 1u);
     EXPECT_FALSE(boxUpAtResult);
 }
