@@ -394,7 +394,10 @@ TEST(NetworkDraw, CaptionLineInBothLanguages) {
     EXPECT_TRUE(caption(t.dc) == longName);
     t.M.nodename[2] = "B";
     QImage plain = caption(t.dc);
-    FlipArc(t.M, t.bc);  // stored C -> B, read B -> C
+    std::swap(t.bc->v, t.bc->w);  // stored C -> B, read B -> C
+    t.bc->c = -t.bc->c;
+    t.bc->cap = -t.bc->cap;
+    t.bc->flipped = true;
     EXPECT_TRUE(caption(t.dc) == plain);
 }
 
