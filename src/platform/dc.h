@@ -123,6 +123,10 @@ private:
     void plot(int x, int y, QRgb c);
     bool inClip(int x, int y) const;
     int ratio() const;                  // device pixels per logical pixel
+    bool wideLine(QPoint a, QPoint b);
+    void fillPolygon(const std::vector<QPoint>& pts, QRgb colour);
+    std::optional<QRect> wideLineRect() const;
+    std::optional<QRect> computeFastArea() const;
     QRgb pixelAt(int x, int y) const;  // at a logical pixel
     QRgb patternAt(int x, int y) const;
 
@@ -139,6 +143,10 @@ private:
     QPoint brushOrg_{0, 0};
     QPoint pos_{0, 0};
     int dotPhase_ = 0;
+    // wideLineRect's answer, for the target and clip it was computed for
+    mutable const QImage* fastAreaFor_ = nullptr;
+    mutable QSize fastAreaSize_;
+    mutable std::optional<QRect> fastArea_;
 };
 
 }  // namespace kaldora::platform
