@@ -1,6 +1,9 @@
 #include "platform/dc.h"
 
 #include <QFontMetrics>
+#include <QHash>
+#include <cstring>
+#include <unordered_map>
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
@@ -104,6 +107,7 @@ Brush DC::SelectObject(const Brush& b) {
 Font DC::SelectObject(const Font& f) {
     Font old = font_;
     font_ = f;
+    fontId_ = -1;
     return old;
 }
 
@@ -466,7 +470,83 @@ void DC::FillRect(const QRect& r, const Brush& b) {
     brush_ = keep;
 }
 
+namespace {
+
+// Opaque texts as drawn once: the background box of the text's advance and
+// height with the text on it, at one device pixel ratio. A picture writes the
+// same few numbers thousands of times (every arc's label); copying the box is
+// far cheaper than laying the text out again.
+struct TextKey {
+    QString text;
+    int font;
+    QRgb ink, bk;
+    int ratio;
+    bool operator==(const TextKey&) const = default;
+};
+struct TextKeyHash {
+    std::size_t operator()(const TextKey& k) const {
+        return qHash(k.text) ^ (static_cast<std::size_t>(k.font) * 0x9E3779B1u) ^ (static_cast<std::size_t>(k.ink) << 7) ^
+               (static_cast<std::size_t>(k.bk) * 31u) ^ static_cast<std::size_t>(k.ratio);
+    }
+};
+constexpr std::size_t kTextCacheSize = 8192;  // boxes kept; all dropped when full
+
+std::unordered_map<TextKey, QImage, TextKeyHash>& TextCache() {
+    static std::unordered_map<TextKey, QImage, TextKeyHash> cache;
+    return cache;
+}
+
+int FontId(const QFont& f) {
+    static QHash<QString, int> ids;
+    const QString key = f.key();
+    auto it = ids.constFind(key);
+    if (it != ids.constEnd()) return *it;
+    const int id = static_cast<int>(ids.size());
+    ids.insert(key, id);
+    return id;
+}
+
+}  // namespace
+
+bool DC::cachedText(int x, int y, const QString& s) {
+    if (bkMode_ != OPAQUE || target_->depth() != 32 || s.isEmpty()) return false;
+    const std::optional<QRect> area = wideLineRect();
+    if (!area) return false;
+    const int r = ratio();
+    if (fontId_ < 0) fontId_ = FontId(font_.font);
+    auto& cache = TextCache();
+    TextKey key{s, fontId_, text_.rgb(), bk_.rgb(), r};
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        if (cache.size() >= kTextCacheSize) cache.clear();
+        QFontMetrics fm(font_.font);
+        const QSize box(fm.horizontalAdvance(s), fm.height());
+        if (box.isEmpty()) return true;
+        QImage img(box * r, QImage::Format_RGB32);
+        img.setDevicePixelRatio(r);
+        img.fill(bk_);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        p.setFont(font_.font);
+        p.setPen(text_);
+        p.drawText(QPoint(0, fm.ascent()), s);
+        p.end();
+        it = cache.emplace(std::move(key), std::move(img)).first;
+    }
+    const QImage& img = it->second;
+    const QRect to = QRect(x * r, y * r, img.width(), img.height()) & *area;
+    if (to.isEmpty()) return true;
+    uchar* bits = target_->bits();
+    const qsizetype bpl = target_->bytesPerLine();
+    for (int row = to.top(); row <= to.bottom(); ++row) {
+        const QRgb* from = reinterpret_cast<const QRgb*>(img.constScanLine(row - y * r)) + (to.left() - x * r);
+        std::memcpy(bits + row * bpl + static_cast<qsizetype>(to.left()) * 4, from, static_cast<std::size_t>(to.width()) * 4);
+    }
+    return true;
+}
+
 void DC::TextOut(int x, int y, const QString& s) {
+    if (cachedText(x, y, s)) return;
     QPainter& p = painter();
     p.setFont(font_.font);
     QFontMetrics fm(font_.font);
