@@ -26,6 +26,8 @@ void OpenParameterFile(Model& M, std::unique_ptr<ProblemFile>& net) {
     net = ProblemFile::Open(M.inputfile, status);
     if (status == ProblemFile::OpenStatus::TooLarge)
         SetError(M, 1, Msg::FileTooLarge, {M.inputfile});
+    else if (status == ProblemFile::OpenStatus::NotRegular)
+        SetError(M, 1, Msg::NotRegularFile, {M.inputfile});
     else if (!net)
         SetError(M, 1, Msg::FileNotFound, {M.inputfile});
 }

@@ -14,6 +14,7 @@ enum class Msg {
     // load errors of the pure reader (error codes 1..15)
     FileNotFound,       // 1: %1 file name
     FileTooLarge,       // 1: %1 file name (larger than the reader accepts)
+    NotRegularFile,     // 1: %1 file name (a directory, a device, a pipe)
     TooManyNodes,       // 2: %1 the maximum
     MoreNodes,          // 3
     FewerNodes,         // 4
@@ -39,6 +40,8 @@ enum class Msg {
     Singular,           // 18
     WriteFailed,        // 19: %1 file name
     NoProgress,         // 20: the pivots stopped making progress
+    Overflow,           // 21: the numbers left the finite range
+    OutputIsProblem,    // 19: %1 the report or run-log name that names the problem file
     // run control texts
     ResultErrorPrefix,  // "Kaldora Error "
     ResultCaption,
@@ -51,6 +54,7 @@ constexpr int kErrIntInfeasible = 17;
 constexpr int kErrSingular = 18;
 constexpr int kErrWriteFailed = 19;
 constexpr int kErrNoProgress = 20;
+constexpr int kErrOverflow = 21;
 
 std::string Text(Msg id, bool dutch, std::initializer_list<std::string_view> args = {});
 // Sets errorcode and error (in the model's current language).

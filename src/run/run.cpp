@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -12,6 +13,7 @@
 #include "generalized/gen_pivot.h"
 #include "model/messages.h"
 #include "pure/pivot.h"
+#include "pure/start.h"
 
 namespace kaldora {
 
@@ -56,6 +58,24 @@ void CopyOld(Model& M) {
     }
     ReleaseRoots(M.oldwortel);
     M.oldwortel = CopyRoots(M.firstwortel);
+}
+
+// Multipliers within the accepted range can still multiply along a path of
+// the quasi-tree beyond the largest double: the potentials and flows become
+// infinite or NaN, and the comparisons of the method then read nonsense (an
+// infinite flow looks like a violated bound, so the verdict would be
+// "infeasible"). The node values are checked after every generalized pivot
+// (O(n), small beside the pivot's arc scans); when the (sub)problem ends, the
+// flow of every arc is checked too, since a flow is a product of finite
+// values that may itself overflow.
+bool FiniteState(const Model& M, bool arcsToo) {
+    if (!std::isfinite(M.value)) return false;
+    for (int x = 0; x <= M.n; ++x)
+        if (!std::isfinite(M.pot[x]) || !std::isfinite(M.netcap[x])) return false;
+    if (arcsToo)
+        for (const auto& a : M.arcs)
+            if (!std::isfinite(Bepaalstroom(a.get(), M.pre, M.netcap, true))) return false;
+    return true;
 }
 
 void DisableViews(RunEffects& fx) {
@@ -272,6 +292,8 @@ void PrimalPivotstep(Model& M) {
             BepaalSituatie(M, us, M.r, M.u, M.v, M.w);
             UpdateTreeGen(M, augm, M.minimum, M.degcount, M.u, M.r, M.v, M.w, M.k, M.l);
         }
+        if ((M.errorcode == 0 || M.errorcode == kErrInfeasible) && !FiniteState(M, M.finished))
+            SetError(M, kErrOverflow, Msg::Overflow);
     } else {
         bool upk = false, augmup = false, klow = false;
         double slop = 0;
