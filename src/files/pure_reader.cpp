@@ -206,7 +206,7 @@ void PureReader::Read() {
         if (!DualToelaatbaar(M)) SetError(M, 9, Msg::NotDualFeasible);
     }
 
-    EchoAndReopen(WriteProblem);
+    EchoAndFlush(WriteProblem);
     if (M.errorcode == kErrWriteFailed) return;
 
     // The fixed flows of the arcs cancel in the sum of all balances, so the

@@ -1,5 +1,7 @@
 #include "run/run.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -78,6 +80,21 @@ bool FiniteState(const Model& M, bool arcsToo) {
     return true;
 }
 
+// Whether writing `output` would write over the problem file `input`: the same
+// file (device and inode, so "./p.znp", the absolute path, a hard or a
+// symbolic link all count), or, when either is not there yet, the same path
+// once the directories and links are resolved.
+bool SameFile(const std::string& input, const std::string& output) {
+    if (input.empty() || output.empty()) return false;
+    struct stat a {}, b {};
+    if (::stat(input.c_str(), &a) == 0 && ::stat(output.c_str(), &b) == 0)
+        return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    std::error_code e1, e2;
+    auto p = std::filesystem::weakly_canonical(std::filesystem::absolute(input, e1), e1);
+    auto q = std::filesystem::weakly_canonical(std::filesystem::absolute(output, e2), e2);
+    return !e1 && !e2 && p == q;
+}
+
 void DisableViews(RunEffects& fx) {
     fx.ModifyCommand(cm_NetworkWindow, true);
     fx.ModifyCommand(cm_DataWindow, true);
@@ -139,9 +156,16 @@ void StartKaldora(Model& M, RunEffects& fx) {
     M.error.clear();
     M.counter = M.degcount = 0;
     M.value = 0;
-    // 7. the output report
+    // 7. the output report: refused when it or the run log would write over
+    // the problem, before anything is opened for writing. The report goes to
+    // a temporary file beside it and replaces it when the run ends.
     M.Outputfile = b.Outputfile;
-    if (!M.data.Rewrite(M.Outputfile)) SetError(M, kErrWriteFailed, Msg::WriteFailed, {M.Outputfile});
+    if (SameFile(b.Inputfile, M.Outputfile))
+        SetError(M, kErrWriteFailed, Msg::OutputIsProblem, {M.Outputfile});
+    else if (SameFile(b.Inputfile, M.runlogPath))
+        SetError(M, kErrWriteFailed, Msg::OutputIsProblem, {M.runlogPath});
+    else if (!M.data.Replace(M.Outputfile))
+        SetError(M, kErrWriteFailed, Msg::WriteFailed, {M.Outputfile});
     // 8.
     M.inputfile = b.Inputfile;
     M.Begintijd = Clock();
@@ -154,10 +178,14 @@ void StartKaldora(Model& M, RunEffects& fx) {
     }
     net.reset();
     if (M.errorcode == 0) ReportFailed(M);
-    // 10.
+    // 10. A failed load keeps the report it wrote: the echo, when the reader
+    // got that far (errors 9, 14, 15), replaces the old report; a load that
+    // failed before the echo leaves an existing report as it was and makes no
+    // new one.
     if (M.errorcode != 0) {
         M.gegevens.errorcode = M.errorcode;
         M.gegevens.error = M.error;
+        if (M.data.written() == 0) M.data.Discard();
         M.data.Close();
         ResultKaldora(M, fx);
         return;
@@ -199,6 +227,8 @@ void NextStap(Model& M, RunEffects& fx) {
                 if (M.errorcode == 0) {
                     if (M.generalized) {
                         WriteGenSolution(M);
+                        // the relaxation's table is on disk before the search
+                        if (M.dialogBuffer.RBInteger == 1) M.data.Flush();
                         if (!ReportFailed(M) && M.dialogBuffer.RBInteger == 1) {
                             M.intgeneral = true;
                             M.intoptimal = false;
@@ -331,7 +361,7 @@ std::string ResultText(const Model& M) {
 }
 
 void ResultKaldora(Model& M, RunEffects& fx) {
-    if (!M.runlogPath.empty()) {
+    if (!M.runlogPath.empty() && !SameFile(M.gegevens.inputfile, M.runlogPath)) {
         TextFile res;
         if (!res.Append(M.runlogPath)) res.Rewrite(M.runlogPath);
         res << RunLogLine(M);
