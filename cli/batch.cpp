@@ -393,8 +393,9 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     } else {
         if (o.steps && !o.quiet) out << StepsTable(M);
         if (!tmp.path.empty()) {
+            // (an empty report must not put `out` into its failed state)
             std::ifstream in(tmp.path, std::ios::binary);
-            out << in.rdbuf();
+            if (in.peek() != std::ifstream::traits_type::eof()) out << in.rdbuf();
         }
         out << Console(ResultText(M)) << "\n";
     }
