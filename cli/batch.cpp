@@ -295,8 +295,9 @@ void JsonArcs(const Model& M, int code, std::ostream& out) {
 }
 
 // The iteration log as a JSON array: one object per logged pivot, with the
-// leaving and entering arcs as the data window names them (null on the last
-// entry, which finds optimality or infeasibility).
+// leaving and entering arcs as the data window names them and the value after
+// the pivot; the last entry, which finds optimality or infeasibility, has
+// null arcs and no value (as the table shows none).
 void JsonSteps(const Model& M, std::ostream& out) {
     out << "[";
     long j = M.FirstIteratie ? M.FirstIteratie->eerste - 1 : 0;
@@ -314,8 +315,7 @@ void JsonSteps(const Model& M, std::ostream& out) {
                 << ",\"status\":\"pivot\",\"value\":" << JsonNumber(e->value);
         else
             out << "\"entering\":null,\"iteration\":" << j << ",\"leaving\":null,\"status\":\""
-                << (e->uitknoop1 == 0 && e->uitknoop2 == 0 ? "optimal" : "infeasible")
-                << "\",\"value\":" << JsonNumber(e->value);
+                << (e->uitknoop1 == 0 && e->uitknoop2 == 0 ? "optimal" : "infeasible") << "\"";
         out << "}";
     }
     out << "]";

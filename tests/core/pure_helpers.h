@@ -17,15 +17,13 @@
 #include "files/problem_file.h"
 #include "files/readers.h"
 #include "model/model.h"
+#include "scratch.h"
 
 namespace kaldora::testing {
 
 inline std::string TempPath(const std::string& stem) {
     static std::atomic<int> counter{0};
-    return (std::filesystem::temp_directory_path() /
-            ("kaldora-" + stem + "-" + std::to_string(::getpid()) + "-" +
-             std::to_string(counter++)))
-        .string();
+    return ProcessScratch() / (stem + "-" + std::to_string(counter++));
 }
 
 inline std::string Slurp(const std::string& path) {
