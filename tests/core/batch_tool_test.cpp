@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -66,6 +67,8 @@ struct Tool {
             dup2(fo, 1);
             dup2(fe, 2);
             if (chdir(cwd.c_str()) != 0) _exit(99);
+            struct rlimit none {};  // no core files from the abort tests
+            setrlimit(RLIMIT_CORE, &none);
             if (tmpdir.empty()) unsetenv("TMPDIR");
             else setenv("TMPDIR", tmpdir.c_str(), 1);
             std::vector<char*> argv{const_cast<char*>(KALDORA_SOLVE)};
