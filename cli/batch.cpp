@@ -357,6 +357,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     M.OptionsBuffer.RBWithout = o.rule == "without-upper";
     M.OptionsBuffer.RBWith = o.rule == "with-upper";
     ApplyOptions(M);
+    M.BestBoundSearch = o.search == "best-bound";
 
     // Without -o the report is printed: it goes to a private temporary file
     // first, unless nothing prints it (--json, --quiet), when it is not

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "branchbound/bb.h"
+#include "branchbound/bestbound.h"
 #include "files/problem_file.h"
 #include "files/readers.h"
 #include "files/report.h"
@@ -26,9 +27,11 @@ std::string RunEffects::CurrentDirectory() {
 
 namespace {
 
-std::string Lower(std::string s) {
-    for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return s;
+std::string Absolute(const std::string& name) {
+    if (name.empty()) return name;
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(name, ec);
+    return ec ? name : p.lexically_normal().string();
 }
 
 // Elapsed seconds between two Clock readings; a run that passes midnight
@@ -96,8 +99,8 @@ bool SameFile(const std::string& input, const std::string& output) {
 }
 
 void DisableViews(RunEffects& fx) {
-    fx.ModifyCommand(cm_NetworkWindow, true);
-    fx.ModifyCommand(cm_DataWindow, true);
+    fx.ModifyCommand(cm_Network, true);
+    fx.ModifyCommand(cm_Data, true);
     fx.ModifyCommand(cm_SaveSolution, true);
 }
 
@@ -112,6 +115,22 @@ void KindFromFileName(TTransferBuffer& b, const std::string& name) {
     b.RBZuiver = !(b.RBGeneralized || b.RBInteger);
 }
 
+std::string InputFieldText(const std::string& path, const std::string& cwd) {
+    const std::filesystem::path p(path);
+    if (p.parent_path().lexically_normal() == std::filesystem::path(cwd).lexically_normal())
+        return p.filename().string();
+    constexpr std::size_t kField = 30;
+    if (path.size() <= kField) return path;
+    return "..." + path.substr(path.size() - (kField - 3));
+}
+
+void ProposeInputFile(TTransferBuffer& b, const std::string& path, const std::string& cwd) {
+    b.InputPath = path;
+    b.InputShown = InputFieldText(path, cwd);
+    b.Inputfile = b.InputShown;
+    KindFromFileName(b, path);
+}
+
 void ApplyOptions(Model& M) {
     if (M.OptionsBuffer.RBClassic == 1) M.TakKeuze = KeuzeUitgaandeTak::Classic;
     else if (M.OptionsBuffer.RBWithout == 1) M.TakKeuze = KeuzeUitgaandeTak::WithoutUpper;
@@ -120,15 +139,9 @@ void ApplyOptions(Model& M) {
 
 void StartKaldora(Model& M, RunEffects& fx) {
     // 1. propose the active editor's file
+    //    (its name as it is: file names keep their case)
     std::string edited = fx.ActiveEditorFile();
-    if (!edited.empty()) {
-        std::filesystem::path p(Lower(edited));
-        std::string dir = p.parent_path().string();
-        std::string name = dir == Lower(fx.CurrentDirectory()) ? p.filename().string() : p.string();
-        if (name.size() > 30) name.resize(30);
-        M.dialogBuffer.Inputfile = name;
-        KindFromFileName(M.dialogBuffer, name);
-    }
+    if (!edited.empty()) ProposeInputFile(M.dialogBuffer, edited, fx.CurrentDirectory());
     // 2. the start dialog
     if (!fx.StartDialog(M)) return;
     // 3. remember the open views
@@ -136,7 +149,8 @@ void StartKaldora(Model& M, RunEffects& fx) {
     M.VensterKeuze.network = M.networkwindow;
     bool tiled = M.VensterKeuze.indeling == Vensterindeling::NaastElkaar;
     // 4.
-    fx.CloseAllChildren();
+    //    Cancel at an editor's save prompt stops the Start there
+    if (!fx.CloseAllChildren()) return;
     M.networkwindow = M.datawindow = false;
     // 5.
     const TTransferBuffer& b = M.dialogBuffer;
@@ -157,17 +171,24 @@ void StartKaldora(Model& M, RunEffects& fx) {
     M.counter = M.degcount = 0;
     M.value = 0;
     // 7. the output report: refused when it or the run log would write over
-    // the problem, before anything is opened for writing. The report goes to
-    // a temporary file beside it and replaces it when the run ends.
+    //    the problem, before anything is opened for writing. The report goes
+    //    to a temporary file beside it and replaces it when the run ends.
+    //    From here on the run's files are absolute paths.
     M.Outputfile = b.Outputfile;
-    if (SameFile(b.Inputfile, M.Outputfile))
+    M.outputPath = Absolute(b.Outputfile);
+    const std::string logName = M.runlogPath;
+    M.runlogPath = Absolute(M.runlogPath);
+    // 8. the chosen file while the field still shows it, else what was typed
+    const bool chosen = !b.InputPath.empty() && b.Inputfile == b.InputShown;
+    M.inputfile = chosen && b.InputShown != std::filesystem::path(b.InputPath).filename().string() ? b.InputPath
+                                                                                                 : b.Inputfile;
+    M.inputPath = Absolute(chosen ? b.InputPath : b.Inputfile);
+    if (SameFile(M.inputPath, M.outputPath))
         SetError(M, kErrWriteFailed, Msg::OutputIsProblem, {M.Outputfile});
-    else if (SameFile(b.Inputfile, M.runlogPath))
-        SetError(M, kErrWriteFailed, Msg::OutputIsProblem, {M.runlogPath});
-    else if (!M.data.Replace(M.Outputfile))
+    else if (SameFile(M.inputPath, M.runlogPath))
+        SetError(M, kErrWriteFailed, Msg::OutputIsProblem, {logName});
+    else if (!M.data.Replace(M.outputPath))
         SetError(M, kErrWriteFailed, Msg::WriteFailed, {M.Outputfile});
-    // 8.
-    M.inputfile = b.Inputfile;
     M.Begintijd = Clock();
     // 9.
     std::unique_ptr<ProblemFile> net;
@@ -208,8 +229,8 @@ void StartKaldora(Model& M, RunEffects& fx) {
     M.networkwindow = M.datawindow = false;
     fx.StartMenuItems(false);
     fx.ModifyCommand(cm_SaveSolution, false);
-    fx.ModifyCommand(cm_NetworkWindow, false);
-    fx.ModifyCommand(cm_DataWindow, false);
+    fx.ModifyCommand(cm_Network, false);
+    fx.ModifyCommand(cm_Data, false);
     NextStap(M, fx);
     if (M.VensterKeuze.network) fx.OpenNetworkView(M);
     if (M.VensterKeuze.data) fx.OpenDataView(M);
@@ -259,6 +280,7 @@ void NextStap(Model& M, RunEffects& fx) {
             if (!M.intoptimal) {
                 if (M.errorcode == 0 && !M.finished) {
                     SolveNextStap(M, fx);
+                    PruneBestBound(M);
                 } else {
                     M.BBvalue = M.value;
                     NextBranchAndBound(M, fx, step);
@@ -341,8 +363,8 @@ void PrimalPivotstep(Model& M) {
 void StopKaldora(Model& M, RunEffects& fx) {
     M.data.Close();
     fx.StartMenuItems(true);
-    fx.ModifyCommand(cm_NetworkWindow, true);
-    fx.ModifyCommand(cm_DataWindow, true);
+    fx.ModifyCommand(cm_Network, true);
+    fx.ModifyCommand(cm_Data, true);
 }
 
 void SolveFast(Model& M, RunEffects& fx) {
@@ -361,7 +383,7 @@ std::string ResultText(const Model& M) {
 }
 
 void ResultKaldora(Model& M, RunEffects& fx) {
-    if (!M.runlogPath.empty() && !SameFile(M.gegevens.inputfile, M.runlogPath)) {
+    if (!M.runlogPath.empty() && !SameFile(M.inputPath, M.runlogPath)) {
         TextFile res;
         if (!res.Append(M.runlogPath)) res.Rewrite(M.runlogPath);
         res << RunLogLine(M);
