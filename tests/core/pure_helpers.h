@@ -26,11 +26,6 @@ inline std::string TempPath(const std::string& stem) {
     return ProcessScratch() / (stem + "-" + std::to_string(counter++));
 }
 
-inline std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // A model loaded from a problem text, as the run start loads it.
 struct Loaded {
     Model M;

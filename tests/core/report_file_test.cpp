@@ -20,21 +20,12 @@
 #include "scratch.h"
 
 using namespace kaldora;
+using kaldora::testing::Put;
 using kaldora::testing::ScratchDir;
+using kaldora::testing::Slurp;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream os;
-    os << in.rdbuf();
-    return os.str();
-}
-
-void Put(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 std::string Fixture(const std::string& name) { return std::string(KALDORA_FIXTURES) + "/" + name; }
 
