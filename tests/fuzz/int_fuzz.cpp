@@ -1,6 +1,7 @@
 // libFuzzer target for an integer problem's search: the generalized reader,
-// the continuous relaxation and the depth-first branch and bound, driven by
-// the same run control as a run at once. A cap on the subproblems stops a
+// the continuous relaxation and the branch and bound (the depth-first search,
+// or for one input in two the best-bound search), driven by the same run
+// control as a run at once. A cap on the subproblems stops a
 // slow search as Stop does, so a long search is not taken for a hang; every
 // other end is an integral optimum or one of the run's errors. Built with
 // -DKALDORA_FUZZ=ON and clang:
@@ -46,6 +47,7 @@ public:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Model M;
     M.Dutch = size % 2 == 0;
+    M.BestBoundSearch = size / 2 % 2 == 0;
     M.generalized = true;
     M.dialogBuffer.RBInteger = 1;
     M.dialogBuffer.RBZuiver = M.dialogBuffer.RBGeneralized = 0;
