@@ -43,6 +43,9 @@ enum class Msg {
     ResultErrorPrefix,  // "Kaldora Error "
     ResultCaption,
     ResultSuccess,      // %1 input, %2 output
+    // save commands
+    SaveFailed,         // %1 problem file, %2 reason
+    SaveCaption,
 };
 
 // Error codes beyond the reader's.

@@ -4,6 +4,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "files/save_sections.h"
+#include "model/messages.h"
 #include "platform/dialog.h"
 #include "platform/resources.h"
 #include "run/dialogs/start_dialog.h"
@@ -317,6 +319,19 @@ void TMDIFileWindow::StartDataWindow() {
         return;
     }
     BringToFront(title);
+}
+
+// ---------------------------------------------------------------- saving
+
+// Both write into the run's problem file; a failure is shown and the file is
+// left as it was (files/save_sections.h).
+void TMDIFileWindow::CMSaveNetwork() { ShowSaveResult(SaveNetworkFile(M, M.inputfile)); }
+void TMDIFileWindow::CMSaveSolution() { ShowSaveResult(SaveSolutionFile(M, M.inputfile)); }
+
+void TMDIFileWindow::ShowSaveResult(const SaveResult& r) {
+    if (r.ok) return;
+    Services.MessageBox(HWindow(), QString::fromStdString(r.message),
+                        QString::fromStdString(Text(Msg::SaveCaption, M.Dutch)), platform::MB_OK | platform::MB_ICONSTOP);
 }
 
 // ---------------------------------------------------------------- options
