@@ -76,6 +76,7 @@ QPainter& DC::painter() {
         painter_->setRenderHint(QPainter::Antialiasing, false);
         painter_->setRenderHint(QPainter::TextAntialiasing, true);
         if (clip_) painter_->setClipRegion(*clip_);
+        if (!org_.isNull()) painter_->translate(org_);
     }
     return *painter_;
 }
@@ -118,6 +119,12 @@ Bitmap DC::SelectObject(Bitmap b) {
 void DC::SetClip(const QRegion& r) {
     endPainter();
     clip_ = r;
+}
+
+QPoint DC::SetViewportOrg(QPoint org) {
+    endPainter();
+    std::swap(org, org_);
+    return org;
 }
 
 QColor DC::SetTextColor(QColor c) { std::swap(c, text_); return c; }
@@ -168,6 +175,8 @@ bool DC::inClip(int x, int y) const {
 }
 
 void DC::plot(int x, int y, QRgb c) {
+    x += org_.x();
+    y += org_.y();
     if (inClip(x, y)) target_->setPixel(x, y, c);
 }
 
@@ -320,7 +329,7 @@ bool DC::BitBlt(int x, int y, int w, int h, const DC& src, int sx, int sy, std::
     const std::uint8_t index = static_cast<std::uint8_t>(rop >> 16);
     for (int j = 0; j < h; ++j) {
         for (int i = 0; i < w; ++i) {
-            int dx = x + i, dy = y + j;
+            int dx = x + i + org_.x(), dy = y + j + org_.y();
             if (!inClip(dx, dy)) continue;
             int px = sx + i, py = sy + j;
             QRgb s = (px >= 0 && py >= 0 && px < simg->width() && py < simg->height())
@@ -337,6 +346,8 @@ void DC::SetPixel(int x, int y, QColor c) {
 }
 
 QRgb DC::GetPixel(int x, int y) const {
+    x += org_.x();
+    y += org_.y();
     if (x < 0 || y < 0 || x >= target_->width() || y >= target_->height()) return 0;
     // pending painter work is already in the image: the raster engine draws at once
     return target_->pixel(x, y);

@@ -13,6 +13,7 @@
 #include "shell/about.h"
 #include "shell/editor.h"
 #include "shell/placeholder_views.h"
+#include "views/data_window.h"
 
 namespace kaldora {
 
@@ -312,9 +313,11 @@ void TMDIFileWindow::StartNetwork() {
 
 void TMDIFileWindow::StartDataWindow() {
     if (!KaldoraToolbar || !KaldoraToolbar->IsEnable(cm_Data)) return;
-    const QString title = QString::fromLatin1(PlaceholderView::kDataTitle);
+    const QString title = QString::fromLatin1(TDataMDIChild::kTitle);
     if (!M.datawindow) {
-        auto* w = new PlaceholderView(this, PlaceholderView::Data, title);
+        auto* w = new TDataMDIChild(this, M, Services, title);
+        IncTotalChilds();
+        w->onDone = [this] { DecTotalChilds(); };
         if (!w->Create()) w->Destroy();
         return;
     }

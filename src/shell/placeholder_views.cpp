@@ -19,12 +19,6 @@ PlaceholderView::PlaceholderView(TMDIFileWindow* frame, Kind kind, const QString
         frame->M.networkwindow = true;
         frame->ModifyCommand(cm_SaveNetwork, false);
         break;
-    case Data:
-        Attr.icon = platform::LoadIcon(QStringLiteral("ICONDATA"));
-        Attr.cursor = platform::LoadCursor(QStringLiteral("NoCURSOR"));
-        Attr.background = Qt::black;
-        frame->M.datawindow = true;
-        break;
     }
     frame->IncTotalChilds();
 }
@@ -39,7 +33,6 @@ PlaceholderView::~PlaceholderView() {
         if (frame_->KaldoraToolbar)
             for (int c = cm_CostInNetwork; c <= cm_MultInNetwork; ++c) frame_->KaldoraToolbar->EnableTool(c, false);
         break;
-    case Data: frame_->M.datawindow = false; break;
     }
 }
 
@@ -47,7 +40,6 @@ QString PlaceholderView::GetClassName() const {
     switch (kind_) {
     case Tree: return QStringLiteral("TreeWindow");
     case Network: return QStringLiteral("NetworkWindow");
-    case Data: return QStringLiteral("DataWindow");
     }
     return {};
 }

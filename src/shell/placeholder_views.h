@@ -1,4 +1,4 @@
-// Stand-ins for the tree, network and data windows until the views exist:
+// Stand-ins for the tree and network windows until the views exist:
 // MDI children with the views' captions, counters, flags and menu effects,
 // that draw nothing but their background.
 #pragma once
@@ -11,7 +11,7 @@ class TMDIFileWindow;
 
 class PlaceholderView : public platform::MDIChild {
 public:
-    enum Kind { Tree, Network, Data };
+    enum Kind { Tree, Network };
     PlaceholderView(TMDIFileWindow* frame, Kind kind, const QString& title);
     ~PlaceholderView() override;
     Kind kind() const { return kind_; }
@@ -20,7 +20,6 @@ public:
     void WMActivate(bool active) override;
 
     static constexpr const char* kNetworkTitle = "Network after last iteration";
-    static constexpr const char* kDataTitle = "Data after last iteration";
 
 private:
     TMDIFileWindow* frame_;
