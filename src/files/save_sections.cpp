@@ -103,35 +103,69 @@ std::string Rewrite(std::string_view text, std::string_view key, std::string_vie
 
 bool IsTreeArc(const Model& M, arcpointer p) { return M.pre[p->v] == p || M.pre[p->w] == p; }
 
-// The start line of arc p, with the type word of arc `state` (the same arc,
-// or a duplicate of it; see RewriteStartSection).
-std::string StartLine(const Model& M, arcpointer p, arcpointer state) {
+// The tree arc of the child end of tree arc p (pure networks): the node whose
+// `pre` names it.
+node ChildOf(const Model& M, arcpointer p) { return M.pre[p->v] == p ? p->v : p->w; }
+
+// The given (file) orientation of an arc and its cost as the file states it.
+struct GivenArc {
+    node first, second;
+    double cost;
+};
+GivenArc Given(const Model& M, arcpointer p) {
+    GivenArc g{p->v, p->w, p->flipped ? -p->c : p->c};
+    if (!M.generalized && p->flipped) std::swap(g.first, g.second);
+    if (g.cost == 0) g.cost = 0;
+    return g;
+}
+
+// A pure tree arc whose given tail is the parent of its given head.
+bool PointsDown(const Model& M, arcpointer p) {
+    return !M.generalized && IsTreeArc(M, p) && ChildOf(M, p) == Given(M, p).second;
+}
+
+// The start line of arc p.
+//
+// The pure reader hangs a TREE line's first node below its second, and the
+// component of the second keeps its artificial arc to the root. A tree arc
+// whose given tail is the parent of its given head is therefore written the
+// other way round, head first with the cost negated (the same arc to the
+// reader), so that every component keeps the node that held its artificial
+// arc and the saved tree reads back with the same potentials. A cost of 0
+// cannot be negated; such arcs are handled by the order of the lines.
+std::string StartLine(const Model& M, arcpointer p) {
     const bool gen = M.generalized;
-    node first = p->v, second = p->w;
-    if (!gen && p->flipped) std::swap(first, second);
-    const double sign = p->flipped ? -1.0 : 1.0;
-    std::string s = "    " + Str(M.nodename[first], 4) + "    " + Str(M.nodename[second], 4) + "    " +
-                    SavedReal(sign * p->c, 6, 2, gen ? kGenStartMatch : 0.0);
-    const bool tree = IsTreeArc(M, state);
+    GivenArc g = Given(M, p);
+    const bool tree = IsTreeArc(M, p);
+    if (PointsDown(M, p) && g.cost != 0) {
+        std::swap(g.first, g.second);
+        g.cost = -g.cost;
+    }
+    std::string s = "    " + Str(M.nodename[g.first], 4) + "    " + Str(M.nodename[g.second], 4) + "    " +
+                    SavedReal(g.cost, 6, 2, gen ? kGenStartMatch : 0.0);
     if (!gen) {
-        s += tree ? "    TREE" : (state->flipped ? "    CEILING" : "    BOTTOM");
+        s += tree ? "    TREE" : (p->flipped ? "    CEILING" : "    BOTTOM");
     } else {
-        s += tree ? "    TREE   " : (state->flipped ? "    CEILING" : "    BOTTOM ");
+        const double sign = p->flipped ? -1.0 : 1.0;
+        s += tree ? "    TREE   " : (p->flipped ? "    CEILING" : "    BOTTOM ");
         s += "    " + Real(sign * p->multv, 9, 4) + "    " + Real(sign * p->multw, 9, 4);
     }
     return s;
 }
 
-// What a START line says of its arc, as the reader compares it.
+// What the reader looks for when it meets the START line of an arc: a
+// negative cost names the arc the other way round (pure) or with negated
+// multipliers (generalized), so "A B 2" and "B A -2" name the same arcs.
 using ArcKey = std::tuple<node, node, double, double, double>;
 ArcKey KeyOf(const Model& M, arcpointer p) {
-    node first = p->v, second = p->w;
-    if (!M.generalized && p->flipped) std::swap(first, second);
-    const double sign = p->flipped ? -1.0 : 1.0;
-    double c = sign * p->c;
-    if (c == 0) c = 0;  // -0 and +0 name the same arc
-    if (!M.generalized) return {first, second, c, 0.0, 0.0};
-    return {first, second, c, sign * p->multv, sign * p->multw};
+    GivenArc g = Given(M, p);
+    const bool negative = g.cost < 0;
+    if (!M.generalized) {
+        if (negative) return {g.second, g.first, -g.cost, 0.0, 0.0};
+        return {g.first, g.second, g.cost, 0.0, 0.0};
+    }
+    const double sign = (p->flipped ? -1.0 : 1.0) * (negative ? -1.0 : 1.0);
+    return {g.first, g.second, std::fabs(g.cost), sign * p->multv, sign * p->multw};
 }
 
 }  // namespace
@@ -161,37 +195,63 @@ std::string RewriteCoordSection(const Model& M, std::string_view fileText) {
 }
 
 std::string RewriteStartSection(const Model& M, std::string_view fileText) {
-    // The arcs in the order their lines are written.
-    std::vector<arcpointer> order;
+    // The arcs in the order their lines are written: every arc of print[1..n]
+    // in list order, except that the pure tree arcs of cost 0 that point
+    // down come first, deepest first. Hanging such an arc's parent below its
+    // child is harmless while the parent's own tree arc is not read yet: the
+    // component then keeps a node with the parent's potential.
+    std::vector<arcpointer> order, zeroDown;
     order.reserve(M.arcs.size());
     for (int i = 1; i <= M.n; ++i)
-        for (arcpointer p = M.print[i]; p; p = p->succ) order.push_back(p);
+        for (arcpointer p = M.print[i]; p; p = p->succ) {
+            if (PointsDown(M, p) && Given(M, p).cost == 0) zeroDown.push_back(p);
+            else order.push_back(p);
+        }
+    if (!zeroDown.empty()) {
+        std::vector<int> depth(static_cast<std::size_t>(M.n) + 1, -1);
+        depth[0] = 0;
+        auto depthOf = [&](int x) {
+            std::vector<int> path;
+            while (x >= 0 && x <= M.n && depth[x] < 0 && path.size() <= static_cast<std::size_t>(M.n)) {
+                path.push_back(x);
+                x = M.pred[x];
+            }
+            int d = (x >= 0 && x <= M.n && depth[x] >= 0) ? depth[x] : 0;
+            for (auto it = path.rbegin(); it != path.rend(); ++it) depth[*it] = ++d;
+            return depth[path.empty() ? x : path.front()];
+        };
+        std::stable_sort(zeroDown.begin(), zeroDown.end(), [&](arcpointer a, arcpointer b) {
+            return depthOf(ChildOf(M, a)) > depthOf(ChildOf(M, b));
+        });
+        order.insert(order.begin(), zeroDown.begin(), zeroDown.end());
+    }
 
-    // Parallel arcs with the same ends and cost get identical lines but for
-    // the type word. The reader gives each such line the newest arc of the
-    // file not taken by an earlier line, so the k-th line of a group must
-    // carry the state of the group's k-th newest arc.
-    std::vector<arcpointer> state = order;
+    // Parallel arcs with the same ends and cost have lines that differ only
+    // in their type word. The reader gives each such line the newest arc of
+    // the file not taken by an earlier line, so the k-th line of such a group
+    // must carry the state of the group's k-th newest arc.
     std::map<ArcKey, std::vector<std::size_t>> groups;
     for (std::size_t k = 0; k < order.size(); ++k) groups[KeyOf(M, order[k])].push_back(k);
-    std::unordered_map<arcpointer, std::size_t> fileIndex;
     bool anyDuplicate = false;
     for (const auto& g : groups) anyDuplicate = anyDuplicate || g.second.size() > 1;
     if (anyDuplicate) {
+        std::unordered_map<arcpointer, std::size_t> fileIndex;
         for (std::size_t k = 0; k < M.arcs.size(); ++k) fileIndex[M.arcs[k].get()] = k;
+        std::vector<arcpointer> placed = order;
         for (const auto& [key, slots] : groups) {
             if (slots.size() < 2) continue;
             std::vector<arcpointer> members;
             for (std::size_t k : slots) members.push_back(order[k]);
             std::sort(members.begin(), members.end(),
                       [&](arcpointer a, arcpointer b) { return fileIndex[a] > fileIndex[b]; });
-            for (std::size_t j = 0; j < slots.size(); ++j) state[slots[j]] = members[j];
+            for (std::size_t j = 0; j < slots.size(); ++j) placed[slots[j]] = members[j];
         }
+        order = std::move(placed);
     }
 
     std::vector<std::string> body;
     body.reserve(order.size());
-    for (std::size_t k = 0; k < order.size(); ++k) body.push_back(StartLine(M, order[k], state[k]));
+    for (arcpointer p : order) body.push_back(StartLine(M, p));
     return Rewrite(fileText, "STA", "START", body);
 }
 
