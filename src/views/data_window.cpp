@@ -238,7 +238,6 @@ TDataMDIChild::TDataMDIChild(platform::MDIFrame* frame, Model& model, platform::
 
 TDataMDIChild::~TDataMDIChild() {
     M.datawindow = false;
-    if (onDone) onDone();
 }
 
 void TDataMDIChild::Paint(DC& dc, const platform::Rect& invalid, bool) {

@@ -9,8 +9,6 @@
 // is asked for, so its cost does not grow with the length of the log.
 #pragma once
 
-#include <functional>
-
 #include "model/model.h"
 #include "platform/mdiframe.h"
 #include "platform/services.h"
@@ -40,13 +38,11 @@ public:
     ~TDataMDIChild() override;
 
     QString GetClassName() const override { return QStringLiteral("DataWindow"); }
+    platform::ChildKind Kind() const override { return platform::ChildKind::DataView; }
     void Paint(platform::DC& dc, const platform::Rect& invalid, bool erase) override;
     void WMKeyDown(int vk) override;
     void WMLButtonDown(QPoint, int) override;
     void WMSize(QSize) override;
-
-    // Called when the window goes (the frame's counter of open children).
-    std::function<void()> onDone;
 
     QString WindowTitle;
     int xsize = 0, ysize = 0;  // client size, taken at every paint
