@@ -97,6 +97,10 @@ Entry Lookup(Msg id) {
                 "De oplossing is opgeslagen in het Data-venster en in '%2'.",
                 "Kaldora has successfully solved the network problem in file '%1'.\r\n"
                 "The solution has been stored in the Data-window and in '%2'."};
+    case Msg::SaveFailed:
+        return {"Het probleembestand %1 is niet bijgewerkt: %2.\r\nHet bestand is onveranderd gebleven.",
+                "The problem file %1 has not been updated: %2.\r\nThe file has been left unchanged."};
+    case Msg::SaveCaption: return {"Kaldora Foutmelding", "Kaldora Error"};
     }
     return {"", ""};
 }

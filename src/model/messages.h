@@ -46,6 +46,9 @@ enum class Msg {
     ResultErrorPrefix,  // "Kaldora Error "
     ResultCaption,
     ResultSuccess,      // %1 input, %2 output
+    // save commands
+    SaveFailed,         // %1 problem file, %2 reason
+    SaveCaption,
 };
 
 // The error codes of a load or a run (`errorcode`), each with its message
