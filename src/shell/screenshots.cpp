@@ -25,6 +25,7 @@
 #include "shell/frame.h"
 #include "views/info_boxes.h"
 #include "views/network_window.h"
+#include "views/data_window.h"
 
 using namespace kaldora;
 
@@ -198,6 +199,51 @@ bool NetworkShots(TMDIFileApp& app, platform::ScriptedServices& services, const 
     QDir::setCurrent(home);
     return ok;
 }
+// The data window after a run solved at once on `file` (pure or
+// generalized), in Dutch and in English: data-<name>-nl.png, -en.png.
+bool DataWindowShots(TMDIFileApp& app, platform::ScriptedServices& services, const QString& file, bool generalized,
+                     const QString& name, const QString& out) {
+    if (!QFileInfo::exists(file)) return true;
+    // the start dialog's field takes what a user types: the bare name, from its folder
+    const QString home = QDir::currentPath();
+    QDir::setCurrent(QFileInfo(file).absolutePath());
+    const QString bare = QFileInfo(file).fileName();
+    const bool hadRunLog = QFileInfo::exists(QStringLiteral("r"));  // the run log goes beside it
+    TMDIFileWindow& frame = *app.MainWindow;
+    bool ok = true;
+    for (bool dutch : {true, false}) {
+        frame.Command(dutch ? cm_Dutch : cm_English);
+        services.dialogAnswers.push_back([&](platform::Dialog& d) {
+            d.SetDlgItemText(id_inputf, bare);
+            d.SetDlgItemText(id_outputf, QDir::temp().filePath(QStringLiteral("kaldora-shot.out")));
+            d.CheckDlgButton(generalized ? id_generalized : id_zuiver, true);
+            d.CheckDlgButton(id_direct, true);
+            return platform::IDOK;
+        });
+        frame.Command(cm_StartKaldora);
+        Settle();
+        frame.Command(cm_Data);
+        Settle();
+        platform::Window* data = nullptr;
+        for (platform::Window* w : frame.MDIChildren())
+            if (dynamic_cast<TDataMDIChild*>(w)) data = w;
+        if (!data) {
+            QDir::setCurrent(home);
+            return false;
+        }
+        if (auto* sub = static_cast<platform::MDIChild*>(data)->SubWindow()) sub->setGeometry(0, 0, 1000, 570);
+        data->HWindow()->setWindowIcon(platform::LoadIcon(QStringLiteral("ICONDATA")));
+        ok &= Save(Framed(data->HWindow()), out,
+                   QStringLiteral("data-%1-%2.png").arg(name, dutch ? QStringLiteral("nl") : QStringLiteral("en")));
+        frame.CloseChildren();
+        Settle();
+    }
+    QFile::remove(QDir::temp().filePath(QStringLiteral("kaldora-shot.out")));
+    if (!hadRunLog) QFile::remove(QStringLiteral("r"));
+    QDir::setCurrent(home);
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -283,6 +329,11 @@ int main(int argc, char** argv) {
 
     // the network window and the info boxes
     ok &= NetworkShots(app, services, problem, out);
+    // the data window after a pure and a generalized run
+    mw->resize(1060, 720);
+    ok &= DataWindowShots(app, services, problem, false, QStringLiteral("pure"), out);
+    ok &= DataWindowShots(app, services, QFileInfo(problem).dir().filePath(QStringLiteral("water1.gnp")), true,
+                          QStringLiteral("generalized"), out);
 
     if (!scratch.isEmpty()) QFile::remove(scratch);
     return ok ? 0 : 1;
