@@ -280,6 +280,10 @@ struct Model {
     PBBGegType BBGegevens = nullptr;   // integral solutions found, newest on top
     bool ondergrens = false;
     int BBsubproblems = 0;             // subproblems evaluated in this search
+    // The opt-in best-bound search (src/branchbound/bestbound.cpp) for runs
+    // started at once; off, every run searches depth first.
+    bool BestBoundSearch = false;
+    std::shared_ptr<struct BestBoundState> bestBound;  // while that search runs
     void ReleaseSearch();              // every store above
 
     // ---- subsystem state added by later layers goes below ----

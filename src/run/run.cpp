@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "branchbound/bb.h"
+#include "branchbound/bestbound.h"
 #include "files/problem_file.h"
 #include "files/readers.h"
 #include "files/report.h"
@@ -228,6 +229,7 @@ void NextStap(Model& M, RunEffects& fx) {
             if (!M.intoptimal) {
                 if (M.errorcode == 0 && !M.finished) {
                     SolveNextStap(M, fx);
+                    PruneBestBound(M);
                 } else {
                     M.BBvalue = M.value;
                     NextBranchAndBound(M, fx, step);

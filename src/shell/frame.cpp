@@ -13,6 +13,7 @@
 #include "run/run.h"
 #include "shell/about.h"
 #include "shell/editor.h"
+#include "shell/network_host.h"
 #include "shell/placeholder_views.h"
 
 namespace kaldora {
@@ -327,7 +328,7 @@ void TMDIFileWindow::StartNetwork() {
         ActivateChild(open.front());
         return;
     }
-    auto* w = new PlaceholderView(this, PlaceholderView::Network, QString::fromLatin1(PlaceholderView::kNetworkTitle));
+    auto* w = new TNetworkChild(this, std::make_unique<FrameNetworkHost>(*this), QString::fromLatin1(TNetworkChild::kTitle));
     if (!w->Create()) w->Destroy();
 }
 

@@ -12,10 +12,6 @@ PlaceholderView::PlaceholderView(TMDIFileWindow* frame, ViewKind kind, const QSt
         Attr.icon = platform::LoadIcon(QStringLiteral("TreeICON"));
         Attr.background = Qt::black;
         break;
-    case Network:
-        Attr.icon = platform::LoadIcon(QStringLiteral("ICONNETWORK"));
-        Attr.cursor = platform::LoadCursor(QStringLiteral("MoveNodeCursor"));
-        break;
     case Data:
         Attr.icon = platform::LoadIcon(QStringLiteral("ICONDATA"));
         Attr.cursor = platform::LoadCursor(QStringLiteral("NoCURSOR"));
@@ -27,7 +23,6 @@ PlaceholderView::PlaceholderView(TMDIFileWindow* frame, ViewKind kind, const QSt
 platform::ChildKind PlaceholderView::Kind() const {
     switch (kind_) {
     case Tree: return platform::ChildKind::TreeView;
-    case Network: return platform::ChildKind::NetworkView;
     case Data: return platform::ChildKind::DataView;
     }
     return platform::ChildKind::Other;
@@ -36,7 +31,6 @@ platform::ChildKind PlaceholderView::Kind() const {
 QString PlaceholderView::GetClassName() const {
     switch (kind_) {
     case Tree: return QStringLiteral("TreeWindow");
-    case Network: return QStringLiteral("NetworkWindow");
     case Data: return QStringLiteral("DataWindow");
     }
     return {};
