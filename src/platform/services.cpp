@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLocale>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QToolButton>
@@ -63,10 +65,25 @@ QStringList NameFilters(const QString& filter) {
     return out;
 }
 
-// The file model's column titles in the dialog's language.
+// The file model's column titles, and the type and date of each file, in
+// the dialog's language (the model's own come from the system's locale).
 class FileColumns : public QIdentityProxyModel {
 public:
     FileColumns(bool dutch, QObject* parent) : QIdentityProxyModel(parent), dutch_(dutch) {}
+    QVariant data(const QModelIndex& index, int role) const override {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (role == Qt::DisplayRole && files && (index.column() == 2 || index.column() == 3)) {
+            const QFileInfo info = files->fileInfo(mapToSource(index));
+            if (index.column() == 3)
+                return QLocale(dutch_ ? QLocale::Dutch : QLocale::English, QLocale::AnyTerritory)
+                    .toString(info.lastModified(), QLocale::ShortFormat);
+            if (info.isDir()) return dutch_ ? QStringLiteral("Map") : QStringLiteral("Folder");
+            const QString ext = info.suffix().toUpper();
+            if (ext.isEmpty()) return dutch_ ? QStringLiteral("Bestand") : QStringLiteral("File");
+            return dutch_ ? QStringLiteral("%1-bestand").arg(ext) : QStringLiteral("%1 file").arg(ext);
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
     QVariant headerData(int section, Qt::Orientation o, int role) const override {
         static const char* const nl[] = {"Naam", "Grootte", "Type", "Gewijzigd"};
         static const char* const en[] = {"Name", "Size", "Type", "Date Modified"};

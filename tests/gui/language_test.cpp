@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -53,6 +54,7 @@ protected:
     struct Seen {
         QString title, lookIn, fileName, fileType, accept, reject;
         QStringList columns;
+        QString type;
         bool columnsFit = true;
     };
 
@@ -65,15 +67,25 @@ private:
 };
 
 TEST_F(Q, FileDialogsSpeakTheCurrentLanguageAndShowWholeColumns) {
+    {
+        QFile f("NET1.ZNP");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
     for (bool dutch : {true, false}) {
         if (!dutch) choose(cm_English);
         SCOPED_TRACE(dutch ? "Dutch" : "English");
         // poll from inside the dialog's own event loop
         Seen seen;
+        int tries = 0;
         auto poll = std::make_unique<QTimer>();
         QObject::connect(poll.get(), &QTimer::timeout, [&] {
             auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (!d || !d->isVisible()) return;
+            // the folder is read in the background: wait for its file
+            if (auto* tree = d->findChild<QTreeView*>("treeView"); tree && ++tries < 300) {
+                QAbstractItemModel* m = tree->model();
+                if (m->rowCount(tree->rootIndex()) == 0) return;
+            }
             poll->stop();
             seen.title = d->windowTitle();
             seen.lookIn = d->labelText(QFileDialog::LookIn);
@@ -90,6 +102,12 @@ TEST_F(Q, FileDialogsSpeakTheCurrentLanguageAndShowWholeColumns) {
                     if (!h->isSectionHidden(i) && h->sectionSize(i) < h->fontMetrics().horizontalAdvance(t) + 8)
                         seen.columnsFit = false;
                 }
+                // the type of the problem file in the folder
+                QAbstractItemModel* m = tree->model();
+                QModelIndex root = tree->rootIndex();
+                for (int r = 0; r < m->rowCount(root); ++r)
+                    if (m->index(r, 0, root).data().toString() == "NET1.ZNP")
+                        seen.type = m->index(r, 2, root).data().toString();
             }
             d->reject();
         });
@@ -104,11 +122,13 @@ TEST_F(Q, FileDialogsSpeakTheCurrentLanguageAndShowWholeColumns) {
             EXPECT_EQ(seen.accept, "&Openen");
             EXPECT_EQ(seen.reject, "Annuleren");
             EXPECT_EQ(seen.columns, (QStringList{"Naam", "Grootte", "Type", "Gewijzigd"}));
+            EXPECT_EQ(seen.type, "ZNP-bestand");
         } else {
             EXPECT_EQ(seen.title, "Open");
             EXPECT_EQ(seen.accept, "&Open");
             EXPECT_EQ(seen.reject, "Cancel");
             EXPECT_EQ(seen.columns, (QStringList{"Name", "Size", "Type", "Date Modified"}));
+            EXPECT_EQ(seen.type, "ZNP file");
         }
         EXPECT_TRUE(seen.columnsFit) << seen.columns.join('|').toStdString();
     }
