@@ -102,7 +102,7 @@ void SpeakLanguage(QFileDialog& dlg, bool save, bool dutch) {
     auto t = [dutch](const char* nl, const char* en) { return QString::fromUtf8(dutch ? nl : en); };
     dlg.setLabelText(QFileDialog::LookIn, t("Zoeken in:", "Look in:"));
     dlg.setLabelText(QFileDialog::FileName, t("Bestands&naam:", "File &name:"));
-    dlg.setLabelText(QFileDialog::FileType, t("Bestands&type:", "Files of &type:"));
+    dlg.setLabelText(QFileDialog::FileType, t("Bestandstype:", "Files of type:"));
     dlg.setLabelText(QFileDialog::Accept, save ? t("Op&slaan", "&Save") : t("&Openen", "&Open"));
     dlg.setLabelText(QFileDialog::Reject, t("Annuleren", "Cancel"));
     const struct { const char* name; const char* nl; const char* en; } tips[] = {

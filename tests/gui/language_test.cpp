@@ -118,7 +118,7 @@ TEST_F(Q, FileDialogsSpeakTheCurrentLanguageAndShowWholeColumns) {
             EXPECT_EQ(seen.title, "Openen");
             EXPECT_EQ(seen.lookIn, "Zoeken in:");
             EXPECT_EQ(seen.fileName, "Bestands&naam:");
-            EXPECT_EQ(seen.fileType, "Bestands&type:");
+            EXPECT_EQ(seen.fileType, "Bestandstype:");
             EXPECT_EQ(seen.accept, "&Openen");
             EXPECT_EQ(seen.reject, "Annuleren");
             EXPECT_EQ(seen.columns, (QStringList{"Naam", "Grootte", "Type", "Gewijzigd"}));
