@@ -243,7 +243,7 @@ void GenReader::Read() {
     }
     // a singular START basis ends the load before the echo
     if (M.errorcode != 0 && M.errorcode != kErrNotDualFeasible) return;
-    EchoAndReopen(WriteGenProblem);
+    EchoAndFlush(WriteGenProblem);
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ void OpenParameterFile(Model& M, std::unique_ptr<ProblemFile>& net) {
     net = ProblemFile::Open(M.inputPath.empty() ? M.inputfile : M.inputPath, status);
     if (status == ProblemFile::OpenStatus::TooLarge)
         SetError(M, kErrFileNotFound, Msg::FileTooLarge, {M.inputfile});
+    else if (status == ProblemFile::OpenStatus::NotRegular)
+        SetError(M, kErrFileNotFound, Msg::NotRegularFile, {M.inputfile});
     else if (!net)
         SetError(M, kErrFileNotFound, Msg::FileNotFound, {M.inputfile});
 }
@@ -211,7 +213,7 @@ void PureReader::Read() {
         if (!DualToelaatbaar(M)) SetError(M, kErrNotDualFeasible, Msg::NotDualFeasible);
     }
 
-    EchoAndReopen(WriteProblem);
+    EchoAndFlush(WriteProblem);
     if (M.errorcode == kErrWriteFailed) return;
 
     // The fixed flows of the arcs cancel in the sum of all balances, so the
