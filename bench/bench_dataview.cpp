@@ -87,6 +87,14 @@ Desk& TheDesk() {
     return *desk;
 }
 
+// The desk when its data window is open; otherwise the benchmark is skipped.
+Desk* Ready(benchmark::State& state) {
+    Desk& d = TheDesk();
+    if (d.data) return &d;
+    state.SkipWithError("no data window");
+    return nullptr;
+}
+
 std::map<std::string, double> best;
 
 void Record(const std::string& name, double s) {
@@ -101,11 +109,9 @@ std::string Label(const Desk& d) {
 
 // A whole repaint at the top (range 0) or at the end of the log (range 1).
 void BM_DataWindowPaint(benchmark::State& state) {
-    Desk& d = TheDesk();
-    if (!d.data) {
-        state.SkipWithError("no data window");
-        return;
-    }
+    Desk* ready = Ready(state);
+    if (!ready) return;
+    Desk& d = *ready;
     platform::Scroller* s = d.data->GetScroller();
     d.data->Invalidate(true);
     d.data->UpdateWindow();  // sets the range
@@ -124,11 +130,9 @@ BENCHMARK(BM_DataWindowPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Page Down and Page Up in the middle of the log: the rows that come into view.
 void BM_DataWindowPageDown(benchmark::State& state) {
-    Desk& d = TheDesk();
-    if (!d.data) {
-        state.SkipWithError("no data window");
-        return;
-    }
+    Desk* ready = Ready(state);
+    if (!ready) return;
+    Desk& d = *ready;
     platform::Scroller* s = d.data->GetScroller();
     s->ScrollTo(0, s->YRange / 2);
     d.data->UpdateWindow();
@@ -147,11 +151,9 @@ BENCHMARK(BM_DataWindowPageDown)->Unit(benchmark::kMillisecond);
 
 // The refresh after a Next step: every child painted whole at once.
 void BM_DataWindowRefresh(benchmark::State& state) {
-    Desk& d = TheDesk();
-    if (!d.data) {
-        state.SkipWithError("no data window");
-        return;
-    }
+    Desk* ready = Ready(state);
+    if (!ready) return;
+    Desk& d = *ready;
     platform::Scroller* s = d.data->GetScroller();
     s->ScrollTo(0, s->YRange - 30);
     d.data->UpdateWindow();
@@ -169,11 +171,9 @@ BENCHMARK(BM_DataWindowRefresh)->Unit(benchmark::kMillisecond);
 // What painting every row costs (a paint that ignores its update region):
 // the whole table drawn into the window-sized image, clipped to it.
 void BM_EveryRow(benchmark::State& state) {
-    Desk& d = TheDesk();
-    if (!d.data) {
-        state.SkipWithError("no data window");
-        return;
-    }
+    Desk* ready = Ready(state);
+    if (!ready) return;
+    Desk& d = *ready;
     const int w = d.data->GetClientRect().width(), h = d.data->GetClientRect().height();
     QImage img(w, h, QImage::Format_RGB32);
     state.SetLabel(Label(d));
@@ -190,11 +190,9 @@ BENCHMARK(BM_EveryRow)->Iterations(2)->Unit(benchmark::kMillisecond);
 // The floor: the visible rows' texts (about 40 rows of 13 cells) with a bare
 // painter in the same font, on black.
 void BM_ReferenceText(benchmark::State& state) {
-    Desk& d = TheDesk();
-    if (!d.data) {
-        state.SkipWithError("no data window");
-        return;
-    }
+    Desk* ready = Ready(state);
+    if (!ready) return;
+    Desk& d = *ready;
     const int w = d.data->GetClientRect().width(), h = d.data->GetClientRect().height();
     QImage img(w, h, QImage::Format_RGB32);
     const QFont font = platform::FixedFont();
