@@ -20,7 +20,8 @@ struct Options {
     std::string writeDimacs;   // convert to a DIMACS file instead of solving
     std::string writeProblem;  // convert to a problem file instead of solving
     bool json = false;
-    bool steps = false;
+    bool steps = false;        // the iteration log (with --json: in the JSON)
+    bool quiet = false;        // only the result line
     bool dutch = false;
 };
 

@@ -1,12 +1,14 @@
 #include "convert.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <ostream>
 #include <sstream>
 
 #include "files/dimacs.h"
+#include "model/textfile.h"
 
 namespace kaldora::batch {
 
@@ -86,23 +88,24 @@ bool DimacsInput::Prepare(const Options& o, std::ostream& err) {
         err << "kaldora-solve: " << error << "\n";
         return false;
     }
-    std::string templ = (std::filesystem::temp_directory_path() / "kaldora-dimacs-XXXXXX").string();
-    if (!mkdtemp(templ.data())) {
-        err << "kaldora-solve: cannot create a temporary folder\n";
+    std::error_code ec;
+    std::filesystem::path tmpdir = std::filesystem::temp_directory_path(ec);
+    std::string templ = (tmpdir / "kaldora-dimacs-XXXXXX.znp").string();
+    int fd = ec ? -1 : mkstemps(templ.data(), 4);
+    if (fd < 0) {
+        err << "kaldora-solve: cannot create a temporary problem file\n";
         return false;
     }
-    dir_ = templ;
-    // the run names its problem by the first characters of the file name
-    std::string stem = std::filesystem::path(o.problem).stem().string();
-    if (stem.empty()) stem = "dimacs";
-    path = (dir_ / (stem + ".znp")).string();
+    close(fd);
+    path = templ;
+    slot_ = RegisterTemporaryFile(path);  // removed by a signal's handler too
     return WriteText(path, text, err);
 }
 
 DimacsInput::~DimacsInput() {
-    if (dir_.empty()) return;
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    if (path.empty()) return;
+    ::unlink(path.c_str());
+    ForgetTemporaryFile(slot_);
 }
 
 }  // namespace kaldora::batch

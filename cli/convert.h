@@ -18,8 +18,8 @@ bool IsDimacs(const Options& o);
 // Returns the exit status (0 written, 2 refused or failed).
 int Convert(const Options& o, std::ostream& err);
 
-// A DIMACS input as a problem file in a private temporary folder (removed
-// with the object), so that the run reads it as it reads any problem file.
+// A DIMACS input as a private temporary problem file (removed with the
+// object), so that the run reads it as it reads any problem file.
 class DimacsInput {
 public:
     DimacsInput() = default;
@@ -31,7 +31,7 @@ public:
     std::string path;  // the problem file; empty until prepared
 
 private:
-    std::filesystem::path dir_;
+    int slot_ = -1;  // the file's entry for RemoveTemporaryFiles
 };
 
 }  // namespace kaldora::batch

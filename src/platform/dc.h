@@ -89,8 +89,12 @@ public:
     Font SelectObject(const Font& f);
     Bitmap SelectObject(Bitmap b);  // memory DCs: the bitmap drawn on
 
-    // Drawing is limited to this region (in DC coordinates).
+    // Drawing is limited to this region (in device coordinates).
     void SetClip(const QRegion& r);
+    // Logical point (0, 0) lands on device point `org` (a scrolled window
+    // paints in its own, unscrolled coordinates). Returns the old origin.
+    QPoint SetViewportOrg(QPoint org);
+    QPoint ViewportOrg() const { return org_; }
     QColor SetTextColor(QColor c);
     QColor SetBkColor(QColor c);
     int SetBkMode(int mode);
@@ -123,6 +127,11 @@ private:
     void plot(int x, int y, QRgb c);
     bool inClip(int x, int y) const;
     int ratio() const;                  // device pixels per logical pixel
+    bool wideLine(QPoint a, QPoint b);
+    void fillPolygon(const std::vector<QPoint>& pts, QRgb colour);
+    bool cachedText(int x, int y, const QString& s);
+    std::optional<QRect> wideLineRect() const;
+    std::optional<QRect> computeFastArea() const;
     QRgb pixelAt(int x, int y) const;  // at a logical pixel
     QRgb patternAt(int x, int y) const;
 
@@ -138,7 +147,13 @@ private:
     int bkMode_ = OPAQUE;
     QPoint brushOrg_{0, 0};
     QPoint pos_{0, 0};
+    QPoint org_{0, 0};  // device position of logical (0, 0)
     int dotPhase_ = 0;
+    // wideLineRect's answer, for the target and clip it was computed for
+    int fontId_ = -1;  // the selected font's number in the text cache
+    mutable const QImage* fastAreaFor_ = nullptr;
+    mutable QSize fastAreaSize_;
+    mutable std::optional<QRect> fastArea_;
 };
 
 }  // namespace kaldora::platform
