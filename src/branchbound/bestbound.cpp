@@ -177,7 +177,12 @@ void Start(Model& M, const State::Open& o, const StepFunction& step) {
     StartSubproblem(M, k, step);
 }
 
+// The search is over: the open subproblems and their bases go now, not at
+// the next run's start.
 void Finish(Model& M) {
+    State& s = *M.bestBound;
+    std::vector<State::Open>().swap(s.open);
+    std::vector<State::Open>().swap(s.stack);
     ReleaseTakken(M);
     M.intoptimal = true;
     M.finished = true;
@@ -452,7 +457,6 @@ void NextBestBound(Model& M, RunEffects& fx, const StepFunction& step) {
         return;
     }
     // every open subproblem is bounded by the incumbent (or none is left)
-    s.open.clear();
     Result(M, fx);
 }
 
