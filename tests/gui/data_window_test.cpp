@@ -29,28 +29,14 @@ class DW : public Desktop {
 protected:
     void SetUp() override {
         Desktop::SetUp();
-        for (const char* f : {"prob01.znp", "water1.gnp"}) {
-            QFile src(QStringLiteral(KALDORA_EXAMPLES "/") + f);
-            ASSERT_TRUE(src.open(QIODevice::ReadOnly));
-            writeFile(f, src.readAll());
-        }
+        for (const char* f : {"prob01.znp", "water1.gnp"}) copyExample(f);
         QFile inf(QStringLiteral(KALDORA_FIXTURES "/report/infeasible01.znp"));
         ASSERT_TRUE(inf.open(QIODevice::ReadOnly));
         writeFile("infeasible01.znp", inf.readAll());
         frame().MainWindow()->resize(1100, 820);
         Settle();
     }
-    void run(const char* file, bool generalized = false) {
-        svc.dialogAnswers.push_back([=](platform::Dialog& d) {
-            d.SetDlgItemText(id_inputf, QString::fromLatin1(file));
-            d.CheckDlgButton(generalized ? id_generalized : id_zuiver, true);
-            d.CheckDlgButton(id_direct, true);
-            return platform::IDOK;
-        });
-        choose(cm_StartKaldora);
-        svc.boxes.clear();
-        svc.dialogs.clear();
-    }
+    void run(const char* file, bool generalized = false) { startRun(file, generalized); }
     std::vector<TDataMDIChild*> windows() {
         std::vector<TDataMDIChild*> out;
         for (platform::Window* w : frame().MDIChildren())
