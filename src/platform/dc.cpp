@@ -498,8 +498,7 @@ struct TextKey {
 };
 struct TextKeyHash {
     std::size_t operator()(const TextKey& k) const {
-        return qHash(k.text) ^ (static_cast<std::size_t>(k.font) * 0x9E3779B1u) ^ (static_cast<std::size_t>(k.ink) << 7) ^
-               (static_cast<std::size_t>(k.bk) * 31u) ^ static_cast<std::size_t>(k.ratio);
+        return qHashMulti(0, k.text, k.font, k.ink, k.bk, k.ratio);
     }
 };
 constexpr std::size_t kTextCacheSize = 8192;  // boxes kept; all dropped when full
