@@ -13,6 +13,7 @@
 #include "shell/editor.h"
 #include "shell/frame.h"
 #include "shell/placeholder_views.h"
+#include "views/tree_layout.h"
 
 namespace kaldora {
 
@@ -107,41 +108,37 @@ std::string FrameEffects::ActiveEditorFile() {
 
 void FrameEffects::CloseAllChildren() { frame_.CloseChildren(); }
 
-void FrameEffects::OpenTreeWindow(Model&, const std::string& title) {
-    auto* w = new PlaceholderView(&frame_, PlaceholderView::Tree, QString::fromStdString(title));
+void FrameEffects::MakeTree(Model& M) {
+    if (M.generalized) kaldora::MakeGenTree(M);
+    else kaldora::MakeTree(M);
+}
+
+void FrameEffects::OpenTreeWindow(Model& M, const std::string& title) {
+    auto* w = new TTreeMDIChild(&frame_, *this, QString::fromStdString(title), M.counter);
     if (!w->Create()) w->Destroy();
 }
 
+std::vector<TTreeMDIChild*> FrameEffects::TreeWindows() const {
+    std::vector<TTreeMDIChild*> out;
+    for (platform::Window* w : frame_.MDIChildren())
+        if (auto* t = dynamic_cast<TTreeMDIChild*>(w); t && IsTreeTitle(t->WindowTitle)) out.push_back(t);
+    return out;
+}
+
+// The tree windows are found by their type and told apart by their titles;
+// the active child stays where it is, so nothing flickers on a step.
 void FrameEffects::PasTreeWindowsAan(Model& M) {
     MakeTree(M);
-    const QString before = QStringLiteral("Tree/Network before iteration %1").arg(M.counter);
-    const QString after = QStringLiteral("Tree/Network after iteration %1").arg(M.counter);
-    auto newTitle = [&](platform::Window* w) { return w->Caption().size() >= 14 && w->Caption()[13] == 'b' ? before : after; };
-    // the cycle visits every child at most once more than there are children
-    auto findTree = [&]() -> platform::Window* {
-        const std::size_t n = frame_.MDIChildren().size();
-        for (std::size_t i = 0; i <= n; ++i) {
-            platform::Window* a = frame_.GetActiveChild();
-            if (a && IsTreeTitle(a->Caption())) return a;
-            frame_.GetNextChild();
-        }
-        return nullptr;
-    };
-    if (frame_.TreeChilds >= 1) {
-        platform::Window* first = findTree();
-        if (!first) return;
-        const bool firstIsAfter = first->Caption()[13] == 'a';
-        first->SetCaption(newTitle(first));
-        if (frame_.TreeChilds > 1) {
-            frame_.GetNextChild();
-            if (platform::Window* second = findTree(); second && second != first) second->SetCaption(newTitle(second));
-        } else {
-            OpenTreeWindow(M, (firstIsAfter ? before : after).toStdString());
-        }
-    } else {
+    const QString before = TreeTitleBefore(M.counter);
+    const QString after = TreeTitleAfter(M.counter);
+    const std::vector<TTreeMDIChild*> trees = TreeWindows();
+    if (trees.empty()) {
         OpenTreeWindow(M, before.toStdString());
         OpenTreeWindow(M, after.toStdString());
+        return;
     }
+    for (TTreeMDIChild* t : trees) t->SetCaption(t->ShowsBefore() ? before : after);
+    if (trees.size() == 1) OpenTreeWindow(M, (trees[0]->ShowsBefore() ? after : before).toStdString());
 }
 
 void FrameEffects::PasWindowsAan(Model& M) {
@@ -156,17 +153,21 @@ void FrameEffects::PasAlleWindowsAan() {
 }
 
 void FrameEffects::VerwijderTreeWindows(Model&) {
-    // bounded: the counter only counts windows with tree titles
-    std::size_t guard = 4 * (frame_.MDIChildren().size() + 1);
-    while (frame_.TreeChilds > 0 && guard-- > 0) {
-        platform::Window* a = frame_.GetActiveChild();
-        if (a && a->Caption().leftJustified(10, QLatin1Char(' '), true) == QLatin1String("Tree/Netwo")) {
-            frame_.ActivateNextChild();
-            a->Destroy();
-        } else {
-            frame_.ActivateNextChild();
-        }
-    }
+    for (TTreeMDIChild* t : TreeWindows())
+        if (t->WindowTitle.leftJustified(10, QLatin1Char(' '), true) == QLatin1String("Tree/Netwo")) t->Destroy();
+}
+
+Model& FrameEffects::TreeModel() { return frame_.M; }
+void FrameEffects::TreeWindowOpened() {
+    frame_.IncTreeChilds();
+    frame_.IncTotalChilds();
+}
+void FrameEffects::TreeWindowClosed() {
+    frame_.DecTotalChilds();
+    frame_.DecTreeChilds();
+}
+void FrameEffects::EnableTool(int command, bool on) {
+    if (frame_.KaldoraToolbar) frame_.KaldoraToolbar->EnableTool(command, on);
 }
 
 void FrameEffects::OpenNetworkView(Model&) { frame_.StartNetwork(); }

@@ -1,4 +1,4 @@
-// Stand-ins for the tree, network and data windows until the views exist:
+// Stand-ins for the network and data windows until the views exist:
 // MDI children with the views' captions, counters, flags and menu effects,
 // that draw nothing but their background.
 #pragma once
@@ -11,7 +11,7 @@ class TMDIFileWindow;
 
 class PlaceholderView : public platform::MDIChild {
 public:
-    enum Kind { Tree, Network, Data };
+    enum Kind { Network, Data };
     PlaceholderView(TMDIFileWindow* frame, Kind kind, const QString& title);
     ~PlaceholderView() override;
     Kind kind() const { return kind_; }
@@ -26,9 +26,5 @@ private:
     TMDIFileWindow* frame_;
     Kind kind_;
 };
-
-// A child is a tree window when character 14 of its caption is 'a' or 'b'
-// and the caption ends in a digit.
-bool IsTreeTitle(const QString& title);
 
 }  // namespace kaldora
