@@ -186,6 +186,7 @@ platform::Window* TMDIFileWindow::GetNextChild() {
 
 void TMDIFileWindow::TileChildren() {
     platform::MDIFrame::TileChildren();
+    PlaceBeforeFirst(MDIChildren());
     M.VensterKeuze.indeling = Vensterindeling::NaastElkaar;
 }
 

@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <cstdio>
 
@@ -93,6 +94,43 @@ bool Save(const QImage& img, const QString& folder, const QString& name) {
     }
     std::printf("%s\n", qPrintable(path));
     return true;
+}
+
+// The two tree windows of a step-by-step run at iteration 2, tiled, in one
+// picture of the frame's MDI area: `problem` is run in a scratch folder in
+// tree mode (network = false) or network mode.
+bool TreeShots(TMDIFileApp& app, platform::ScriptedServices& services, const QString& out, const QString& problem,
+               bool generalized, bool network, bool dutch, const QString& name) {
+    TMDIFileWindow& frame = *app.MainWindow;
+    QTemporaryDir work;
+    if (!work.isValid()) return false;
+    const QString file = QFileInfo(problem).fileName();
+    QFile::copy(problem, QDir(work.path()).filePath(file));
+    const QString home = QDir::currentPath();
+    QDir::setCurrent(work.path());
+    if (dutch) frame.CMDutch(); else frame.CMEnglish();
+    TTransferBuffer& b = app.M.dialogBuffer;
+    b.Inputfile = file.toStdString();
+    b.Outputfile = "solution.out";
+    b.RBStapTree = network ? 0 : 1;
+    b.RBStapNetwork = network ? 1 : 0;
+    b.RBDirect = 0;
+    b.RBZuiver = generalized ? 0 : 1;
+    b.RBGeneralized = generalized ? 1 : 0;
+    b.RBInteger = 0;
+    services.dialogAnswers.push_back([](platform::Dialog&) { return platform::IDOK; });
+    frame.CMStartKaldora();
+    Settle();
+    frame.CMNextStap();
+    frame.TileChildren();
+    Settle();
+    const bool ok = Save(Framed(frame.MainWindow()), out, name);
+    frame.CMStopKaldora();
+    frame.CloseChildren();
+    services.boxes.clear();
+    Settle();
+    QDir::setCurrent(home);
+    return ok;
 }
 
 }  // namespace
@@ -177,6 +215,21 @@ int main(int argc, char** argv) {
     viewer.show();
     ok &= Save(Framed(&viewer), out, QStringLiteral("help.png"));
     viewer.hide();
+
+    // the tree windows of a step-by-step run at iteration 2
+    const QString examples = QFileInfo(problem).absolutePath();
+    const QString gen = QDir(examples).filePath(QStringLiteral("water1.gnp"));
+    for (bool dutch : {true, false}) {
+        const QString lang = dutch ? QStringLiteral("nl") : QStringLiteral("en");
+        for (bool network : {false, true}) {
+            const QString mode = network ? QStringLiteral("network") : QStringLiteral("tree");
+            ok &= TreeShots(app, services, out, problem, false, network, dutch,
+                            QStringLiteral("steps-pure-%1-%2.png").arg(mode, lang));
+            if (QFileInfo::exists(gen))
+                ok &= TreeShots(app, services, out, gen, true, network, dutch,
+                                QStringLiteral("steps-generalized-%1-%2.png").arg(mode, lang));
+        }
+    }
 
     if (!scratch.isEmpty()) QFile::remove(scratch);
     return ok ? 0 : 1;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <QMdiSubWindow>
+
 #include "pure/start.h"
 #include "views/numtext.h"
 #include "views/tree_layout.h"
@@ -98,6 +100,22 @@ void TekenArc(node node1, node node2, const TPointArray& c, int n, DC& dc) {
         dc.MoveTo(a.X, a.Y);
         dc.LineTo(b.X, b.Y);
     }
+}
+
+void PlaceBeforeFirst(const std::vector<platform::Window*>& children) {
+    TTreeMDIChild* before = nullptr;
+    TTreeMDIChild* after = nullptr;
+    for (platform::Window* w : children)
+        if (auto* t = dynamic_cast<TTreeMDIChild*>(w); t && IsTreeTitle(t->WindowTitle))
+            (t->ShowsBefore() ? before : after) = t;
+    if (!before || !after || !before->SubWindow() || !after->SubWindow()) return;
+    QWidget* b = before->SubWindow();
+    QWidget* a = after->SubWindow();
+    const QRect gb = b->geometry(), ga = a->geometry();
+    const bool inOrder = gb.top() == ga.top() ? gb.left() <= ga.left() : gb.top() < ga.top();
+    if (inOrder) return;
+    b->setGeometry(ga);
+    a->setGeometry(gb);
 }
 
 // ---------------------------------------------------------------- window

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 #include "model/model.h"
 #include "platform/mdiframe.h"
@@ -84,6 +85,10 @@ private:
 // The stored positions mapped to the pixels of a client area (nodes 0..n);
 // every coordinate within +-kPixelLimit.
 TPointArray TreePixels(const TPointArray& TC1, int n, int xsize, int ysize);
+// After tiling: the "before" window takes the place left of (or above) the
+// "after" window, so that a lesson reads in order.
+void PlaceBeforeFirst(const std::vector<platform::Window*>& children);
+
 // One connection of the tree layout: a half ellipse when another node lies
 // between the two on their common line, else a straight line.
 void TekenArc(node node1, node node2, const TPointArray& theCoord, int n, platform::DC& aDc);
