@@ -96,11 +96,11 @@ bool Save(const QImage& img, const QString& folder, const QString& name) {
     return true;
 }
 
-// The two tree windows of a step-by-step run at iteration 2, tiled, in one
-// picture of the frame's MDI area: `problem` is run in a scratch folder in
-// tree mode (network = false) or network mode.
+// The two tree windows of a step-by-step run at `iteration`, tiled, in a
+// picture of the frame: `problem` is run in a scratch folder in tree mode
+// (network = false) or network mode.
 bool TreeShots(TMDIFileApp& app, platform::ScriptedServices& services, const QString& out, const QString& problem,
-               bool generalized, bool network, bool dutch, const QString& name) {
+               bool generalized, bool network, bool dutch, int iteration, const QString& name) {
     TMDIFileWindow& frame = *app.MainWindow;
     QTemporaryDir work;
     if (!work.isValid()) return false;
@@ -121,7 +121,7 @@ bool TreeShots(TMDIFileApp& app, platform::ScriptedServices& services, const QSt
     services.dialogAnswers.push_back([](platform::Dialog&) { return platform::IDOK; });
     frame.CMStartKaldora();
     Settle();
-    frame.CMNextStap();
+    while (app.M.counter < iteration && !app.M.finished) frame.CMNextStap();
     frame.TileChildren();
     Settle();
     const bool ok = Save(Framed(frame.MainWindow()), out, name);
@@ -216,17 +216,18 @@ int main(int argc, char** argv) {
     ok &= Save(Framed(&viewer), out, QStringLiteral("help.png"));
     viewer.hide();
 
-    // the tree windows of a step-by-step run at iteration 2
+    // the tree windows of a step-by-step run: the pure example at iteration
+    // 2, the generalized one at iteration 4, where an arc closes a circuit
     const QString examples = QFileInfo(problem).absolutePath();
     const QString gen = QDir(examples).filePath(QStringLiteral("water1.gnp"));
     for (bool dutch : {true, false}) {
         const QString lang = dutch ? QStringLiteral("nl") : QStringLiteral("en");
         for (bool network : {false, true}) {
             const QString mode = network ? QStringLiteral("network") : QStringLiteral("tree");
-            ok &= TreeShots(app, services, out, problem, false, network, dutch,
+            ok &= TreeShots(app, services, out, problem, false, network, dutch, 2,
                             QStringLiteral("steps-pure-%1-%2.png").arg(mode, lang));
             if (QFileInfo::exists(gen))
-                ok &= TreeShots(app, services, out, gen, true, network, dutch,
+                ok &= TreeShots(app, services, out, gen, true, network, dutch, 4,
                                 QStringLiteral("steps-generalized-%1-%2.png").arg(mode, lang));
         }
     }

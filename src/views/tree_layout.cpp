@@ -14,6 +14,14 @@ std::int32_t Nint(double z) {
     return static_cast<std::int32_t>(r);
 }
 
+namespace {
+// The children of x follow each other in preorder, each after the subtree of
+// the one before. The root of a quasi-tree is never a child: its pred is the
+// other end of its circuit, and the walk past the last child comes back to
+// the root, which would otherwise count as a child for ever.
+bool IsChild(const Model& M, node y, node x, node wortel) { return M.pred[y] == x && y != x && y != wortel; }
+}  // namespace
+
 std::int32_t MaxDepth(const Model& M, node wortel, std::vector<std::int32_t>& depth) {
     depth[wortel] = 0;
     std::int32_t max = 0;
@@ -34,7 +42,7 @@ void Aantallast(const Model& M, node wortel, std::vector<std::int32_t>& aantlast
             aantlast[x] = 1;
         } else {
             std::int32_t sum = 0;
-            for (node y = M.thr[x]; M.pred[y] == x && y != x; y = M.thr[M.last[y]]) sum += aantlast[y];
+            for (node y = M.thr[x]; IsChild(M, y, x, wortel); y = M.thr[M.last[y]]) sum += aantlast[y];
             aantlast[x] = sum;
         }
     } while (x != wortel);
@@ -54,7 +62,7 @@ void PlaceComponent(Model& M, node wortel, const std::vector<std::int32_t>& dept
             --t;
         } else {
             std::int32_t sum = 0;
-            for (node y = M.thr[x]; M.pred[y] == x && y != x; y = M.thr[M.last[y]])
+            for (node y = M.thr[x]; IsChild(M, y, x, wortel); y = M.thr[M.last[y]])
                 sum += M.TC[y].X * aantlast[y];
             M.TC[x].X = aantlast[x] > 0 ? Nint(static_cast<double>(sum) / aantlast[x]) : 500;
         }
