@@ -310,37 +310,37 @@ void TTreeMDIChild::DrawTree(DC& dc, const TPointArray& TC1, const TRealarray& n
         }
     });
 
-    // 6. nodes and names
+    // 6. nodes and names; the discs go on top of every name, so that a long
+    // name written opaque never hides a node
     dc.SetTextColor(kRed);
     dc.SelectObject(SolidPen(kRed, 1));
     dc.SelectObject(platform::Brush::SolidBrush(kRed));
-    auto disc = [&](const TLongPoint& p) { dc.Ellipse(p.X - 3, p.Y - 3, p.X + 3, p.Y + 3); };
     walk([&](node root, node x) {
         const TLongPoint& p = P[x];
         const QString name = QString::fromStdString(x < M.nodename.size() ? M.nodename[x] : std::string());
-        const int m = static_cast<int>(name.size());
-        disc(p);
-        if (x == root) {
-            dc.TextOut(p.X - m - 2, p.Y - 8, name);
-        } else if (M.NamesInWindows) {
-            if (p.X < P[pred1[x]].X) dc.TextOut(p.X - m < 4 ? 2 : p.X - m - 2, p.Y, name);
-            else dc.TextOut(p.X + 3 + m > xsize - 5 ? xsize - m - 7 : p.X + 3, p.Y, name);
-        }
+        if (name.isEmpty() || (x != root && !M.NamesInWindows)) return;
+        // the name's width in pixels: a name left of its node ends 2 pixels
+        // before the disc, and the edge rules keep it inside the window
+        const int m = dc.GetTextExtent(name).width();
+        if (x == root) dc.TextOut(std::max(2, p.X - m - 2), p.Y - 8, name);
+        else if (p.X < P[pred1[x]].X) dc.TextOut(p.X - m < 4 ? 2 : p.X - m - 2, p.Y, name);
+        else dc.TextOut(p.X + 3 + m > xsize - 5 ? xsize - m - 7 : p.X + 3, p.Y, name);
     });
+    walk([&](node, node x) { dc.Ellipse(P[x].X - 3, P[x].Y - 3, P[x].X + 3, P[x].Y + 3); });
 }
 
 void TTreeMDIChild::DrawArcs(DC& dc, node r, node u, node v, node w, const TPointArray& P) {
     const Model& M = host_.TreeModel();
     dc.SelectObject(platform::StockBrush(platform::BLACK_BRUSH));
-    auto one = [&](QColor c, node a, node b, arcpointer arc) {
-        // a pair without an arc and with equal ends is no arc at all
-        if (a == b && !arc) return;
+    auto one = [&](QColor c, node a, node b) {
         dc.SelectObject(SolidPen(c, 2));
         if (a == b) Loop(dc, P[a], ysize);
         else TekenArc(a, b, P, M.n, dc);
     };
-    one(kRed, r, u, M.k);
-    one(kCyan, v, w, M.l);
+    // the leaving arc may be an artificial loop (no arc record): it is drawn
+    // all the same; a step without an entering arc draws none
+    one(kRed, r, u);
+    if (M.l) one(kCyan, v, w);
 }
 
 void TTreeMDIChild::WMLButtonDown(QPoint, int) {

@@ -1,0 +1,388 @@
+// The tree windows of a step-by-step run, seen as a user sees them: started
+// from the start dialog, stepped with F8, the menu item and the toolbar
+// button, their pixels read from grabbed images at the positions the layout
+// computes.
+#include "desktop.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <cmath>
+#include <functional>
+
+#include "pure/start.h"
+#include "run/dialogs/start_dialog.h"
+#include "views/tree_layout.h"
+#include "views/tree_window.h"
+
+namespace kaldora::test {
+namespace {
+
+const QRgb kWhite = qRgb(255, 255, 255);
+const QRgb kRed = qRgb(255, 0, 0);
+const QRgb kCyan = qRgb(0, 255, 255);
+const QRgb kGreen = qRgb(0, 255, 0);
+const QRgb kYellow = qRgb(255, 255, 0);
+const QRgb kGrey = qRgb(192, 192, 192);
+const QRgb kTeal = qRgb(0, 128, 128);
+const QRgb kBlack = qRgb(0, 0, 0);
+
+class TreeView : public Desktop {
+protected:
+    void copyIn(const QString& from, const QString& name) {
+        QFile src(from);
+        ASSERT_TRUE(src.open(QIODevice::ReadOnly)) << from.toStdString();
+        writeFile(name, src.readAll());
+    }
+    // Start in a step-by-step mode on `file` of the given kind.
+    void start(const QString& file, int mode, int kind) {
+        svc.dialogAnswers.push_back([file, mode, kind](platform::Dialog& d) {
+            d.SetDlgItemText(id_inputf, file);
+            d.CheckDlgButton(mode, true);
+            d.CheckDlgButton(kind, true);
+            return platform::IDOK;
+        });
+        choose(cm_StartKaldora);
+    }
+    std::vector<TTreeMDIChild*> trees() { return frame().Effects.TreeWindows(); }
+    TTreeMDIChild* tree(bool before) {
+        for (TTreeMDIChild* t : trees())
+            if (t->ShowsBefore() == before) return t;
+        return nullptr;
+    }
+    QImage grab(platform::Window* w) {
+        Settle();
+        return w->HWindow()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    // The pixel places of a window's layout.
+    TPointArray pixels(TTreeMDIChild* t, const TPointArray& tc) {
+        const platform::Rect rc = t->GetClientRect();
+        return TreePixels(tc, M().n, rc.width(), rc.height());
+    }
+    // Whether a pixel of colour c lies within r of (x, y).
+    static bool near(const QImage& img, int x, int y, QRgb c, int r = 1) {
+        for (int dy = -r; dy <= r; ++dy)
+            for (int dx = -r; dx <= r; ++dx) {
+                const int px = x + dx, py = y + dy;
+                if (px >= 0 && py >= 0 && px < img.width() && py < img.height() && img.pixel(px, py) == c) return true;
+            }
+        return false;
+    }
+    static int count(const QImage& img, const QRect& r, QRgb c) {
+        int k = 0;
+        for (int y = std::max(r.top(), 0); y <= std::min(r.bottom(), img.height() - 1); ++y)
+            for (int x = std::max(r.left(), 0); x <= std::min(r.right(), img.width() - 1); ++x) k += img.pixel(x, y) == c;
+        return k;
+    }
+    static QPoint along(const TLongPoint& a, const TLongPoint& b, double f) {
+        return QPoint(static_cast<int>(std::lround(a.X + f * (b.X - a.X))), static_cast<int>(std::lround(a.Y + f * (b.Y - a.Y))));
+    }
+    // The colour rule of the flows: grey above the upper bound, teal below
+    // the lower bound, yellow within.
+    QRgb flowColour(double flow, arcpointer p) {
+        double L = p->a, U = p->a + std::abs(p->cap);
+        if (M().generalized && p->flipped) {
+            L = -p->a - std::abs(p->cap);
+            U = -p->a;
+        }
+        return flow - U > 1e-8 ? kGrey : L - flow > 1e-8 ? kTeal : kYellow;
+    }
+    static QString isBeforeName(TTreeMDIChild* t) { return t->ShowsBefore() ? "before" : "after"; }
+    void pure() { copyIn(QStringLiteral(KALDORA_EXAMPLES "/prob01.znp"), "prob01.znp"); }
+};
+
+// Draws every tree window anew and returns the after window's picture.
+QImage Redrawn(TTreeMDIChild* t) {
+    t->Invalidate(true);
+    t->UpdateWindow();
+    Settle();
+    return t->HWindow()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(TreeView, AStepShowsTheSavedTreeBeforeAndTheNewTreeAfterWithTheirArcsFlowsAndNodes) {
+    pure();
+    start("prob01.znp", id_staptree, id_zuiver);
+    const TNodearray predBefore = M().pred;
+    const TPointArray tcBefore = M().TC;
+    key(Qt::Key_F8);
+    ASSERT_EQ(M().counter, 2);
+    // the before window shows what the step started from
+    EXPECT_EQ(M().oldpred, predBefore);
+    for (int x = 0; x <= M().n; ++x) EXPECT_EQ(M().oldTC[x].X, tcBefore[x].X);
+    TTreeMDIChild* before = tree(true);
+    TTreeMDIChild* after = tree(false);
+    ASSERT_TRUE(before && after);
+    EXPECT_EQ(before->Caption(), "Tree/Network before iteration 2");
+    EXPECT_EQ(after->Caption(), "Tree/Network after iteration 2");
+    EXPECT_EQ(before->GetClassName(), "TreeWindow");
+
+    struct View { TTreeMDIChild* w; const TPointArray& tc; const TNodearray& pred; const TPointerArray& pre;
+                  const TRealarray& netcap; const TNodearray& thr; const TNodearray& ithr; };
+    const Model& m = M();
+    for (const View& v : {View{before, m.oldTC, m.oldpred, m.oldpre, m.oldnetcap, m.oldthr, m.oldithr},
+                          View{after, m.TC, m.pred, m.pre, m.netcap, m.thr, m.ithr}}) {
+        SCOPED_TRACE(v.w->Caption().toStdString());
+        const QImage img = grab(v.w);
+        if (qEnvironmentVariableIsSet("TV_SAVE")) img.save(QStringLiteral("/tmp/tv_%1.png").arg(isBeforeName(v.w)));
+        const TPointArray P = pixels(v.w, v.tc);
+        const bool isBefore = v.w == before;
+        // node discs red at their places
+        for (int x = 0; x <= m.n; ++x) EXPECT_EQ(img.pixel(P[x].X, P[x].Y), kRed) << "node " << x;
+        // tree arcs white, a quarter of the way from the node to its pred
+        auto pivotPair = [&](int a, int b) {
+            return (a == m.r && b == m.u) || (a == m.u && b == m.r) || (a == m.v && b == m.w) || (a == m.w && b == m.v);
+        };
+        for (int x = 1; x <= m.n; ++x) {
+            if (pivotPair(x, v.pred[x])) continue;
+            QPoint q = along(P[x], P[v.pred[x]], 0.25);
+            EXPECT_TRUE(near(img, q.x(), q.y(), kWhite)) << "tree arc " << x << "-" << v.pred[x];
+        }
+        // the leaving arc red, the entering arc cyan (drawn last, on top)
+        QPoint lq = along(P[m.r], P[m.u], 0.3);
+        QPoint eq = along(P[m.v], P[m.w], 0.3);
+        EXPECT_TRUE(near(img, eq.x(), eq.y(), kCyan)) << "entering arc";
+        if (!pivotPair(m.r, m.v) || !pivotPair(m.u, m.w)) EXPECT_TRUE(near(img, lq.x(), lq.y(), kRed)) << "leaving arc";
+        // in the before window the leaving arc is a tree arc, in the after one the entering arc
+        EXPECT_EQ(v.pred[m.r] == m.u || v.pred[m.u] == m.r, isBefore);
+        EXPECT_EQ(v.pred[m.v] == m.w || v.pred[m.w] == m.v, !isBefore);
+        // flows of the tree arcs written at their middle, coloured by their bounds
+        int labels = 0;
+        for (int x = 1; x <= m.n; ++x) {
+            arcpointer p = v.pre[x];
+            if (!p || p->v == 0 || p->w == 0) continue;
+            double flow = Bepaalstroom(p, v.pre, v.netcap, false);
+            if (std::abs(flow) < 1e-8) flow = 0;
+            const QRect box((P[p->v].X + P[p->w].X) / 2 + 2, (P[p->v].Y + P[p->w].Y) / 2, 34, 14);
+            EXPECT_GT(count(img, box, flowColour(flow, p)), 6) << "flow of " << x;
+            ++labels;
+        }
+        EXPECT_GT(labels, 0);
+    }
+    // names off: only the roots keep theirs, and the thread shows between the
+    // nodes of one level, where names would cover it
+    choose(cm_NamesInWindows);
+    ASSERT_FALSE(M().NamesInWindows);
+    for (const View& v : {View{before, m.oldTC, m.oldpred, m.oldpre, m.oldnetcap, m.oldthr, m.oldithr},
+                          View{after, m.TC, m.pred, m.pre, m.netcap, m.thr, m.ithr}}) {
+        SCOPED_TRACE(v.w->Caption().toStdString());
+        const QImage img = Redrawn(v.w);
+        const TPointArray P = pixels(v.w, v.tc);
+        for (int x = 1; x <= m.n; ++x)
+            EXPECT_LT(count(img, QRect(P[x].X + 4, P[x].Y + 2, 30, 12), kRed), 3) << "no name at " << x;
+        EXPECT_GT(count(img, QRect(P[0].X - 40, P[0].Y - 8, 38, 14), kRed), 3) << "the root's name";
+        // the flow labels of the tree arcs, written over the thread
+        std::vector<QRect> labels;
+        for (int x = 1; x <= m.n; ++x)
+            if (arcpointer p = v.pre[x])
+                labels.push_back(QRect((P[p->v].X + P[p->w].X) / 2, (P[p->v].Y + P[p->w].Y) / 2 - 2, 44, 18));
+        // the thread: green, "Thread" written top left
+        EXPECT_GT(count(img, QRect(5, 20, 50, 14), kGreen), 10);
+        int onThread = 0, links = 0;
+        for (int x = v.thr[0]; x != 0; x = v.thr[x]) {
+            const TLongPoint a = P[x], b = P[v.ithr[x]];
+            QPoint q;
+            if (a.X != b.X && a.Y != b.Y) {
+                // the quarter through the upper left of the pair's box
+                const int dx = std::abs(a.X - b.X), dy = std::abs(a.Y - b.Y);
+                const int cx = std::max(a.X, b.X), cy = std::max(a.Y, b.Y);
+                q = QPoint(static_cast<int>(cx - dx / std::sqrt(2.0)), static_cast<int>(cy - dy / std::sqrt(2.0)));
+            } else if (a.X == b.X) {
+                const int cx = a.X + (a.Y - b.Y) * 8 / 5, cy = (a.Y + b.Y) / 2;
+                const int R = static_cast<int>(std::nearbyint(std::hypot(cy - a.Y, cx - a.X)));
+                q = QPoint(cx - R, cy);  // the arc runs counter-clockwise through the circle's left point
+            } else {
+                const int cx = std::abs(a.X + b.X) / 2, cy = a.Y - (a.X - b.X) * 8 / 5;
+                const int R = static_cast<int>(std::nearbyint(std::hypot(cy - a.Y, cx - a.X)));
+                q = QPoint(cx, cy + R);  // through the circle's bottom point
+            }
+            if (std::any_of(labels.begin(), labels.end(), [&](const QRect& r) { return r.contains(q); })) continue;
+            ++links;
+            const bool green = near(img, q.x(), q.y(), kGreen, 2);
+            onThread += green;
+            if (!green) ADD_FAILURE() << "thread link " << v.ithr[x] << "-" << x << " not green at " << q.x() << "," << q.y();
+        }
+        EXPECT_GT(links, 3);
+        EXPECT_EQ(onThread, links) << "thread points found green";
+    }
+}
+
+TEST_F(TreeView, PaintingATinyWindowLeavesTheStoredLayoutAndTheNormalPictureAsTheyWere) {
+    pure();
+    start("prob01.znp", id_staptree, id_zuiver);
+    key(Qt::Key_F8);
+    TTreeMDIChild* after = tree(false);
+    ASSERT_TRUE(after);
+    const QImage normal = Redrawn(after);
+    const TPointArray tc = M().TC, old = M().oldTC;
+    const std::size_t dialogs = svc.dialogs.size();
+    QWidget* sub = after->SubWindow();
+    const QSize full = sub->size();
+    const int frameH = sub->height() - after->GetClientRect().height();
+    for (int h : {60, 57, 56, 50, 41, 20, 1}) {
+        sub->resize(full.width(), frameH + h);
+        Settle();
+        ASSERT_EQ(after->GetClientRect().height(), h);
+        const QImage small = Redrawn(after);
+        // a band of 56 pixels or less: nothing below the captions
+        if (h <= 56)
+            EXPECT_EQ(count(small, QRect(0, 36, small.width(), h), kBlack), small.width() * std::max(h - 36, 0)) << h;
+        // a click there opens nothing and divides by nothing
+        QTest::mouseClick(after->HWindow(), Qt::LeftButton, {}, QPoint(10, h - 1));
+        EXPECT_EQ(svc.dialogs.size(), dialogs);
+    }
+    for (int x = 0; x <= M().n; ++x) {
+        EXPECT_EQ(M().TC[x].X, tc[x].X);
+        EXPECT_EQ(M().TC[x].Y, tc[x].Y);
+        EXPECT_EQ(M().oldTC[x].Y, old[x].Y);
+    }
+    sub->resize(full);
+    Settle();
+    EXPECT_EQ(Redrawn(after), normal);
+}
+
+TEST_F(TreeView, ANodeFarOutsideIsDrawnTowardsItWithoutWrappingAround) {
+    pure();
+    start("prob01.znp", id_staptree, id_zuiver);
+    key(Qt::Key_F8);
+    TTreeMDIChild* after = tree(false);
+    ASSERT_TRUE(after);
+    // a leaf of the tree, moved very far to the right
+    int leaf = 0;
+    for (int x = 1; x <= M().n; ++x)
+        if (M().last[x] == x && M().pred[x] != 0) leaf = x;
+    ASSERT_NE(leaf, 0);
+    M().TC[leaf].X = 2000000000;
+    QElapsedTimer clock;
+    clock.start();
+    const QImage img = Redrawn(after);
+    EXPECT_LT(clock.elapsed(), 5000);
+    const TPointArray P = pixels(after, M().TC);
+    EXPECT_EQ(P[leaf].X, kPixelLimit);
+    // the tree arc from the leaf's pred runs to the right edge, at the height
+    // the line has there
+    const TLongPoint a = P[M().pred[leaf]];
+    const double slope = double(P[leaf].Y - a.Y) / (P[leaf].X - a.X);
+    int found = 0;
+    for (int x = a.X + 10; x < img.width() - 2; x += 7) found += near(img, x, int(std::lround(a.Y + slope * (x - a.X))), kWhite, 1);
+    EXPECT_GT(found, (img.width() - 2 - a.X - 10) / 7 - 2);
+}
+
+TEST_F(TreeView, NextStepByKeyMenuAndToolbarRetitlesBothWindowsWithoutActivatingThem) {
+    pure();
+    start("prob01.znp", id_staptree, id_zuiver);
+    ASSERT_EQ(trees().size(), 2u);
+    platform::Window* active = frame().GetActiveChild();
+    int activations = 0;
+    QObject::connect(frame().MDIClient(), &QMdiArea::subWindowActivated, [&] { ++activations; });
+    const std::function<void()> steps[] = {[&] { key(Qt::Key_F8); }, [&] { choose(cm_NextStap); },
+                                           [&] { click(cm_NextStap); }};
+    int counter = M().counter;
+    for (const auto& step : steps) {
+        step();
+        ++counter;
+        ASSERT_EQ(M().counter, counter);
+        EXPECT_EQ(tree(true)->Caption(), TreeTitleBefore(counter));
+        EXPECT_EQ(tree(false)->Caption(), TreeTitleAfter(counter));
+        EXPECT_EQ(frame().GetActiveChild(), active);
+    }
+    EXPECT_EQ(activations, 0);
+    EXPECT_EQ(frame().TreeChilds, 2);
+    // tiled, the before window stands left of the after window
+    choose(cm_TileChildren);
+    EXPECT_LT(tree(true)->SubWindow()->geometry().left(), tree(false)->SubWindow()->geometry().left());
+    EXPECT_EQ(M().VensterKeuze.indeling, Vensterindeling::NaastElkaar);
+    // resizing by hand marks the arrangement hand-made
+    tree(true)->SubWindow()->resize(300, 200);
+    Settle();
+    EXPECT_EQ(M().VensterKeuze.indeling, Vensterindeling::Trapsgewijs);
+}
+
+TEST_F(TreeView, AGeneralizedRunDrawsLoopsRightOfTheirRootsAndTheDottedCircuitLink) {
+    copyIn(QStringLiteral(KALDORA_EXAMPLES "/water1.gnp"), "water1.gnp");
+    start("water1.gnp", id_staptree, id_generalized);
+    bool sawLoop = false, sawCircuit = false;
+    for (int step = 0; step < 6 && !M().finished; ++step) {
+        for (TTreeMDIChild* t : trees()) {
+            const bool b = t->ShowsBefore();
+            const TPointArray& tc = b ? M().oldTC : M().TC;
+            const TNodearray& pred = b ? M().oldpred : M().pred;
+            const QImage img = grab(t);
+            if (qEnvironmentVariableIsSet("TV_SAVE")) img.save(QStringLiteral("/tmp/tv_gen%1_%2.png").arg(step).arg(isBeforeName(t)));
+            const TPointArray P = pixels(t, tc);
+            const int ysize = t->GetClientRect().height();
+            for (wortelwijzer q = b ? M().oldwortel : M().firstwortel; q; q = q->next) {
+                const node x = q->wortel;
+                const TLongPoint p = P[x];
+                if (pred[x] == x) {
+                    // the circle right of the node: its right end white, nothing left of the node
+                    const bool leaving = !M().finished && M().r == x && M().u == x;
+                    const bool entering = !M().finished && M().v == x && M().w == x;
+                    const QRgb c = entering ? kCyan : leaving ? kRed : kWhite;
+                    EXPECT_TRUE(near(img, p.X + ysize / 20 - 1, p.Y, c, 1)) << t->Caption().toStdString() << " loop at " << x;
+                    EXPECT_TRUE(near(img, p.X + ysize / 40, p.Y - ysize / 40, c, 1)) << "loop top at " << x;
+                    EXPECT_FALSE(near(img, p.X - ysize / 40, p.Y - ysize / 40, c, 1)) << "loop on the left of " << x;
+                    sawLoop = true;
+                } else {
+                    // the dotted link to the other end of the circuit: white dots and black gaps
+                    int white = 0, dark = 0;
+                    for (double f = 0.3; f < 0.7; f += 0.01) {
+                        QPoint s = along(p, P[pred[x]], f);
+                        (img.pixel(s) == kWhite ? white : dark) += 1;
+                    }
+                    EXPECT_GT(white, 4) << t->Caption().toStdString();
+                    EXPECT_GT(dark, 4) << t->Caption().toStdString();
+                    sawCircuit = true;
+                }
+            }
+        }
+        key(Qt::Key_F8);
+    }
+    EXPECT_TRUE(sawLoop);
+    EXPECT_TRUE(sawCircuit);
+}
+
+TEST_F(TreeView, AQuasiTreeWhoseRootIsTheLastChildOfItsCircuitNodeIsLaidOut) {
+    copyIn(QStringLiteral(KALDORA_FIXTURES "/gen_circuit_root_layout.gnp"), "circuit.gnp");
+    start("circuit.gnp", id_staptree, id_generalized);
+    ASSERT_EQ(trees().size(), 2u);
+    const TTreeMDIChild* after = tree(false);
+    const QImage img = grab(const_cast<TTreeMDIChild*>(after));
+    const TPointArray P = pixels(const_cast<TTreeMDIChild*>(after), M().TC);
+    for (int x = 1; x <= M().n; ++x) EXPECT_EQ(img.pixel(P[x].X, P[x].Y), kRed) << x;
+}
+
+TEST_F(TreeView, SolveFastAndARunSolvedAtOnceLeaveNoTreeWindows) {
+    pure();
+    start("prob01.znp", id_staptree, id_zuiver);
+    frame().OpenEditor(QString());
+    key(Qt::Key_F8);
+    EXPECT_EQ(frame().TreeChilds, 2);
+    choose(cm_SolveFast);
+    EXPECT_EQ(frame().TreeChilds, 0);
+    EXPECT_TRUE(trees().empty());
+    EXPECT_EQ(frame().MDIChildren().size(), 1u);  // the editor stays
+    ASSERT_EQ(svc.boxes.size(), 1u);
+    start("prob01.znp", id_direct, id_zuiver);
+    EXPECT_EQ(frame().TreeChilds, 0);
+    EXPECT_TRUE(M().finished);
+}
+
+TEST_F(TreeView, AnIntegerRunStepByStepKeepsItsTreeWindowsInStepWithTheSearch) {
+    copyIn(QStringLiteral(KALDORA_FIXTURES "/integer/branch.inp"), "branch.inp");
+    start("branch.inp", id_staptree, id_integer);
+    bool removed = false;
+    for (int i = 0; i < 400 && svc.boxes.empty(); ++i) {
+        key(Qt::Key_F8);
+        const auto t = trees();
+        EXPECT_EQ(static_cast<int>(t.size()), frame().TreeChilds);
+        if (t.empty()) removed = true;
+        for (TTreeMDIChild* w : t) EXPECT_TRUE(w->Caption().endsWith(QString::number(M().counter))) << i;
+    }
+    ASSERT_EQ(svc.boxes.size(), 1u);
+    EXPECT_EQ(svc.boxes[0].style, platform::MB_OK | platform::MB_ICONINFORMATION);
+    EXPECT_TRUE(M().intoptimal);
+    EXPECT_TRUE(removed || frame().TreeChilds == 0);
+}
+
+}  // namespace
+}  // namespace kaldora::test
