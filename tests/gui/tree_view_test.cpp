@@ -257,7 +257,11 @@ TEST_F(TreeView, ANodeFarOutsideIsDrawnTowardsItWithoutWrappingAround) {
     const QImage img = Redrawn(after);
     EXPECT_LT(clock.elapsed(), 5000);
     const TPointArray P = pixels(after, M().TC);
-    EXPECT_EQ(P[leaf].X, kPixelLimit);
+    // the thread link from the node before it in preorder still reaches out
+    // to it: the quarter ellipse ends at the lower left corner of their box
+    const node before = M().ithr[leaf];
+    ASSERT_NE(P[before].Y, P[leaf].Y);
+    EXPECT_GT(count(img, QRect(P[before].X, std::max(P[before].Y, P[leaf].Y) - 12, 80, 14), kGreen), 10);
     // the tree arc from the leaf's pred runs to the right edge, at the height
     // the line has there
     const TLongPoint a = P[M().pred[leaf]];
