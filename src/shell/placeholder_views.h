@@ -1,6 +1,6 @@
-// Stand-ins for the network and data windows until the views exist:
-// MDI children with the views' captions, counters, flags and menu effects,
-// that draw nothing but their background.
+// Stand-ins for the data window until the view exists:
+// MDI children with the views' captions, icons and kinds (by which the frame
+// counts them and sets the commands), that draw nothing but their background.
 #pragma once
 
 #include "platform/mdiframe.h"
@@ -11,20 +11,18 @@ class TMDIFileWindow;
 
 class PlaceholderView : public platform::MDIChild {
 public:
-    enum Kind { Network, Data };
-    PlaceholderView(TMDIFileWindow* frame, Kind kind, const QString& title);
-    ~PlaceholderView() override;
-    Kind kind() const { return kind_; }
+    enum ViewKind { Data };
+    PlaceholderView(TMDIFileWindow* frame, ViewKind kind, const QString& title);
+    ViewKind kind() const { return kind_; }
+    platform::ChildKind Kind() const override;
     QString GetClassName() const override;
     void WMSize(QSize) override;
-    void WMActivate(bool active) override;
 
-    static constexpr const char* kNetworkTitle = "Network after last iteration";
     static constexpr const char* kDataTitle = "Data after last iteration";
 
 private:
     TMDIFileWindow* frame_;
-    Kind kind_;
+    ViewKind kind_;
 };
 
 }  // namespace kaldora

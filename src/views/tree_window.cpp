@@ -7,6 +7,9 @@
 #include <QMdiSubWindow>
 
 #include "pure/start.h"
+#include "views/info_boxes.h"
+#include "views/net_layout.h"
+#include "views/network_draw.h"
 #include "views/numtext.h"
 #include "views/tree_layout.h"
 
@@ -16,14 +19,6 @@ using platform::DC;
 using platform::Pen;
 
 namespace {
-
-const QColor kWhite(255, 255, 255);
-const QColor kRed(255, 0, 0);
-const QColor kCyan(0, 255, 255);
-const QColor kGreen(0, 255, 0);
-const QColor kYellow(255, 255, 0);
-const QColor kGrey(192, 192, 192);
-const QColor kTeal(0, 128, 128);
 
 // The band of the picture: 40 pixels on top, 16 below.
 constexpr int kTop = 40;
@@ -37,18 +32,6 @@ int Clamp(double z) {
 
 // Pascal's div: the quotient truncated toward zero.
 int Div(int a, int b) { return b == 0 ? 0 : a / b; }
-
-// Grey above the upper bound, teal below the lower bound, yellow within.
-void FlowColour(DC& dc, double flow, arcpointer tak, bool generalized) {
-    double L = tak->a, U = tak->a + std::abs(tak->cap);
-    if (generalized && tak->flipped) {
-        L = -tak->a - std::abs(tak->cap);
-        U = -tak->a;
-    }
-    if (flow - U > eps) dc.SetTextColor(kGrey);
-    else if (L - flow > eps) dc.SetTextColor(kTeal);
-    else dc.SetTextColor(kYellow);
-}
 
 Pen SolidPen(QColor c, int width) { return Pen{platform::PS_SOLID, width, c}; }
 
@@ -125,10 +108,9 @@ TTreeMDIChild::TTreeMDIChild(platform::MDIFrame* aParent, TreeWindowHost& host, 
     Attr.icon = platform::LoadIcon(QStringLiteral("TreeICON"));
     Attr.cursor = platform::LoadCursor(QStringLiteral("MoveNodeCURSOR"));
     Attr.background = Qt::black;
-    host_.TreeWindowOpened();
 }
 
-TTreeMDIChild::~TTreeMDIChild() { host_.TreeWindowClosed(); }
+TTreeMDIChild::~TTreeMDIChild() = default;
 
 void TTreeMDIChild::SetCaption(const QString& title) {
     WindowTitle = title;
@@ -140,11 +122,6 @@ bool TTreeMDIChild::ShowsBefore() const { return !(WindowTitle.size() >= 14 && W
 void TTreeMDIChild::WMSize(QSize) {
     // a user-resized arrangement is not tiled again by the next start
     host_.TreeModel().VensterKeuze.indeling = Vensterindeling::Trapsgewijs;
-}
-
-void TTreeMDIChild::WMActivate(bool active) {
-    const Model& M = host_.TreeModel();
-    host_.EnableTool(cm_MultInNetworkTool, active && M.generalized && M.TekenNetwerk);
 }
 
 bool TTreeMDIChild::WMCommand(int id) {
@@ -165,19 +142,28 @@ void TTreeMDIChild::Paint(DC& dc, const platform::Rect&, bool) {
     const platform::Rect rc = GetClientRect();
     xsize = rc.width();
     ysize = rc.height();
+    const bool before = ShowsBefore();
     if (M.TekenNetwerk) {
-        if (!M.NWCbekend) host_.EnsureNetworkCoordinates();
-        // the network picture and its overlays come from the network drawing
-        dc.SelectObject(SolidPen(Qt::black, 1));
-        dc.SelectObject(platform::StockBrush(platform::BLACK_BRUSH));
-        dc.Rectangle(0, 0, xsize, ysize);
-    } else if (!ShowsBefore()) {
+        if (!M.NWCbekend) BerekenCoord(M);
+        // the network with the pivot overlays; the overlays take the pixel
+        // copy the drawing made
+        const NetPixels px = before ? DrawNetwork(dc, M, xsize, ysize, SoortNetwerk::Stroom, MultInNetwerk, M.oldpre,
+                                                  M.oldnetcap, M.oldpot)
+                                    : DrawNetwork(dc, M, xsize, ysize, SoortNetwerk::Stroom, MultInNetwerk, M.pre,
+                                                  M.netcap, M.pot);
+        if (px.drawable) {
+            if (before) TekenCircuit(dc, M, px, M.r, M.u, M.v, M.w);
+            TekenInEnUitTak(dc, M, px, M.r, M.u, M.v, M.w, before, MultInNetwerk);
+        }
+        if (before) BijSchriftCircuit(dc, M);
+    } else if (!before) {
         DrawTree(dc, M.TC, M.netcap, M.thr, M.ithr, M.pred, M.pre, M.maxdiepte, M.r, M.u, M.v, M.w, false,
                  M.firstwortel);
     } else {
         DrawTree(dc, M.oldTC, M.oldnetcap, M.oldthr, M.oldithr, M.oldpred, M.oldpre, M.oldmaxdiepte, M.r, M.u, M.v,
                  M.w, true, M.oldwortel);
     }
+    BijSchriftInEnUitTak(dc, M, M.r, M.u, M.v, M.w, M.k, M.l);
 }
 
 void TTreeMDIChild::DrawTree(DC& dc, const TPointArray& TC1, const TRealarray& netcap1, const TNodearray& thr1,
@@ -206,7 +192,7 @@ void TTreeMDIChild::DrawTree(DC& dc, const TPointArray& TC1, const TRealarray& n
     };
 
     // 2. tree arcs
-    const Pen white = SolidPen(kWhite, 2);
+    const Pen white = SolidPen(netcolor::white, 2);
     dc.SelectObject(white);
     walk([&](node root, node x) {
         dc.MoveTo(P[x].X, P[x].Y);
@@ -214,7 +200,7 @@ void TTreeMDIChild::DrawTree(DC& dc, const TPointArray& TC1, const TRealarray& n
         if (gen && p == x) {
             Loop(dc, P[x], ysize);
         } else if (gen && x == root) {
-            dc.SelectObject(Pen{platform::PS_DOT, 1, kWhite});
+            dc.SelectObject(Pen{platform::PS_DOT, 1, netcolor::white});
             if (CurvedRootLink(P, n, x, p)) {
                 const int h = std::abs(Div(P[x].Y - P[p].Y, 10));
                 const int t = std::min(P[x].Y, P[p].Y), b = std::max(P[x].Y, P[p].Y);
@@ -232,9 +218,9 @@ void TTreeMDIChild::DrawTree(DC& dc, const TPointArray& TC1, const TRealarray& n
     if (!M.finished) DrawArcs(dc, r, u, v, w, P);
 
     // 4. thread
-    dc.SetTextColor(kGreen);
+    dc.SetTextColor(netcolor::green);
     dc.TextOut(5, 20, QStringLiteral("Thread"));
-    dc.SelectObject(SolidPen(kGreen, 2));
+    dc.SelectObject(SolidPen(netcolor::green, 2));
     const double level = ysize / 1000.0 * 900.0 / std::max<int>(maxdiepte1, 1);  // one depth level, pixels
     for (wortelwijzer q = eerstewortel; q; q = q->next) {
         const node root = q->wortel;
@@ -245,7 +231,7 @@ void TTreeMDIChild::DrawTree(DC& dc, const TPointArray& TC1, const TRealarray& n
             const bool label = gen ? pre1[x] == nullptr : (pred1[x] == root && x != root);
             if (label) {
                 const double val = netcap1[x];
-                dc.SetTextColor(val > 0 ? kGrey : val < 0 ? kTeal : kYellow);
+                dc.SetTextColor(val > 0 ? netcolor::grey : val < 0 ? netcolor::teal : netcolor::yellow);
                 if (gen) OutTextReal(dc, X.X + 8, X.Y - 16, val, 1, 1);
                 else OutTextReal(dc, (P[pred1[x]].X + X.X) / 2 + 2, (P[pred1[x]].Y + X.Y) / 2, val, 1, 1);
             }
@@ -299,7 +285,7 @@ void TTreeMDIChild::DrawTree(DC& dc, const TPointArray& TC1, const TRealarray& n
         if (!p) return;
         double flow = Bepaalstroom(p, pre1, netcap1, gen);
         if (std::abs(flow) < eps) flow = 0;
-        FlowColour(dc, flow, p, gen);
+        KleurBepalingStroom(dc, M, flow, p);
         const node px = pred1[x];
         if (px == x) {
             OutTextReal(dc, P[p->v].X + 8, P[p->v].Y - 16, flow, 1, 1);
@@ -312,9 +298,9 @@ void TTreeMDIChild::DrawTree(DC& dc, const TPointArray& TC1, const TRealarray& n
 
     // 6. nodes and names; the discs go on top of every name, so that a long
     // name written opaque never hides a node
-    dc.SetTextColor(kRed);
-    dc.SelectObject(SolidPen(kRed, 1));
-    dc.SelectObject(platform::Brush::SolidBrush(kRed));
+    dc.SetTextColor(netcolor::red);
+    dc.SelectObject(SolidPen(netcolor::red, 1));
+    dc.SelectObject(platform::Brush::SolidBrush(netcolor::red));
     walk([&](node root, node x) {
         const TLongPoint& p = P[x];
         const QString name = QString::fromStdString(x < M.nodename.size() ? M.nodename[x] : std::string());
@@ -339,14 +325,47 @@ void TTreeMDIChild::DrawArcs(DC& dc, node r, node u, node v, node w, const TPoin
     };
     // the leaving arc may be an artificial loop (no arc record): it is drawn
     // all the same; a step without an entering arc draws none
-    one(kRed, r, u);
-    if (M.l) one(kCyan, v, w);
+    one(netcolor::red, r, u);
+    if (M.l) one(netcolor::cyan, v, w);
 }
 
-void TTreeMDIChild::WMLButtonDown(QPoint, int) {
+void TTreeMDIChild::WMLButtonDown(QPoint p, int) {
     const platform::Rect rc = GetClientRect();
     xsize = rc.width();
     ysize = rc.height();
+    Model& M = host_.TreeModel();
+    const bool old = ShowsBefore();
+    // no drawing area below the captions: nothing drawn, nothing to hit
+    const int band = M.TekenNetwerk ? kNetTopBand : kBand;
+    if (ysize <= band || xsize <= 0) return;
+    const TLongPoint click{Nint(p.x() * 1000.0 / xsize), Nint((p.y() - kTop) * 1000.0 / (ysize - band))};
+    const TPointArray& coords = M.TekenNetwerk ? M.NWC : old ? M.oldTC : M.TC;
+    // the nearest node, the lowest number on a tie
+    node best = 0;
+    double dBest = 1e8;
+    for (int x = 1; x <= M.n && x < static_cast<int>(coords.size()); ++x)
+        if (const double d = AfstandTotKnoop(click, coords[x]); d < dBest) {
+            dBest = d;
+            best = static_cast<node>(x);
+        }
+    if (best != 0 && dBest < kNodeHit) {
+        TNodeInfoDialog box(HWindow(), NodeInfoName(M), M, best, old);
+        host_.RunDialog(box);
+        return;
+    }
+    // else the nearest arc, the first one met on a tie
+    arcpointer arc = nullptr;
+    double dArc = 1e8;
+    for (int x = 1; x <= M.n && x < static_cast<int>(M.print.size()); ++x)
+        for (arcpointer q = M.print[x]; q; q = q->succ)
+            if (const double d = AfstandTotTak(click, coords, q->v, q->w, xsize, ysize); d < dArc) {
+                dArc = d;
+                arc = q;
+            }
+    if (arc && dArc < kArcHit) {
+        TArcInfoDialog box(HWindow(), ArcInfoName(M), M, arc);
+        host_.RunDialog(box);
+    }
 }
 
 }  // namespace kaldora

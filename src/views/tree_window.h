@@ -19,20 +19,19 @@
 
 namespace kaldora {
 
-// What a tree window needs from the frame it lives in: the model, the
-// window counters and the toolbar tool of the multipliers, the info boxes.
+namespace platform {
+class Dialog;
+}
+
+// What a tree window needs from the frame it lives in: the model and the
+// modal info boxes. The frame counts its children by kind and sets the
+// multipliers tool for the active tree window itself.
 class TreeWindowHost {
 public:
     virtual ~TreeWindowHost() = default;
     virtual Model& TreeModel() = 0;
-    virtual void TreeWindowOpened() {}  // raises TreeChilds and TotalChilds
-    virtual void TreeWindowClosed() {}  // lowers them
-    virtual void EnableTool(int /*command*/, bool /*on*/) {}
-    // Modal info boxes on a node or an arc; `old`: the saved state.
-    virtual void NodeInfo(node /*x*/, bool /*old*/) {}
-    virtual void ArcInfo(arcpointer /*arc*/, bool /*old*/) {}
-    // Makes the network coordinates when they are not known yet (network mode).
-    virtual void EnsureNetworkCoordinates() {}
+    // Runs a dialog modally; its result.
+    virtual int RunDialog(platform::Dialog& d) = 0;
 };
 
 constexpr int cm_MultInNetworkTool = 225;
@@ -52,11 +51,11 @@ public:
     TTreeMDIChild(platform::MDIFrame* aParent, TreeWindowHost& host, const QString& aTitle, int ChildNum);
     ~TTreeMDIChild() override;
 
+    platform::ChildKind Kind() const override { return platform::ChildKind::TreeView; }
     QString GetClassName() const override { return QStringLiteral("TreeWindow"); }
     void SetCaption(const QString& title) override;
     void Paint(platform::DC& dc, const platform::Rect& invalid, bool erase) override;
     void WMSize(QSize size) override;
-    void WMActivate(bool active) override;
     void WMLButtonDown(QPoint p, int keys) override;
     bool WMCommand(int id) override;
     void CMMultInNetwork();

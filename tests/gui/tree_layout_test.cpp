@@ -74,7 +74,9 @@ TEST(TreeLayout, APathOfDepthDSpreadsItsLevelsOverTheBand) {
             EXPECT_EQ(M.TC[i].Y, Nint(50 + 900.0 * i / d)) << "d " << d << " node " << i;
             // one leaf: every node straight above it, in the middle slot
             EXPECT_EQ(M.TC[i].X, 500) << "d " << d << " node " << i;
-            if (i > 0) EXPECT_GT(M.TC[i].Y, M.TC[i - 1].Y) << "d " << d;
+            if (i > 0) {
+                EXPECT_GT(M.TC[i].Y, M.TC[i - 1].Y) << "d " << d;
+            }
         }
         EXPECT_EQ(M.TC[d].Y, 950);
     }

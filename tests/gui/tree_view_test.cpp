@@ -141,7 +141,9 @@ TEST_F(TreeView, AStepShowsTheSavedTreeBeforeAndTheNewTreeAfterWithTheirArcsFlow
         QPoint lq = along(P[m.r], P[m.u], 0.3);
         QPoint eq = along(P[m.v], P[m.w], 0.3);
         EXPECT_TRUE(near(img, eq.x(), eq.y(), kCyan)) << "entering arc";
-        if (!pivotPair(m.r, m.v) || !pivotPair(m.u, m.w)) EXPECT_TRUE(near(img, lq.x(), lq.y(), kRed)) << "leaving arc";
+        if (!pivotPair(m.r, m.v) || !pivotPair(m.u, m.w)) {
+            EXPECT_TRUE(near(img, lq.x(), lq.y(), kRed)) << "leaving arc";
+        }
         // in the before window the leaving arc is a tree arc, in the after one the entering arc
         EXPECT_EQ(v.pred[m.r] == m.u || v.pred[m.u] == m.r, isBefore);
         EXPECT_EQ(v.pred[m.v] == m.w || v.pred[m.w] == m.v, !isBefore);
@@ -224,8 +226,9 @@ TEST_F(TreeView, PaintingATinyWindowLeavesTheStoredLayoutAndTheNormalPictureAsTh
         ASSERT_EQ(after->GetClientRect().height(), h);
         const QImage small = Redrawn(after);
         // a band of 56 pixels or less: nothing below the captions
-        if (h <= 56)
+        if (h <= 56) {
             EXPECT_EQ(count(small, QRect(0, 36, small.width(), h), kBlack), small.width() * std::max(h - 36, 0)) << h;
+        }
         // a click there opens nothing and divides by nothing
         QTest::mouseClick(after->HWindow(), Qt::LeftButton, {}, QPoint(10, h - 1));
         EXPECT_EQ(svc.dialogs.size(), dialogs);
@@ -290,7 +293,7 @@ TEST_F(TreeView, NextStepByKeyMenuAndToolbarRetitlesBothWindowsWithoutActivating
         EXPECT_EQ(frame().GetActiveChild(), active);
     }
     EXPECT_EQ(activations, 0);
-    EXPECT_EQ(frame().TreeChilds, 2);
+    EXPECT_EQ(frame().TreeChilds(), 2);
     // tiled, the before window stands left of the after window
     choose(cm_TileChildren);
     EXPECT_LT(tree(true)->SubWindow()->geometry().left(), tree(false)->SubWindow()->geometry().left());
@@ -304,7 +307,7 @@ TEST_F(TreeView, NextStepByKeyMenuAndToolbarRetitlesBothWindowsWithoutActivating
 TEST_F(TreeView, AGeneralizedRunDrawsLoopsRightOfTheirRootsAndTheDottedCircuitLink) {
     copyIn(QStringLiteral(KALDORA_EXAMPLES "/water1.gnp"), "water1.gnp");
     start("water1.gnp", id_staptree, id_generalized);
-    bool sawLoop = false, sawCircuit = false;
+    bool sawLoop = false, sawCircuit = false, sawCurved = false;
     for (int step = 0; step < 6 && !M().finished; ++step) {
         for (TTreeMDIChild* t : trees()) {
             const bool b = t->ShowsBefore();
@@ -323,18 +326,28 @@ TEST_F(TreeView, AGeneralizedRunDrawsLoopsRightOfTheirRootsAndTheDottedCircuitLi
                     const bool entering = !M().finished && M().v == x && M().w == x;
                     const QRgb c = entering ? kCyan : leaving ? kRed : kWhite;
                     EXPECT_TRUE(near(img, p.X + ysize / 20 - 1, p.Y, c, 1)) << t->Caption().toStdString() << " loop at " << x;
-                    EXPECT_TRUE(near(img, p.X + ysize / 40, p.Y - ysize / 40, c, 1)) << "loop top at " << x;
-                    EXPECT_FALSE(near(img, p.X - ysize / 40, p.Y - ysize / 40, c, 1)) << "loop on the left of " << x;
+                    // (the top of the circle may lie under the flow label)
+                    EXPECT_TRUE(near(img, p.X + ysize / 40, p.Y + ysize / 40 - 1, c, 1)) << "loop bottom at " << x;
+                    EXPECT_FALSE(near(img, p.X - ysize / 40, p.Y + ysize / 40 - 1, c, 1)) << "loop on the left of " << x;
                     sawLoop = true;
                 } else {
-                    // the dotted link to the other end of the circuit: white dots and black gaps
-                    int white = 0, dark = 0;
-                    for (double f = 0.3; f < 0.7; f += 0.01) {
-                        QPoint s = along(p, P[pred[x]], f);
-                        (img.pixel(s) == kWhite ? white : dark) += 1;
+                    const TLongPoint o = P[pred[x]];
+                    const bool pivot = !M().finished && ((M().v == x && M().w == pred[x]) || (M().w == x && M().v == pred[x]));
+                    if (o.X == p.X && Tussenligger(P, M().n, x, pred[x], 'v')) {
+                        // a node between: the left half of the ellipse spanning the two
+                        const int h = std::abs((p.Y - o.Y) / 10);
+                        EXPECT_TRUE(near(img, p.X - h, (p.Y + o.Y) / 2, pivot ? kCyan : kWhite, 2)) << t->Caption().toStdString();
+                        sawCurved = true;
+                    } else if (!pivot) {
+                        // the dotted link to the other end of the circuit: white dots and black gaps
+                        int white = 0, dark = 0;
+                        for (double f = 0.3; f < 0.7; f += 0.01) {
+                            QPoint s = along(p, o, f);
+                            (img.pixel(s) == kWhite ? white : dark) += 1;
+                        }
+                        EXPECT_GT(white, 4) << t->Caption().toStdString();
+                        EXPECT_GT(dark, 4) << t->Caption().toStdString();
                     }
-                    EXPECT_GT(white, 4) << t->Caption().toStdString();
-                    EXPECT_GT(dark, 4) << t->Caption().toStdString();
                     sawCircuit = true;
                 }
             }
@@ -343,6 +356,7 @@ TEST_F(TreeView, AGeneralizedRunDrawsLoopsRightOfTheirRootsAndTheDottedCircuitLi
     }
     EXPECT_TRUE(sawLoop);
     EXPECT_TRUE(sawCircuit);
+    EXPECT_TRUE(sawCurved);
 }
 
 TEST_F(TreeView, AQuasiTreeWhoseRootIsTheLastChildOfItsCircuitNodeIsLaidOut) {
@@ -353,6 +367,29 @@ TEST_F(TreeView, AQuasiTreeWhoseRootIsTheLastChildOfItsCircuitNodeIsLaidOut) {
     const QImage img = grab(const_cast<TTreeMDIChild*>(after));
     const TPointArray P = pixels(const_cast<TTreeMDIChild*>(after), M().TC);
     for (int x = 1; x <= M().n; ++x) EXPECT_EQ(img.pixel(P[x].X, P[x].Y), kRed) << x;
+    // a root's circuit closes by a dotted white link, dots and gaps, unless
+    // the pivot's arc is drawn over it
+    bool dotted = false;
+    for (int step = 0; step < 4 && !M().finished; ++step, key(Qt::Key_F8))
+        for (TTreeMDIChild* t : trees()) {
+            const bool b = t->ShowsBefore();
+            const QImage timg = grab(t);
+            const TPointArray B = pixels(t, b ? M().oldTC : M().TC);
+            for (wortelwijzer q = b ? M().oldwortel : M().firstwortel; q; q = q->next) {
+                const node root = q->wortel, other = (b ? M().oldpred : M().pred)[root];
+                const bool pivot = (M().v == root && M().w == other) || (M().w == root && M().v == other) ||
+                                   (M().r == root && M().u == other) || (M().u == root && M().r == other);
+                if (root == other || pivot || (B[root].X == B[other].X && Tussenligger(B, M().n, root, other, 'v')))
+                    continue;
+                int white = 0, dark = 0;
+                for (double f = 0.2; f < 0.8; f += 0.01)
+                    (timg.pixel(along(B[root], B[other], f)) == kWhite ? white : dark) += 1;
+                EXPECT_GT(white, 10) << t->Caption().toStdString();
+                EXPECT_GT(dark, 10) << t->Caption().toStdString();
+                dotted = true;
+            }
+        }
+    EXPECT_TRUE(dotted);
 }
 
 TEST_F(TreeView, SolveFastAndARunSolvedAtOnceLeaveNoTreeWindows) {
@@ -360,14 +397,14 @@ TEST_F(TreeView, SolveFastAndARunSolvedAtOnceLeaveNoTreeWindows) {
     start("prob01.znp", id_staptree, id_zuiver);
     frame().OpenEditor(QString());
     key(Qt::Key_F8);
-    EXPECT_EQ(frame().TreeChilds, 2);
+    EXPECT_EQ(frame().TreeChilds(), 2);
     choose(cm_SolveFast);
-    EXPECT_EQ(frame().TreeChilds, 0);
+    EXPECT_EQ(frame().TreeChilds(), 0);
     EXPECT_TRUE(trees().empty());
     EXPECT_EQ(frame().MDIChildren().size(), 1u);  // the editor stays
     ASSERT_EQ(svc.boxes.size(), 1u);
     start("prob01.znp", id_direct, id_zuiver);
-    EXPECT_EQ(frame().TreeChilds, 0);
+    EXPECT_EQ(frame().TreeChilds(), 0);
     EXPECT_TRUE(M().finished);
 }
 
@@ -378,14 +415,14 @@ TEST_F(TreeView, AnIntegerRunStepByStepKeepsItsTreeWindowsInStepWithTheSearch) {
     for (int i = 0; i < 400 && svc.boxes.empty(); ++i) {
         key(Qt::Key_F8);
         const auto t = trees();
-        EXPECT_EQ(static_cast<int>(t.size()), frame().TreeChilds);
+        EXPECT_EQ(static_cast<int>(t.size()), frame().TreeChilds());
         if (t.empty()) removed = true;
         for (TTreeMDIChild* w : t) EXPECT_TRUE(w->Caption().endsWith(QString::number(M().counter))) << i;
     }
     ASSERT_EQ(svc.boxes.size(), 1u);
     EXPECT_EQ(svc.boxes[0].style, platform::MB_OK | platform::MB_ICONINFORMATION);
     EXPECT_TRUE(M().intoptimal);
-    EXPECT_TRUE(removed || frame().TreeChilds == 0);
+    EXPECT_TRUE(removed || frame().TreeChilds() == 0);
 }
 
 }  // namespace
