@@ -425,5 +425,39 @@ TEST_F(TreeView, AnIntegerRunStepByStepKeepsItsTreeWindowsInStepWithTheSearch) {
     EXPECT_TRUE(removed || frame().TreeChilds() == 0);
 }
 
+// At a device pixel ratio of 2 (this test runs with QT_SCALE_FACTOR=2 under
+// the HighDensity filter; in the ordinary run it is skipped) both windows keep
+// their logical geometry and are drawn at device resolution.
+class HighDensityTrees : public TreeView {};
+
+TEST_F(HighDensityTrees, TreeWindowsAreCrispAtScaleFactorTwo) {
+    if (qApp->devicePixelRatio() < 2) GTEST_SKIP() << "runs with QT_SCALE_FACTOR=2";
+    pure();
+    for (int mode : {id_staptree, id_stapnetwork}) {
+        start("prob01.znp", mode, id_zuiver);
+        key(Qt::Key_F8);
+        for (TTreeMDIChild* t : trees()) {
+            SCOPED_TRACE(t->Caption().toStdString());
+            const QSize logical(t->GetClientRect().width(), t->GetClientRect().height());
+            QPixmap shot = t->HWindow()->grab();
+            EXPECT_EQ(shot.devicePixelRatio(), 2.0);
+            const QImage img = shot.toImage().convertToFormat(QImage::Format_RGB32);
+            ASSERT_EQ(img.size(), logical * 2);
+            const TPointArray P = mode == id_staptree ? pixels(t, t->ShowsBefore() ? M().oldTC : M().TC) : TPointArray{};
+            for (int x = 0; x <= M().n && mode == id_staptree; ++x)
+                EXPECT_EQ(img.pixel(2 * P[x].X, 2 * P[x].Y), kRed) << x;
+            // 2 x 2 device blocks of more than one colour: edges drawn at device resolution
+            int mixed = 0;
+            for (int y = 0; y + 1 < img.height(); y += 2)
+                for (int x = 0; x + 1 < img.width(); x += 2) {
+                    const QRgb a = img.pixel(x, y);
+                    mixed += img.pixel(x + 1, y) != a || img.pixel(x, y + 1) != a || img.pixel(x + 1, y + 1) != a;
+                }
+            EXPECT_GT(mixed, 200);
+        }
+        choose(cm_StopKaldora);
+    }
+}
+
 }  // namespace
 }  // namespace kaldora::test
