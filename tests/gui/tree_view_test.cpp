@@ -13,6 +13,8 @@
 #include "pure/start.h"
 #include "run/dialogs/start_dialog.h"
 #include "views/tree_layout.h"
+#include "views/info_boxes.h"
+#include "views/network_draw.h"
 #include "views/tree_window.h"
 
 namespace kaldora::test {
@@ -423,6 +425,147 @@ TEST_F(TreeView, AnIntegerRunStepByStepKeepsItsTreeWindowsInStepWithTheSearch) {
     EXPECT_EQ(svc.boxes[0].style, platform::MB_OK | platform::MB_ICONINFORMATION);
     EXPECT_TRUE(M().intoptimal);
     EXPECT_TRUE(removed || frame().TreeChilds() == 0);
+}
+
+// The caption band: red leaving part, cyan entering part, white tail.
+void ExpectCaption(const QImage& img, const char* where) {
+    auto has = [&](int x0, int x1, QRgb c) {
+        int k = 0;
+        for (int y = 3; y < 17; ++y)
+            for (int x = x0; x < x1; ++x) k += img.pixel(x, y) == c;
+        return k;
+    };
+    EXPECT_GT(has(5, 185, kRed), 20) << where;
+    EXPECT_GT(has(189, 395, kCyan), 20) << where;
+    EXPECT_GT(has(397, 560, kWhite), 20) << where;
+}
+
+TEST_F(TreeView, NetworkModeShowsTheNetworkWithThePivotCaptionsAndCircuitInBothLanguages) {
+    pure();
+    copyIn(QStringLiteral(KALDORA_EXAMPLES "/water1.gnp"), "water1.gnp");
+    for (const auto& [file, kind] : {std::pair{"prob01.znp", id_zuiver}, std::pair{"water1.gnp", id_generalized}}) {
+        SCOPED_TRACE(file);
+        start(file, id_stapnetwork, kind);
+        for (int step = 0; step < 3 && !M().finished; ++step) {
+            key(Qt::Key_F8);
+            if (M().finished) break;
+            ASSERT_EQ(trees().size(), 2u);
+            QImage dutch[2];
+            for (TTreeMDIChild* t : trees()) {
+                const bool b = t->ShowsBefore();
+                SCOPED_TRACE(t->Caption().toStdString());
+                EXPECT_EQ(t->Caption(), b ? TreeTitleBefore(M().counter) : TreeTitleAfter(M().counter));
+                const QImage img = Redrawn(t);
+                dutch[b] = img;
+                const platform::Rect rc = t->GetClientRect();
+                const NetPixels px = NetToPixels(M(), M().NWC, rc.width(), rc.height());
+                // (the overlays are drawn over the discs: red shows around them)
+                for (int x = 1; x <= M().n; ++x) EXPECT_TRUE(near(img, px.P[x].x(), px.P[x].y(), kRed, 2)) << "node " << x;
+                ExpectCaption(img, "Dutch");
+                // "Circuit" in the before window only
+                EXPECT_EQ(count(img, QRect(5, 20, 50, 14), kGreen) > 10, b);
+                // the entering arc cyan, in both windows
+                if (arcpointer l = M().pre[M().v]; l && l->v != l->w) {
+                    const QPoint q = along({px.P[l->v].x(), px.P[l->v].y()}, {px.P[l->w].x(), px.P[l->w].y()}, 0.3);
+                    EXPECT_TRUE(near(img, q.x(), q.y(), kCyan, 1)) << "entering arc";
+                }
+            }
+            // the same pictures in English: other caption texts, the same places
+            choose(cm_English);
+            for (TTreeMDIChild* t : trees()) {
+                const QImage img = Redrawn(t);
+                ExpectCaption(img, "English");
+                EXPECT_NE(img.copy(0, 0, 560, 17), dutch[t->ShowsBefore()].copy(0, 0, 560, 17));
+                EXPECT_EQ(img.copy(0, 40, img.width(), img.height() - 40),
+                          dutch[t->ShowsBefore()].copy(0, 40, img.width(), img.height() - 40));
+            }
+            choose(cm_Dutch);
+        }
+        choose(cm_StopKaldora);
+    }
+}
+
+TEST_F(TreeView, TheMultipliersButtonServesTheActiveTreeWindowOfAGeneralizedNetworkPicture) {
+    copyIn(QStringLiteral(KALDORA_EXAMPLES "/water1.gnp"), "water1.gnp");
+    start("water1.gnp", id_stapnetwork, id_generalized);
+    key(Qt::Key_F8);
+    auto* active = dynamic_cast<TTreeMDIChild*>(frame().GetActiveChild());
+    ASSERT_NE(active, nullptr);
+    EXPECT_TRUE(toolbar().IsEnable(cm_MultInNetwork));
+    const QRgb lightBlue = qRgb(160, 202, 240);
+    const QImage with = Redrawn(active);
+    EXPECT_GT(count(with, with.rect(), lightBlue), 20);
+    click(cm_MultInNetwork);
+    EXPECT_FALSE(active->MultInNetwerk);
+    const QImage without = grab(active);
+    EXPECT_EQ(count(without, without.rect(), lightBlue), 0);
+    // the other window keeps its multipliers
+    for (TTreeMDIChild* t : trees())
+        if (t != active) {
+            EXPECT_TRUE(t->MultInNetwerk);
+        }
+    click(cm_MultInNetwork);
+    EXPECT_TRUE(active->MultInNetwerk);
+    // in a tree picture the button is off
+    choose(cm_StopKaldora);
+    start("water1.gnp", id_staptree, id_generalized);
+    key(Qt::Key_F8);
+    EXPECT_FALSE(toolbar().IsEnable(cm_MultInNetwork));
+}
+
+TEST_F(TreeView, ClicksOpenTheInfoBoxOfTheStateEachWindowShows) {
+    pure();
+    start("prob01.znp", id_staptree, id_zuiver);
+    key(Qt::Key_F8);
+    // a node whose pred the pivot changed
+    int x = 0;
+    for (int y = 1; y <= M().n && !x; ++y)
+        if (M().oldpred[y] != M().pred[y]) x = y;
+    ASSERT_NE(x, 0);
+    for (bool dutch : {true, false}) {
+        if (!dutch) choose(cm_English);
+        for (TTreeMDIChild* t : trees()) {
+            const bool b = t->ShowsBefore();
+            SCOPED_TRACE(t->Caption().toStdString());
+            const TPointArray P = pixels(t, b ? M().oldTC : M().TC);
+            QString name, pred;
+            svc.dialogAnswers.push_back([&](platform::Dialog& d) {
+                name = d.GetDlgItemText(id_NodeName);
+                pred = d.GetDlgItemText(id_NodePred);
+                return platform::IDOK;
+            });
+            const std::size_t before = svc.dialogs.size();
+            QTest::mouseClick(t->HWindow(), Qt::LeftButton, {}, QPoint(P[x].X + 2, P[x].Y + 1));
+            Settle();
+            ASSERT_EQ(svc.dialogs.size(), before + 1);
+            EXPECT_EQ(svc.dialogs.back(), dutch ? "NodeInfoNL" : "NodeInfoENG");
+            EXPECT_EQ(name.toStdString(), M().nodename[x]);
+            EXPECT_EQ(pred.toStdString(), M().nodename[b ? M().oldpred[x] : M().pred[x]]);
+            // the middle of a long tree arc between two problem nodes opens the arc box
+            arcpointer arc = nullptr;
+            for (int y = 1; y <= M().n && !arc; ++y)
+                if (arcpointer p = (b ? M().oldpre : M().pre)[y]; p && p->v != 0 && p->w != 0 &&
+                    std::hypot(P[p->v].X - P[p->w].X, P[p->v].Y - P[p->w].Y) > 60)
+                    arc = p;
+            ASSERT_NE(arc, nullptr);
+            QString arcName;
+            svc.dialogAnswers.push_back([&](platform::Dialog& d) {
+                arcName = d.GetDlgItemText(id_ArcName);
+                return platform::IDOK;
+            });
+            const QPoint mid = along(P[arc->v], P[arc->w], 0.45);
+            QTest::mouseClick(t->HWindow(), Qt::LeftButton, {}, mid);
+            Settle();
+            ASSERT_EQ(svc.dialogs.size(), before + 2);
+            EXPECT_EQ(svc.dialogs.back(), dutch ? "TakInfoNL" : "TakInfoENG");
+            const std::string v = M().nodename[arc->v], w = M().nodename[arc->w];
+            EXPECT_EQ(arcName.toStdString(), arc->flipped ? "(" + w + "," + v + ")" : "(" + v + "," + w + ")");
+            // away from everything: nothing
+            QTest::mouseClick(t->HWindow(), Qt::LeftButton, {}, QPoint(t->GetClientRect().width() - 3, 45));
+            Settle();
+            EXPECT_EQ(svc.dialogs.size(), before + 2);
+        }
+    }
 }
 
 // At a device pixel ratio of 2 (this test runs with QT_SCALE_FACTOR=2 under
