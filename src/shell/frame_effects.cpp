@@ -143,11 +143,10 @@ void FrameEffects::PasWindowsAan(Model& M) {
     if (M.counter > 1 && frame_.TotalChilds() > 0) PasAlleWindowsAan();
 }
 
+// Every child is marked for a full repaint; Qt paints each once when the
+// event loop next runs, however often a command asks (a step asks twice).
 void FrameEffects::PasAlleWindowsAan() {
-    for (platform::Window* w : frame_.MDIChildren()) {
-        w->Invalidate(true);
-        w->UpdateWindow();
-    }
+    for (platform::Window* w : frame_.MDIChildren()) w->Invalidate(true);
 }
 
 void FrameEffects::VerwijderTreeWindows(Model&) {

@@ -39,9 +39,19 @@ void Arc(DC& dc, int l, int t, int r, int b, int x1, int y1, int x2, int y2) {
     dc.Arc(l, t, r, b, x1, y1, x2, y2);
 }
 
-// A loop in the tree: a circle of diameter ysize div 20 right of the node.
-void Loop(DC& dc, const TLongPoint& p, int ysize) {
-    dc.Ellipse(p.X, p.Y - ysize / 40, p.X + ysize / 20, p.Y + ysize / 40);
+// A loop in the tree: a circle of diameter ysize div 20 right of the node,
+// outlined in `ink` two pixels wide and black inside. Drawn as two filled
+// discs, which the painter does several times faster than a wide outline: a
+// quasi-tree at its start has a loop at every node.
+void Loop(DC& dc, const TLongPoint& p, int ysize, QColor ink) {
+    const int l = p.X, t = p.Y - ysize / 40, r = p.X + ysize / 20, b = p.Y + ysize / 40;
+    const Pen pen = dc.SelectObject(Pen{platform::PS_NULL, 0, ink});
+    const platform::Brush brush = dc.SelectObject(platform::Brush::SolidBrush(ink));
+    dc.Ellipse(l - 1, t - 1, r + 1, b + 1);
+    dc.SelectObject(platform::StockBrush(platform::BLACK_BRUSH));
+    dc.Ellipse(l + 1, t + 1, r - 1, b - 1);
+    dc.SelectObject(brush);
+    dc.SelectObject(pen);
 }
 
 // Whether the dotted circuit link of a generalized root is drawn as a half
@@ -198,7 +208,7 @@ void TTreeMDIChild::DrawTree(DC& dc, const TPointArray& TC1, const TRealarray& n
         dc.MoveTo(P[x].X, P[x].Y);
         const node p = pred1[x];
         if (gen && p == x) {
-            Loop(dc, P[x], ysize);
+            Loop(dc, P[x], ysize, netcolor::white);
         } else if (gen && x == root) {
             dc.SelectObject(Pen{platform::PS_DOT, 1, netcolor::white});
             if (CurvedRootLink(P, n, x, p)) {
@@ -307,7 +317,9 @@ void TTreeMDIChild::DrawTree(DC& dc, const TPointArray& TC1, const TRealarray& n
         if (name.isEmpty() || (x != root && !M.NamesInWindows)) return;
         // the name's width in pixels: a name left of its node ends 2 pixels
         // before the disc, and the edge rules keep it inside the window
-        const int m = dc.GetTextExtent(name).width();
+        auto known = nameWidth_.constFind(name);
+        if (known == nameWidth_.cend()) known = nameWidth_.insert(name, dc.GetTextExtent(name).width());
+        const int m = *known;
         if (x == root) dc.TextOut(std::max(2, p.X - m - 2), p.Y - 8, name);
         else if (p.X < P[pred1[x]].X) dc.TextOut(p.X - m < 4 ? 2 : p.X - m - 2, p.Y, name);
         else dc.TextOut(p.X + 3 + m > xsize - 5 ? xsize - m - 7 : p.X + 3, p.Y, name);
@@ -320,7 +332,7 @@ void TTreeMDIChild::DrawArcs(DC& dc, node r, node u, node v, node w, const TPoin
     dc.SelectObject(platform::StockBrush(platform::BLACK_BRUSH));
     auto one = [&](QColor c, node a, node b) {
         dc.SelectObject(SolidPen(c, 2));
-        if (a == b) Loop(dc, P[a], ysize);
+        if (a == b) Loop(dc, P[a], ysize, c);
         else TekenArc(a, b, P, M.n, dc);
     };
     // the leaving arc may be an artificial loop (no arc record): it is drawn

@@ -11,6 +11,7 @@
 // never touched by drawing.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <vector>
 
@@ -79,6 +80,10 @@ public:
 
 private:
     TreeWindowHost& host_;
+    // Pixel widths of the names written so far (the font never changes); a
+    // step repaints hundreds of names, and measuring each anew costs more
+    // than drawing it.
+    QHash<QString, int> nameWidth_;
 };
 
 // The stored positions mapped to the pixels of a client area (nodes 0..n);
