@@ -10,7 +10,6 @@
 #include "run/dialogs/start_dialog.h"
 #include "shell/editor.h"
 #include "shell/frame.h"
-#include "shell/placeholder_views.h"
 #include "views/tree_layout.h"
 
 namespace kaldora {
