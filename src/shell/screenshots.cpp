@@ -131,6 +131,9 @@ bool TreeShots(TMDIFileApp& app, platform::ScriptedServices& services, const QSt
     TMDIFileWindow& frame = *app.MainWindow;
     QTemporaryDir work;
     if (!work.isValid()) return false;
+    // side by side, each window wide enough for the whole caption line
+    const QSize keep = frame.MainWindow()->size();
+    frame.MainWindow()->resize(1240, 720);
     const QString file = QFileInfo(problem).fileName();
     QFile::copy(problem, QDir(work.path()).filePath(file));
     const QString home = QDir::currentPath();
@@ -155,6 +158,7 @@ bool TreeShots(TMDIFileApp& app, platform::ScriptedServices& services, const QSt
     frame.CMStopKaldora();
     frame.CloseChildren();
     services.boxes.clear();
+    frame.MainWindow()->resize(keep);
     Settle();
     QDir::setCurrent(home);
     return ok;
