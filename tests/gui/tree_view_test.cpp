@@ -91,6 +91,13 @@ protected:
     }
     static QString isBeforeName(TTreeMDIChild* t) { return t->ShowsBefore() ? "before" : "after"; }
     void pure() { copyIn(QStringLiteral(KALDORA_EXAMPLES "/prob01.znp"), "prob01.znp"); }
+    // The example run in tree mode to iteration 2; its "after" window.
+    TTreeMDIChild* pureAfterIteration2() {
+        pure();
+        start("prob01.znp", id_staptree, id_zuiver);
+        key(Qt::Key_F8);
+        return tree(false);
+    }
 };
 
 // Draws every tree window anew and returns the after window's picture.
@@ -211,10 +218,7 @@ TEST_F(TreeView, AStepShowsTheSavedTreeBeforeAndTheNewTreeAfterWithTheirArcsFlow
 }
 
 TEST_F(TreeView, PaintingATinyWindowLeavesTheStoredLayoutAndTheNormalPictureAsTheyWere) {
-    pure();
-    start("prob01.znp", id_staptree, id_zuiver);
-    key(Qt::Key_F8);
-    TTreeMDIChild* after = tree(false);
+    TTreeMDIChild* after = pureAfterIteration2();
     ASSERT_TRUE(after);
     const QImage normal = Redrawn(after);
     const TPointArray tc = M().TC, old = M().oldTC;
@@ -246,10 +250,7 @@ TEST_F(TreeView, PaintingATinyWindowLeavesTheStoredLayoutAndTheNormalPictureAsTh
 }
 
 TEST_F(TreeView, ANodeFarOutsideIsDrawnTowardsItWithoutWrappingAround) {
-    pure();
-    start("prob01.znp", id_staptree, id_zuiver);
-    key(Qt::Key_F8);
-    TTreeMDIChild* after = tree(false);
+    TTreeMDIChild* after = pureAfterIteration2();
     ASSERT_TRUE(after);
     // a leaf of the tree, moved very far to the right
     int leaf = 0;
