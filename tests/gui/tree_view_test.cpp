@@ -569,6 +569,49 @@ TEST_F(TreeView, ClicksOpenTheInfoBoxOfTheStateEachWindowShows) {
     }
 }
 
+TEST_F(TreeView, InNetworkModeClicksOpenTheInfoBoxesOfTheShownStateToo) {
+    pure();
+    start("prob01.znp", id_stapnetwork, id_zuiver);
+    key(Qt::Key_F8);
+    int x = 0;
+    for (int y = 1; y <= M().n && !x; ++y)
+        if (M().oldpred[y] != M().pred[y]) x = y;
+    ASSERT_NE(x, 0);
+    for (bool dutch : {true, false}) {
+        if (!dutch) choose(cm_English);
+        for (TTreeMDIChild* t : trees()) {
+            const bool b = t->ShowsBefore();
+            const platform::Rect rc = t->GetClientRect();
+            const NetPixels px = NetToPixels(M(), M().NWC, rc.width(), rc.height());
+            QString pred;
+            svc.dialogAnswers.push_back([&](platform::Dialog& d) {
+                pred = d.GetDlgItemText(id_NodePred);
+                return platform::IDOK;
+            });
+            const std::size_t before = svc.dialogs.size();
+            QTest::mouseClick(t->HWindow(), Qt::LeftButton, {}, px.P[x] + QPoint(1, 1));
+            Settle();
+            ASSERT_EQ(svc.dialogs.size(), before + 1);
+            EXPECT_EQ(svc.dialogs.back(), dutch ? "NodeInfoNL" : "NodeInfoENG");
+            EXPECT_EQ(pred.toStdString(), M().nodename[b ? M().oldpred[x] : M().pred[x]]) << b;
+            // the middle of the entering arc opens its arc box
+            arcpointer l = M().l;
+            ASSERT_NE(l, nullptr);
+            QString arcName;
+            svc.dialogAnswers.push_back([&](platform::Dialog& d) {
+                arcName = d.GetDlgItemText(id_ArcName);
+                return platform::IDOK;
+            });
+            QTest::mouseClick(t->HWindow(), Qt::LeftButton, {}, (px.P[l->v] + px.P[l->w]) / 2 + QPoint(0, 1));
+            Settle();
+            ASSERT_EQ(svc.dialogs.size(), before + 2);
+            EXPECT_EQ(svc.dialogs.back(), dutch ? "TakInfoNL" : "TakInfoENG");
+            const std::string v = M().nodename[l->v], w = M().nodename[l->w];
+            EXPECT_EQ(arcName.toStdString(), l->flipped ? "(" + w + "," + v + ")" : "(" + v + "," + w + ")");
+        }
+    }
+}
+
 // At a device pixel ratio of 2 (this test runs with QT_SCALE_FACTOR=2 under
 // the HighDensity filter; in the ordinary run it is skipped) both windows keep
 // their logical geometry and are drawn at device resolution.
