@@ -102,10 +102,11 @@ double stepSeconds[2], pivotSeconds[2];
 void BM_NextStep(benchmark::State& state) {
     const bool gen = state.range(0) == 1;
     Desktop& d = Shared(gen);
-    long steps = 0;
+    long steps = 0, runs = 1;
     double total = 0;
     for (auto _ : state) {
         if (!d.Running()) {
+            ++runs;
             state.PauseTiming();
             d.app->MainWindow->CMStopKaldora();
             d.Start();
@@ -117,7 +118,7 @@ void BM_NextStep(benchmark::State& state) {
         ++steps;
     }
     stepSeconds[gen] = total / std::max(steps, 1L);
-    state.counters["pivots"] = static_cast<double>(steps);
+    state.counters["runs"] = static_cast<double>(runs);
 }
 
 // The reference: the pivot alone, from the same start, no windows.
@@ -134,10 +135,11 @@ void BM_PivotOnly(benchmark::State& state) {
         M.stepbystep = false;  // no copies, no pictures
     };
     begin();
-    long steps = 0;
+    long steps = 0, runs = 1;
     double total = 0;
     for (auto _ : state) {
         if (M.finished || M.errorcode != 0) {
+            ++runs;
             state.PauseTiming();
             begin();
             state.ResumeTiming();
@@ -148,6 +150,7 @@ void BM_PivotOnly(benchmark::State& state) {
         ++steps;
     }
     pivotSeconds[gen] = total / std::max(steps, 1L);
+    state.counters["runs"] = static_cast<double>(runs);
     d.Start();
 }
 
