@@ -118,6 +118,10 @@ void BM_NextStep(benchmark::State& state) {
         ++steps;
     }
     stepSeconds[gen] = total / std::max(steps, 1L);
+    for (TTreeMDIChild* t : d.app->MainWindow->Effects.TreeWindows()) {
+        state.counters["width"] = t->GetClientRect().width();
+        state.counters["height"] = t->GetClientRect().height();
+    }
     state.counters["runs"] = static_cast<double>(runs);
 }
 
