@@ -13,6 +13,7 @@
 #include "pure/start.h"
 #include "run/dialogs/start_dialog.h"
 #include "views/tree_layout.h"
+#include "treekit.h"
 #include "views/info_boxes.h"
 #include "views/network_draw.h"
 #include "views/tree_window.h"
@@ -609,6 +610,58 @@ TEST_F(TreeView, InNetworkModeClicksOpenTheInfoBoxesOfTheShownStateToo) {
             const std::string v = M().nodename[l->v], w = M().nodename[l->w];
             EXPECT_EQ(arcName.toStdString(), l->flipped ? "(" + w + "," + v + ")" : "(" + v + "," + w + ")");
         }
+    }
+}
+
+// A tree window on a model of its own, for structures built by hand.
+struct HandTree : TreeWindowHost {
+    Model M;
+    Model& TreeModel() override { return M; }
+    int RunDialog(platform::Dialog&) override { return platform::IDCANCEL; }
+};
+
+TEST_F(TreeView, TheThreadClosesEachComponentInOneOfThreeWays) {
+    struct Case { const char* what; int n; std::vector<int> pred; };
+    const Case cases[] = {
+        {"last node more than a level below the root: out right, then up", 2, {0, 0, 1}},
+        {"last node straight below, one level: the right half ellipse", 1, {0, 0}},
+        {"last node beside: a quarter of the ellipse round the root", 2, {0, 0, 0}},
+    };
+    int which = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        HandTree host;
+        Forest f(host.M, k.n, k.pred, {0}, false);
+        MakeTree(host.M);
+        host.M.finished = true;  // no pivot arcs, no caption line
+        host.M.NamesInWindows = false;
+        auto* t = new TTreeMDIChild(&frame(), host, TreeTitleAfter(1), 1);
+        ASSERT_TRUE(t->Create());
+        t->SubWindow()->resize(420, 460);
+        const QImage img = Redrawn(t);
+        const platform::Rect rc = t->GetClientRect();
+        const TPointArray P = TreePixels(host.M.TC, k.n, rc.width(), rc.height());
+        const TLongPoint R = P[0], L = P[host.M.ithr[0]];
+        const int c = Nint(rc.height() / 1000.0 * 900 / host.M.maxdiepte);
+        const double s45 = std::sqrt(0.5);
+        std::vector<QPoint> on;
+        if (which == 0) {
+            // the two quarters meet 30 pixels right of the node, a level below the root
+            on = {QPoint(L.X + 30, R.Y + c),
+                  QPoint(L.X + int(30 * s45), R.Y + c + int((L.Y - R.Y - c) * s45)),
+                  QPoint(R.X + int(30 * s45), R.Y + c - int(c * s45))};
+        } else if (which == 1) {
+            on = {QPoint(R.X + 30, (R.Y + L.Y) / 2)};
+        } else {
+            const int b = std::abs(R.X - L.X), a = std::abs(R.Y - L.Y);
+            on = {QPoint(R.X + int(b * s45), L.Y - int(a * s45))};
+        }
+        for (const QPoint& q : on) EXPECT_TRUE(near(img, q.x(), q.y(), kGreen, 2)) << q.x() << "," << q.y();
+        // and nothing green on the other side of the root
+        EXPECT_FALSE(near(img, R.X - 30, (R.Y + L.Y) / 2, kGreen, 2));
+        t->Destroy();
+        Settle();
+        ++which;
     }
 }
 
