@@ -314,10 +314,13 @@ bool ReplaceFileContents(const std::string& path, std::string_view text, int& er
         return false;
     }
     const std::string tmp = name.data();
+    // a signal that ends the program removes it too
+    const int slot = RegisterTemporaryFile(tmp);
     auto fail = [&](int e) {
         err = e;
         if (fd >= 0) ::close(fd);
         ::unlink(tmp.c_str());
+        ForgetTemporaryFile(slot);
         return false;
     };
     std::size_t done = 0;
@@ -338,6 +341,7 @@ bool ReplaceFileContents(const std::string& path, std::string_view text, int& er
     if (::stat(target.c_str(), &again) != 0) return fail(errno);
     if (!S_ISREG(again.st_mode)) return fail(S_ISDIR(again.st_mode) ? EISDIR : EINVAL);
     if (::rename(tmp.c_str(), target.c_str()) != 0) return fail(errno);
+    ForgetTemporaryFile(slot);
     // The rename itself reaches the disk with the folder.
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
