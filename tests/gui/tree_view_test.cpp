@@ -250,6 +250,25 @@ TEST_F(TreeView, PaintingATinyWindowLeavesTheStoredLayoutAndTheNormalPictureAsTh
     EXPECT_EQ(Redrawn(after), normal);
 }
 
+TEST_F(TreeView, NamesStayInsideANarrowWindowAndNeverHideTheirNodes) {
+    TTreeMDIChild* after = pureAfterIteration2();
+    ASSERT_TRUE(after);
+    QWidget* sub = after->SubWindow();
+    const int frameW = sub->width() - after->GetClientRect().width();
+    for (int w : {520, 300, 200}) {
+        sub->resize(frameW + w, sub->height());
+        Settle();
+        ASSERT_EQ(after->GetClientRect().width(), w);
+        const QImage img = Redrawn(after);
+        const int h = img.height();
+        // names written from x = 2 and ending 7 pixels before the right edge
+        EXPECT_EQ(count(img, QRect(0, 40, 2, h - 40), kRed), 0) << w;
+        EXPECT_EQ(count(img, QRect(w - 5, 40, 5, h - 40), kRed), 0) << w;
+        const TPointArray P = pixels(after, M().TC);
+        for (int x = 0; x <= M().n; ++x) EXPECT_EQ(img.pixel(P[x].X, P[x].Y), kRed) << w << " node " << x;
+    }
+}
+
 TEST_F(TreeView, ANodeFarOutsideIsDrawnTowardsItWithoutWrappingAround) {
     TTreeMDIChild* after = pureAfterIteration2();
     ASSERT_TRUE(after);
