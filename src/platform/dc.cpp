@@ -320,9 +320,11 @@ void DC::Polygon(const std::vector<QPoint>& pts) {
 
 // Fills a polygon in one colour by the even-odd rule: the device pixels whose
 // centres lie inside, scan line by scan line, straight into the target.
-void DC::fillPolygon(const std::vector<QPoint>& pts, QRgb colour) {
+void DC::fillPolygon(const std::vector<QPoint>& logical, QRgb colour) {
     const std::optional<QRect> area = wideLineRect();
-    if (!area || area->isEmpty() || pts.size() < 3) return;
+    if (!area || area->isEmpty() || logical.size() < 3) return;
+    std::vector<QPoint> pts(logical);
+    for (QPoint& q : pts) q += org_;
     const double r = ratio();
     uchar* bits = target_->bits();
     const qsizetype bpl = target_->bytesPerLine();
@@ -429,6 +431,8 @@ bool DC::wideLine(QPoint a, QPoint b) {
     if (!area) return false;
     if (area->isEmpty()) return true;
     const int r = ratio();
+    a += org_;
+    b += org_;
     const std::int64_t t = static_cast<std::int64_t>(pen_.width) * r;  // thickness in device pixels
     std::int64_t x0 = static_cast<std::int64_t>(a.x()) * r, y0 = static_cast<std::int64_t>(a.y()) * r;
     std::int64_t x1 = static_cast<std::int64_t>(b.x()) * r, y1 = static_cast<std::int64_t>(b.y()) * r;
@@ -494,8 +498,7 @@ struct TextKey {
 };
 struct TextKeyHash {
     std::size_t operator()(const TextKey& k) const {
-        return qHash(k.text) ^ (static_cast<std::size_t>(k.font) * 0x9E3779B1u) ^ (static_cast<std::size_t>(k.ink) << 7) ^
-               (static_cast<std::size_t>(k.bk) * 31u) ^ static_cast<std::size_t>(k.ratio);
+        return qHashMulti(0, k.text, k.font, k.ink, k.bk, k.ratio);
     }
 };
 constexpr std::size_t kTextCacheSize = 8192;  // boxes kept; all dropped when full
@@ -543,6 +546,8 @@ bool DC::cachedText(int x, int y, const QString& s) {
         it = cache.emplace(std::move(key), std::move(img)).first;
     }
     const QImage& img = it->second;
+    x += org_.x();
+    y += org_.y();
     const QRect to = QRect(x * r, y * r, img.width(), img.height()) & *area;
     if (to.isEmpty()) return true;
     uchar* bits = target_->bits();

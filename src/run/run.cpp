@@ -316,6 +316,9 @@ void NextStap(Model& M, RunEffects& fx) {
 void SolveNextStap(Model& M, RunEffects& fx) {
     if (M.finished) return;
     if (M.stepbystep) {
+        // the layout of the structure the pivot starts from: a search may
+        // have put back another basis since the last layout was made
+        fx.MakeTree(M);
         CopyOld(M);
         M.oldmaxdiepte = M.maxdiepte;
     }

@@ -16,7 +16,6 @@
 #include "shell/about.h"
 #include "shell/editor.h"
 #include "shell/network_host.h"
-#include "shell/placeholder_views.h"
 #include "views/data_window.h"
 
 namespace kaldora {
@@ -224,6 +223,7 @@ void TMDIFileWindow::UpdateCommands() {
 
 void TMDIFileWindow::TileChildren() {
     platform::MDIFrame::TileChildren();
+    PlaceBeforeFirst(MDIChildren());
     M.VensterKeuze.indeling = Vensterindeling::NaastElkaar;
 }
 

@@ -6,7 +6,6 @@
 
 #include <QPlainTextEdit>
 
-#include "shell/placeholder_views.h"
 
 namespace kaldora::test {
 namespace {
