@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "convert.h"
 #include "files/report.h"
 #include "model/effects.h"
 #include "model/messages.h"
@@ -338,15 +339,18 @@ void WriteJson(const Options& o, const Model& M, std::ostream& out) {
 }  // namespace
 
 int Run(const Options& o, std::ostream& out, std::ostream& err) {
+    if (!o.writeDimacs.empty() || !o.writeProblem.empty()) return Convert(o, err);
     SignalScope signals;
+    DimacsInput dimacs;
+    if (IsDimacs(o) && !dimacs.Prepare(o, err)) return 2;
     Model M;
     M.Dutch = o.dutch;
     TTransferBuffer& b = M.dialogBuffer;
-    b.Inputfile = o.problem;
+    b.Inputfile = dimacs.path.empty() ? o.problem : dimacs.path;
     b.RBStapTree = b.RBStapNetwork = 0;
     b.RBDirect = 1;
     if (o.kind.empty()) {
-        KindFromFileName(b, std::filesystem::path(o.problem).filename().string());
+        KindFromFileName(b, std::filesystem::path(b.Inputfile).filename().string());
     } else {
         b.RBZuiver = o.kind == "pure";
         b.RBGeneralized = o.kind == "generalized";
@@ -386,6 +390,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     }
 
     if (!tmp.path.empty()) M.gegevens.outputfile = "standard output";
+    if (!dimacs.path.empty()) M.gegevens.inputfile = o.problem;
     int code = M.gegevens.errorcode;
 
     if (o.json) {

@@ -10,7 +10,7 @@ namespace {
 int Main(int argc, char** argv) {
     kaldora::batch::Options o;
     CLI::App app{"kaldora-solve: solve one network flow problem with the dual network simplex method"};
-    app.add_option("PROBLEM", o.problem, "problem file (.znp/.pnp pure, .gnp generalized, .inp integer)")
+    app.add_option("PROBLEM", o.problem, "problem file (.znp/.pnp pure, .gnp generalized, .inp integer, .min DIMACS)")
         ->required();
     app.add_option("--kind", o.kind, "problem kind (default: from the file extension)")
         ->check(CLI::IsMember({"pure", "generalized", "integer"}));
@@ -19,6 +19,12 @@ int Main(int argc, char** argv) {
     app.add_option("--search", o.search,
                    "integer search: depth-first (the described one) or best-bound (faster)")
         ->check(CLI::IsMember({"depth-first", "best-bound"}));
+    app.add_option("--format", o.format, "input format (default: DIMACS for .min files)")
+        ->check(CLI::IsMember({"problem", "dimacs"}));
+    app.add_option("--write-dimacs", o.writeDimacs,
+                   "write the problem as a DIMACS minimum-cost-flow file instead of solving it");
+    app.add_option("--write-problem", o.writeProblem,
+                   "write the problem as a problem file instead of solving it");
     app.add_option("-o", o.report, "write the report to this file instead of standard output");
     app.add_option("--log", o.log, "append the run-log line to this file");
     auto* json = app.add_flag("--json", o.json, "print the result as one JSON object");
