@@ -25,6 +25,17 @@ constexpr double eps = 1e-8;      // the general tolerance for "near zero"
 enum class KeuzeUitgaandeTak { Classic = 0, WithoutUpper = 1, WithUpper = 2 };
 enum class rowtype { arcs = 0, demand = 1, supply = 2, coord = 3, start = 4 };
 enum class SoortNetwerk { Kosten = 0, Stroom = 1, MargC = 2, Capi = 3, Geen = 4 };
+// The kinds of a generalized pivot (situatie), by where the leaving arc k and
+// the entering arc l stand. "1" keeps the end w of l inside the part cut off
+// by k or in the same quasi-tree, "2" joins two quasi-trees.
+enum Situatie : int {
+    sit1A = 0,  // k on its quasi-tree's circuit, w in the cut part: l closes the new circuit
+    sit1B = 1,  // k off the circuit, w in the same quasi-tree outside the cut part
+    sit1C = 2,  // k off the circuit, w in the cut part: it becomes a quasi-tree of its own
+    sit2A = 3,  // k on the circuit, w in another quasi-tree: the two become one
+    sit2B = 4,  // k off the circuit, w in another quasi-tree: the cut part joins it
+};
+
 enum class Vensterindeling { NaastElkaar = 0, Trapsgewijs = 1 };
 
 struct VensterSelectie {
@@ -259,7 +270,7 @@ struct Model {
 
     // ---- generalized pivot vocabulary ----
     bool ruincircuit = false;
-    int situatie = 0;
+    Situatie situatie = sit1A;
     double minimum = 0;
 
     // ---- branch and bound ----
