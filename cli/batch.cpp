@@ -116,6 +116,7 @@ std::string StepsTable(const Model& M) {
 int Run(const Options& o, std::ostream& out, std::ostream& err) {
     Model M;
     M.Dutch = o.dutch;
+    M.maxNodes = o.maxNodes;
     TTransferBuffer& b = M.dialogBuffer;
     b.Inputfile = o.problem;
     b.RBStapTree = b.RBStapNetwork = 0;

@@ -18,6 +18,7 @@ struct Options {
     bool json = false;
     bool steps = false;
     bool dutch = false;
+    int maxNodes = nmax;       // the largest node count read (--max-nodes)
 };
 
 // Solves one problem; returns the exit status (0 solved, 1 infeasible, 2 other errors).

@@ -1,5 +1,6 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <string>
 
 #include "batch.h"
 
@@ -17,6 +18,9 @@ int main(int argc, char** argv) {
     app.add_flag("--json", o.json, "print the result as one JSON object");
     app.add_flag("--steps", o.steps, "print the iteration log");
     app.add_flag("--dutch", o.dutch, "messages in Dutch");
+    app.add_option("--max-nodes", o.maxNodes,
+                   "accept problems of up to N nodes (default " + std::to_string(kaldora::nmax) + ")")
+        ->check(CLI::Range(1, kaldora::kMaxNodeRange));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

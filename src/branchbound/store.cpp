@@ -67,8 +67,8 @@ void Pop(double& bound, double& stroom, node& r, node& u, arcpointer& tak, stack
     delete e;
 }
 
-void NewGegevens(Model&, PBBGegType& BBGegevens) {
-    constexpr std::size_t N = nmax + 1;
+void NewGegevens(Model& M, PBBGegType& BBGegevens) {
+    const std::size_t N = NodeCapacity(M);
     BBGegevens = new TBBGegType;
     BBGegevens->pred.resize(N);
     BBGegevens->thr.resize(N);

@@ -174,7 +174,7 @@ void FindLeavingArc(Model& M, BooleanArray& us, const BooleanArray& fals, bool& 
 // arc but the leaving one keeps multv*hulp_pot[v] + multw*hulp_pot[w] = 0,
 // the leaving one gets 1; nodes outside the marked part keep 0.
 void BepaalHulpPotentialen(Model& M, node r, node u) {
-    if (M.hulp_pot.size() != static_cast<std::size_t>(nmax) + 1) M.hulp_pot.assign(nmax + 1, 0);
+    if (M.hulp_pot.size() != NodeCapacity(M)) M.hulp_pot.assign(NodeCapacity(M), 0);
     for (int x = 1; x <= M.n; ++x) M.hulp_pot[x] = 0;
     auto& hp = M.hulp_pot;
     arcpointer k = M.pre[u];

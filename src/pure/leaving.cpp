@@ -105,32 +105,29 @@ Leaving LeaveLowestIndex(Model& M, PurePivotGuard& g, PurePivotState& st) {
     return b;
 }
 
-// Marks 0 and T(u). The same walk numbers T(u) in thread order and counts
-// its list entries, for the ratio test.
+// Marks 0 and T(u). The same walk numbers T(u) in thread order, for the
+// ratio test.
 void MakeUs(Selection& S) {
     Model& M = S.M;
     PurePivotState& st = S.st;
     const node u = S.P.u;
     S.us = S.fals;
-    S.us[0] = true;
-    S.us[u] = true;
+    bool* us = S.us.data();
+    us[0] = true;
+    us[u] = true;
     st.rank.resize(static_cast<std::size_t>(M.n) + 1);
-    std::size_t outs = S.lists.out[u].size(), ins = S.lists.in[u].size();
+    std::uint32_t* rank = st.rank.data();
+    const node* thr = M.thr.data();
     std::uint32_t count = 0;
-    st.rank[u] = count++;
+    rank[u] = count++;
     node x = u;
     const node end = M.last[u];
     while (x != end) {
-        x = M.thr[x];
-        S.us[x] = true;
-        st.rank[x] = count++;
-        outs += S.lists.out[x].size();
-        ins += S.lists.in[x].size();
+        x = thr[x];
+        us[x] = true;
+        rank[x] = count++;
     }
     st.subtreeNodes = count;
-    bool up = M.netcap[u] > 0;  // augmup, as FindLeavingArc sets it next
-    st.scanSize = up ? outs : ins;
-    st.otherSize = up ? ins : outs;
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ ArcLists& Lists(Model& M, PurePivotState& st) {
     if (!st.listsValid || !st.lists.Matches(M)) {
         st.lists.Build(M);
         st.listsValid = true;
+        st.zero.valid = false;
     }
     return st.lists;
 }
@@ -141,11 +142,25 @@ void UpdateTree(Model& M, bool& augmup, bool& klow, double& augm, double& slop, 
     P.w = w;
     P.k = k;
     P.l = l;
-    if (!klow) {
-        PurePivotState& st = State(M);
-        Lists(M, st).Flip(M, k);
+    PurePivotState& st = State(M);
+    ArcLists& lists = Lists(M, st);
+    if (!klow) lists.Flip(M, k);
+    // The arcs whose reduced cost this pivot makes 0: the leaving arc, and
+    // after a dual step the ties of the ratio test (the entering arc joins
+    // the tree). Only for the pivot whose ratio test found those ties.
+    ZeroSet& z = st.zero;
+    if (z.valid) {
+        if (!z.pending || z.pendingK != k || z.pendingL != l || z.pendingSlop != slop) {
+            z.valid = false;
+        } else {
+            if (k) z.Add(lists.id.at(k));
+            if (slop != 0)
+                for (std::int32_t id : z.ties)
+                    if (lists.arc[static_cast<std::size_t>(id)] != l) z.Add(id);
+        }
     }
-    UpdateTreeArrays(M, P, degcount);
+    z.pending = false;
+    if (UpdateTreeArrays(M, P, degcount) > kExactPotLimit) z.exact = z.valid = false;
     augm = P.augm;
     slop = P.slop;
 }

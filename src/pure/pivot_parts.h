@@ -108,6 +108,36 @@ struct ArcLists {
     ListEntry& InEntry(arcpointer p);
 };
 
+// The non-tree arcs whose reduced cost is 0, kept from pivot to pivot so that
+// a degenerate ratio test reads them instead of every arc across the cut.
+// Used only while every reduced cost is computed exactly: integral costs and
+// potentials far below 2^53 (`exact`). Then no non-tree arc has a reduced
+// cost below 0, a dual step of d changes exactly the reduced costs of the
+// arcs across the cut by d, and the set changes only by the leaving arc
+// (which leaves the tree) and, after a step d != 0, by the arcs across the
+// cut whose reduced cost was d, the ties of the ratio test. The members are
+// checked again when read (a tree arc or a positive reduced cost drops out).
+struct ZeroSet {
+    bool exact = false;
+    bool valid = false;
+    std::vector<std::int32_t> ids;
+    std::vector<unsigned char> member;  // by arc id
+    std::vector<std::int32_t> ties;     // arcs of the last full ratio test with the least slope
+    // the pivot those ties belong to (UpdateTree checks that it carries it out)
+    bool pending = false;
+    arcpointer pendingK = nullptr, pendingL = nullptr;
+    double pendingSlop = 0;
+
+    void Add(std::int32_t id) {
+        if (member[static_cast<std::size_t>(id)]) return;
+        member[static_cast<std::size_t>(id)] = 1;
+        ids.push_back(id);
+    }
+};
+
+// Potentials beyond this make the exact reading of reduced costs unsafe.
+constexpr double kExactPotLimit = 1125899906842624.0;  // 2^50
+
 }  // namespace pivot_detail
 
 // What the pure pivots keep between calls (the model knows it by name only).
@@ -124,6 +154,7 @@ struct PurePivotState {
     std::vector<node> rpath, wpath, stem;
     std::vector<long> histR[2], histW[2], histS[2];
     std::vector<std::uint16_t> labelR, labelW, labelS;
+    pivot_detail::ZeroSet zero;
     std::size_t scanSize = 0;         // list entries of T(u) in the needed direction
     std::size_t otherSize = 0;        // list entries of T(u) in the other direction
     std::size_t subtreeNodes = 0;
@@ -160,8 +191,8 @@ void FindLeavingArc(Selection& S);
 // entering.cpp: sets l, slop and v, w, or infeasible.
 void FindEnteringArc(Selection& S);
 
-// update.cpp
-void UpdateTreeArrays(Model& M, PivotValues& P, int& degcount);
+// update.cpp; returns the largest |pot| it changed (0 on a degenerate step)
+double UpdateTreeArrays(Model& M, PivotValues& P, int& degcount);
 
 // ceilings.cpp
 void UpdateCeilings(Model& M, const PivotValues& P);

@@ -1,6 +1,7 @@
 // The tree update after a pivot, in a fixed order: potentials of T(u), the
 // stem from v to u re-hung below w, sizes, ceilings, the flows of the tree
 // arcs on both paths and the stem, thread and last.
+#include <algorithm>
 #include <cmath>
 
 #include "pure/pivot_parts.h"
@@ -10,16 +11,20 @@ namespace kaldora::pivot_detail {
 
 namespace {
 
-void UpdatePot(Model& M, PivotValues& P) {
+double UpdatePot(Model& M, PivotValues& P) {
     if (P.augmup) P.slop = -P.slop;
     const double d = P.slop;
+    double* pot = M.pot.data();
+    double most = 0;
     node x = P.u;
     const node end = M.last[P.u];
     for (;;) {
-        M.pot[x] += d;
+        pot[x] += d;
+        most = std::max(most, std::fabs(pot[x]));
         if (x == end) break;
         x = M.thr[x];
     }
+    return most;
 }
 
 void UpdateSize(Model& M, const PivotValues& P) {
@@ -84,8 +89,9 @@ void UpdateThreadenLast(Model& M, const PivotValues& P) {
 
 }  // namespace
 
-void UpdateTreeArrays(Model& M, PivotValues& P, int& degcount) {
-    if (P.slop != 0) UpdatePot(M, P);
+double UpdateTreeArrays(Model& M, PivotValues& P, int& degcount) {
+    double most = 0;
+    if (P.slop != 0) most = UpdatePot(M, P);
     else degcount = degcount + 1;
     if (!P.augmup) P.augm = -P.augm;
     ReverseStem(M, P.v, P.u, P.w, P.l);
@@ -93,6 +99,7 @@ void UpdateTreeArrays(Model& M, PivotValues& P, int& degcount) {
     UpdateCeilings(M, P);
     UpdateNetcap(M, P);
     UpdateThreadenLast(M, P);
+    return most;
 }
 
 }  // namespace kaldora::pivot_detail
