@@ -17,23 +17,45 @@ struct Leaving {
 // The largest squared violation. As a max: below 0 it is nc * nc (the same as
 // (-nc) * (-nc)), above cap (nc - cap)^2, else 0 (cap >= 0, so at most one of
 // -nc and nc - cap is positive). 0 never replaces; the first largest wins.
+// Two passes that vectorise: the largest value, then the first node with it
+// (both compute the value by the same expression, so the first pass's
+// maximum is met exactly).
+using Lanes = double __attribute__((vector_size(32)));
+
+inline double SquaredViolation(double nc, double cap) {
+    double below = -nc, above = nc - cap;
+    double d = below > above ? below : above;
+    d = d > 0.0 ? d : 0.0;
+    return d * d;
+}
+
 Leaving LeaveClassic(const Model& M) {
-    const double* netcap = M.netcap.data();
-    const double* cap = M.cap.data();
-    double most = 0;
-    node at = 0;
-    for (int x = 1; x <= M.n; ++x) {
-        double nc = netcap[x];
-        double below = -nc, above = nc - cap[x];
-        double d = below > above ? below : above;
-        d = d > 0.0 ? d : 0.0;
-        double sqx = d * d;
-        if (sqx > most) {
-            most = sqx;
-            at = static_cast<node>(x);
-        }
+    const double* netcap = M.netcap.data() + 1;  // nodes 1..n
+    const double* cap = M.cap.data() + 1;
+    const std::size_t n = static_cast<std::size_t>(M.n);
+    Lanes most4 = {0, 0, 0, 0};
+    const Lanes zero = {0, 0, 0, 0};
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Lanes nc, cp;
+        __builtin_memcpy(&nc, netcap + i, sizeof nc);
+        __builtin_memcpy(&cp, cap + i, sizeof cp);
+        Lanes below = -nc, above = nc - cp;
+        Lanes d = below > above ? below : above;
+        d = d > zero ? d : zero;
+        Lanes sq = d * d;
+        most4 = sq > most4 ? sq : most4;
     }
-    return {at, most};
+    double most = 0;
+    for (int j = 0; j < 4; ++j) most = most4[j] > most ? most4[j] : most;
+    for (; i < n; ++i) {
+        double sq = SquaredViolation(netcap[i], cap[i]);
+        most = sq > most ? sq : most;
+    }
+    if (!(most > 0)) return {0, 0};
+    for (i = 0; i < n; ++i)
+        if (SquaredViolation(netcap[i], cap[i]) == most) break;
+    return {static_cast<node>(i + 1), most};
 }
 
 // The squared violation per node of the subtree.
