@@ -20,7 +20,7 @@ struct Leaving {
 // Two passes that vectorise: the largest value, then the first node with it
 // (both compute the value by the same expression, so the first pass's
 // maximum is met exactly).
-using Lanes = double __attribute__((vector_size(32)));
+using Lanes = double __attribute__((vector_size(16)));  // two doubles: SSE2 on every x86-64
 
 inline double SquaredViolation(double nc, double cap) {
     double below = -nc, above = nc - cap;
@@ -33,27 +33,36 @@ Leaving LeaveClassic(const Model& M) {
     const double* netcap = M.netcap.data() + 1;  // nodes 1..n
     const double* cap = M.cap.data() + 1;
     const std::size_t n = static_cast<std::size_t>(M.n);
-    Lanes most4 = {0, 0, 0, 0};
-    const Lanes zero = {0, 0, 0, 0};
-    std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
+    const Lanes zero = {0, 0};
+    Lanes mostA = zero, mostB = zero;  // two chains, so that the maxima overlap
+    auto lanes = [&](std::size_t at) {
         Lanes nc, cp;
-        __builtin_memcpy(&nc, netcap + i, sizeof nc);
-        __builtin_memcpy(&cp, cap + i, sizeof cp);
+        __builtin_memcpy(&nc, netcap + at, sizeof nc);
+        __builtin_memcpy(&cp, cap + at, sizeof cp);
         Lanes below = -nc, above = nc - cp;
         Lanes d = below > above ? below : above;
         d = d > zero ? d : zero;
-        Lanes sq = d * d;
-        most4 = sq > most4 ? sq : most4;
+        return d * d;
+    };
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Lanes a = lanes(i), b = lanes(i + 2);
+        mostA = a > mostA ? a : mostA;
+        mostB = b > mostB ? b : mostB;
     }
-    double most = 0;
-    for (int j = 0; j < 4; ++j) most = most4[j] > most ? most4[j] : most;
+    mostA = mostB > mostA ? mostB : mostA;
+    double most = mostA[0] > mostA[1] ? mostA[0] : mostA[1];
     for (; i < n; ++i) {
         double sq = SquaredViolation(netcap[i], cap[i]);
         most = sq > most ? sq : most;
     }
     if (!(most > 0)) return {0, 0};
-    for (i = 0; i < n; ++i)
+    const Lanes mostV = {most, most};
+    for (i = 0; i + 2 <= n; i += 2) {
+        auto hit = lanes(i) == mostV;
+        if (hit[0] | hit[1]) break;
+    }
+    for (; i < n; ++i)
         if (SquaredViolation(netcap[i], cap[i]) == most) break;
     return {static_cast<node>(i + 1), most};
 }
