@@ -13,10 +13,12 @@ struct Options {
     std::string problem;
     std::string kind;          // "pure", "generalized", "integer"; empty: from the file name
     std::string rule = "classic";
+    std::string search = "depth-first";  // integer search: "depth-first" or "best-bound"
     std::string report;        // empty: printed on standard output
     std::string log;           // empty: no run-log line
     bool json = false;
-    bool steps = false;
+    bool steps = false;        // the iteration log (with --json: in the JSON)
+    bool quiet = false;        // only the result line
     bool dutch = false;
     int maxNodes = nmax;       // the largest node count read (--max-nodes)
 };

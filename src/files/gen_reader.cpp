@@ -78,8 +78,8 @@ void GenReader::ReadArcData() {
     net.SkipBlanks();
     if (!net.AtLineEnd()) integerflow = ReadText() == "INT";
     net.SkipLine();
-    if (hi - lo < 0) SetError(M, 13, Msg::NegativeCapacity, {fname, tname});
-    if (f > M.n || t > M.n) SetError(M, 3, Msg::GenMoreNodes);
+    if (hi - lo < 0) SetError(M, kErrNegativeCapacity, Msg::NegativeCapacity, {fname, tname});
+    if (f > M.n || t > M.n) SetError(M, kErrMoreNodes, Msg::GenMoreNodes);
     if (M.errorcode != 0) return;
 
     arcpointer p = M.NewArc();
@@ -119,11 +119,16 @@ arcpointer GenReader::FindArc(int v, int w, double multv, double multw, double k
         multv = -multv;
         multw = -multw;
     }
+    // Of several such arcs, the first one no earlier START line has taken
+    // (when all are taken, the first one, as for a line given twice).
+    arcpointer first = nullptr;
     for (arcpointer p = M.outarcs[v]; p; p = p->preout)
         if (p->v == v && p->w == w && std::fabs(p->c - kosten) < kStartMatch &&
-            std::fabs(p->multv - multv) < kStartMatch && std::fabs(p->multw - multw) < kStartMatch)
-            return p;
-    return nullptr;
+            std::fabs(p->multv - multv) < kStartMatch && std::fabs(p->multw - multw) < kStartMatch) {
+            if (!p->start) return p;
+            if (!first) first = p;
+        }
+    return first;
 }
 
 // Hangs knoop1 below knoop2 through tak: the path from knoop1 up to the root
@@ -159,7 +164,7 @@ void GenReader::ReadStartData() {
     if (v > M.n || w > M.n) return;  // error 3 is set
     arcpointer tak = FindArc(v, w, multv, multw, kosten);
     if (!tak) {
-        SetError(M, 6, Msg::GenStartArcUnknown, {first, second});
+        SetError(M, kErrStartArcUnknown, Msg::GenStartArcUnknown, {first, second});
         return;
     }
     tak->start = true;
@@ -180,7 +185,7 @@ void GenReader::ReadStartData() {
                 VerwijderWortel(M, wortel1);
                 NieuweWortel(M, tak->v);
             } else {
-                SetError(M, 8, Msg::GenStartIncorrect);
+                SetError(M, kErrGenStartIncorrect, Msg::GenStartIncorrect);
             }
         } else if (!M.pre[wortel1]) {
             PasPredAan(tak->v, tak->w, tak);
@@ -189,14 +194,14 @@ void GenReader::ReadStartData() {
             PasPredAan(tak->w, tak->v, tak);
             VerwijderWortel(M, wortel2);
         } else {
-            SetError(M, 8, Msg::GenStartIncorrect);
+            SetError(M, kErrGenStartIncorrect, Msg::GenStartIncorrect);
         }
         // tree arcs are never stored flipped
         if (M.errorcode == 0) TurnBack(tak);
     } else if (kind == "BOTTOM") {
         TurnBack(tak);
     } else {
-        SetError(M, 5, Msg::UnknownArcKind);
+        SetError(M, kErrUnknownArcKind, Msg::UnknownArcKind);
     }
     M.StartData = true;
 }
@@ -226,11 +231,11 @@ void GenReader::Read() {
         if (M.errorcode == 0) GenBepaalKnooplijsten(M);
         if (M.errorcode == 0) GenBepaalOverigeTakken(M);
         if (M.errorcode == 0) GenBepaalNetcap(M);
-        if (M.errorcode == 0 && !GenDualToelaatbaar(M)) SetError(M, 9, Msg::GenNotDualFeasible);
+        if (M.errorcode == 0 && !GenDualToelaatbaar(M)) SetError(M, kErrNotDualFeasible, Msg::GenNotDualFeasible);
     }
     // a singular START basis ends the load before the echo
-    if (M.errorcode != 0 && M.errorcode != 9) return;
-    EchoAndReopen(WriteGenProblem);
+    if (M.errorcode != 0 && M.errorcode != kErrNotDualFeasible) return;
+    EchoAndFlush(WriteGenProblem);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace {
 constexpr std::int64_t kMaxAmount = 2147483647;  // DEM, SUP and COO values are 32-bit
 }  // namespace
 
-void SectionReader::BadLine(int line) { SetError(M, 12, Msg::BadLine, {std::to_string(line)}); }
+void SectionReader::BadLine(int line) { SetError(M, kErrBadLine, Msg::BadLine, {std::to_string(line)}); }
 
 // Line 2: columns 1-21 hold a label and a problem name (ignored), the node
 // count follows from column 22.
@@ -30,7 +30,7 @@ bool SectionReader::ReadHeader() {
         return false;
     }
     if (n > M.maxNodes) {
-        SetError(M, 2, Msg::TooManyNodes, {std::to_string(M.maxNodes)});
+        SetError(M, kErrTooManyNodes, Msg::TooManyNodes, {std::to_string(M.maxNodes)});
         return false;
     }
     if (n < 1) {
@@ -63,7 +63,7 @@ bool SectionReader::ReadName(std::string& name, int& x) {
         numberOf.emplace(name, static_cast<node>(x));
     } else {
         x = M.n + 1;
-        SetError(M, 3, moreNodes);
+        SetError(M, kErrMoreNodes, moreNodes);
     }
     return true;
 }
@@ -165,14 +165,14 @@ void SectionReader::BuildEnumerationLists() {
     }
 }
 
-void SectionReader::EchoAndReopen(void (*write)(Model&)) {
+void SectionReader::EchoAndFlush(void (*write)(Model&)) {
     write(M);
-    bool failed = M.data.failed();
-    std::string path = M.data.path();
-    M.data.Close();
-    failed = failed || M.data.failed() || path.empty() || !M.data.Append(path);
-    if (failed && M.errorcode == 0)
-        SetError(M, kErrWriteFailed, Msg::WriteFailed, {path.empty() ? M.Outputfile : path});
+    // The echo is on disk before solving starts (in the report's temporary
+    // file until the run ends, see TextFile::Replace).
+    M.data.Flush();
+    if (M.data.failed() && M.errorcode == 0)
+        SetError(M, kErrWriteFailed, Msg::WriteFailed,
+                 {M.data.path().empty() ? M.Outputfile : M.data.path()});
 }
 
 bool SectionReader::ReadBody() {
@@ -189,8 +189,8 @@ bool SectionReader::ReadBody() {
 }
 
 void SectionReader::EndChecks() {
-    if (M.errorcode == 0 && named < M.n) SetError(M, 4, Msg::FewerNodes);
-    if (M.errorcode == 0 && M.NWCbekend && coordCount < M.n) SetError(M, 10, Msg::CoordsMissing);
+    if (M.errorcode == 0 && named < M.n) SetError(M, kErrFewerNodes, Msg::FewerNodes);
+    if (M.errorcode == 0 && M.NWCbekend && coordCount < M.n) SetError(M, kErrCoordsMissing, Msg::CoordsMissing);
 }
 
 }  // namespace kaldora

@@ -8,7 +8,8 @@
 // - BitBlt combines destination, pattern (the selected brush) and source
 //   with any ternary raster operation; SRCCOPY and DPSoa are the ones in use.
 // A DC draws into a QImage: a window's retained surface or a bitmap selected
-// into a memory DC.
+// into a memory DC. Coordinates are logical pixels; on a surface with a
+// device pixel ratio of 2 everything is drawn at device resolution.
 #pragma once
 
 #include <QColor>
@@ -88,8 +89,12 @@ public:
     Font SelectObject(const Font& f);
     Bitmap SelectObject(Bitmap b);  // memory DCs: the bitmap drawn on
 
-    // Drawing is limited to this region (in DC coordinates).
+    // Drawing is limited to this region (in device coordinates).
     void SetClip(const QRegion& r);
+    // Logical point (0, 0) lands on device point `org` (a scrolled window
+    // paints in its own, unscrolled coordinates). Returns the old origin.
+    QPoint SetViewportOrg(QPoint org);
+    QPoint ViewportOrg() const { return org_; }
     QColor SetTextColor(QColor c);
     QColor SetBkColor(QColor c);
     int SetBkMode(int mode);
@@ -121,6 +126,13 @@ private:
     void applyBrush(QPainter& p) const;
     void plot(int x, int y, QRgb c);
     bool inClip(int x, int y) const;
+    int ratio() const;                  // device pixels per logical pixel
+    bool wideLine(QPoint a, QPoint b);
+    void fillPolygon(const std::vector<QPoint>& pts, QRgb colour);
+    bool cachedText(int x, int y, const QString& s);
+    std::optional<QRect> wideLineRect() const;
+    std::optional<QRect> computeFastArea() const;
+    QRgb pixelAt(int x, int y) const;  // at a logical pixel
     QRgb patternAt(int x, int y) const;
 
     QImage* target_ = nullptr;
@@ -135,7 +147,13 @@ private:
     int bkMode_ = OPAQUE;
     QPoint brushOrg_{0, 0};
     QPoint pos_{0, 0};
+    QPoint org_{0, 0};  // device position of logical (0, 0)
     int dotPhase_ = 0;
+    // wideLineRect's answer, for the target and clip it was computed for
+    int fontId_ = -1;  // the selected font's number in the text cache
+    mutable const QImage* fastAreaFor_ = nullptr;
+    mutable QSize fastAreaSize_;
+    mutable std::optional<QRect> fastArea_;
 };
 
 }  // namespace kaldora::platform

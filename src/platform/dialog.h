@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QMap>
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <string>
@@ -16,6 +17,7 @@
 
 class QAbstractButton;
 class QButtonGroup;
+class QLabel;
 class QLineEdit;
 
 namespace kaldora::platform {
@@ -27,6 +29,21 @@ enum { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 // Dialog base units for a font: pixels per 4 horizontal and 8 vertical units.
 QSize DialogBaseUnits(const QFont& f);
 QFont DialogFont();
+
+// Keeps the keyboard focus while a dialog or message box is up: when it
+// goes, the window that had the focus is active again and the widget that
+// had it has it again, so that the next key (a menu key, Alt and a letter)
+// reaches the frame, not a window that is gone.
+class FocusKeeper {
+public:
+    FocusKeeper();
+    ~FocusKeeper();
+    FocusKeeper(const FocusKeeper&) = delete;
+    FocusKeeper& operator=(const FocusKeeper&) = delete;
+
+private:
+    QPointer<QWidget> focus_, window_;
+};
 
 class Dialog {
 public:
@@ -52,6 +69,12 @@ public:
     void BindCheck(int id, bool* field);
     enum class Direction { SetData, GetData };
     void TransferData(Direction d);
+
+    // Adds a static text after the template is built, at a pixel position
+    // of the dialog's client area (not in dialog units), as a constructor of
+    // the old dialogs did. The dialog grows when the text would stand beyond
+    // its edge, so nothing is cut off. Ids below 0 are not kept as controls.
+    QLabel* AddStatic(int id, const QString& text, int x, int y, int w, int h, Qt::Alignment align);
 
     // Controls.
     QWidget* Control(int id) const;

@@ -1,17 +1,22 @@
 #include "run/run.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
 #include "branchbound/bb.h"
+#include "branchbound/bestbound.h"
 #include "files/problem_file.h"
 #include "files/readers.h"
 #include "files/report.h"
 #include "generalized/gen_pivot.h"
 #include "model/messages.h"
 #include "pure/pivot.h"
+#include "pure/start.h"
 
 namespace kaldora {
 
@@ -22,9 +27,11 @@ std::string RunEffects::CurrentDirectory() {
 
 namespace {
 
-std::string Lower(std::string s) {
-    for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return s;
+std::string Absolute(const std::string& name) {
+    if (name.empty()) return name;
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(name, ec);
+    return ec ? name : p.lexically_normal().string();
 }
 
 // Elapsed seconds between two Clock readings; a run that passes midnight
@@ -58,9 +65,42 @@ void CopyOld(Model& M) {
     M.oldwortel = CopyRoots(M.firstwortel);
 }
 
+// Multipliers within the accepted range can still multiply along a path of
+// the quasi-tree beyond the largest double: the potentials and flows become
+// infinite or NaN, and the comparisons of the method then read nonsense (an
+// infinite flow looks like a violated bound, so the verdict would be
+// "infeasible"). The node values are checked after every generalized pivot
+// (O(n), small beside the pivot's arc scans); when the (sub)problem ends, the
+// flow of every arc is checked too, since a flow is a product of finite
+// values that may itself overflow.
+bool FiniteState(const Model& M, bool arcsToo) {
+    if (!std::isfinite(M.value)) return false;
+    for (int x = 0; x <= M.n; ++x)
+        if (!std::isfinite(M.pot[x]) || !std::isfinite(M.netcap[x])) return false;
+    if (arcsToo)
+        for (const auto& a : M.arcs)
+            if (!std::isfinite(Bepaalstroom(a.get(), M.pre, M.netcap, true))) return false;
+    return true;
+}
+
+// Whether writing `output` would write over the problem file `input`: the same
+// file (device and inode, so "./p.znp", the absolute path, a hard or a
+// symbolic link all count), or, when either is not there yet, the same path
+// once the directories and links are resolved.
+bool SameFile(const std::string& input, const std::string& output) {
+    if (input.empty() || output.empty()) return false;
+    struct stat a {}, b {};
+    if (::stat(input.c_str(), &a) == 0 && ::stat(output.c_str(), &b) == 0)
+        return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    std::error_code e1, e2;
+    auto p = std::filesystem::weakly_canonical(std::filesystem::absolute(input, e1), e1);
+    auto q = std::filesystem::weakly_canonical(std::filesystem::absolute(output, e2), e2);
+    return !e1 && !e2 && p == q;
+}
+
 void DisableViews(RunEffects& fx) {
-    fx.ModifyCommand(cm_NetworkWindow, true);
-    fx.ModifyCommand(cm_DataWindow, true);
+    fx.ModifyCommand(cm_Network, true);
+    fx.ModifyCommand(cm_Data, true);
     fx.ModifyCommand(cm_SaveSolution, true);
 }
 
@@ -75,6 +115,22 @@ void KindFromFileName(TTransferBuffer& b, const std::string& name) {
     b.RBZuiver = !(b.RBGeneralized || b.RBInteger);
 }
 
+std::string InputFieldText(const std::string& path, const std::string& cwd) {
+    const std::filesystem::path p(path);
+    if (p.parent_path().lexically_normal() == std::filesystem::path(cwd).lexically_normal())
+        return p.filename().string();
+    constexpr std::size_t kField = 30;
+    if (path.size() <= kField) return path;
+    return "..." + path.substr(path.size() - (kField - 3));
+}
+
+void ProposeInputFile(TTransferBuffer& b, const std::string& path, const std::string& cwd) {
+    b.InputPath = path;
+    b.InputShown = InputFieldText(path, cwd);
+    b.Inputfile = b.InputShown;
+    KindFromFileName(b, path);
+}
+
 void ApplyOptions(Model& M) {
     if (M.OptionsBuffer.RBClassic == 1) M.TakKeuze = KeuzeUitgaandeTak::Classic;
     else if (M.OptionsBuffer.RBWithout == 1) M.TakKeuze = KeuzeUitgaandeTak::WithoutUpper;
@@ -83,15 +139,9 @@ void ApplyOptions(Model& M) {
 
 void StartKaldora(Model& M, RunEffects& fx) {
     // 1. propose the active editor's file
+    //    (its name as it is: file names keep their case)
     std::string edited = fx.ActiveEditorFile();
-    if (!edited.empty()) {
-        std::filesystem::path p(Lower(edited));
-        std::string dir = p.parent_path().string();
-        std::string name = dir == Lower(fx.CurrentDirectory()) ? p.filename().string() : p.string();
-        if (name.size() > 30) name.resize(30);
-        M.dialogBuffer.Inputfile = name;
-        KindFromFileName(M.dialogBuffer, name);
-    }
+    if (!edited.empty()) ProposeInputFile(M.dialogBuffer, edited, fx.CurrentDirectory());
     // 2. the start dialog
     if (!fx.StartDialog(M)) return;
     // 3. remember the open views
@@ -99,7 +149,8 @@ void StartKaldora(Model& M, RunEffects& fx) {
     M.VensterKeuze.network = M.networkwindow;
     bool tiled = M.VensterKeuze.indeling == Vensterindeling::NaastElkaar;
     // 4.
-    fx.CloseAllChildren();
+    //    Cancel at an editor's save prompt stops the Start there
+    if (!fx.CloseAllChildren()) return;
     M.networkwindow = M.datawindow = false;
     // 5.
     const TTransferBuffer& b = M.dialogBuffer;
@@ -119,11 +170,25 @@ void StartKaldora(Model& M, RunEffects& fx) {
     M.error.clear();
     M.counter = M.degcount = 0;
     M.value = 0;
-    // 7. the output report
+    // 7. the output report: refused when it or the run log would write over
+    //    the problem, before anything is opened for writing. The report goes
+    //    to a temporary file beside it and replaces it when the run ends.
+    //    From here on the run's files are absolute paths.
     M.Outputfile = b.Outputfile;
-    if (!M.data.Rewrite(M.Outputfile)) SetError(M, kErrWriteFailed, Msg::WriteFailed, {M.Outputfile});
-    // 8.
-    M.inputfile = b.Inputfile;
+    M.outputPath = Absolute(b.Outputfile);
+    const std::string logName = M.runlogPath;
+    M.runlogPath = Absolute(M.runlogPath);
+    // 8. the chosen file while the field still shows it, else what was typed
+    const bool chosen = !b.InputPath.empty() && b.Inputfile == b.InputShown;
+    M.inputfile = chosen && b.InputShown != std::filesystem::path(b.InputPath).filename().string() ? b.InputPath
+                                                                                                 : b.Inputfile;
+    M.inputPath = Absolute(chosen ? b.InputPath : b.Inputfile);
+    if (SameFile(M.inputPath, M.outputPath))
+        SetError(M, kErrWriteFailed, Msg::OutputIsProblem, {M.Outputfile});
+    else if (SameFile(M.inputPath, M.runlogPath))
+        SetError(M, kErrWriteFailed, Msg::OutputIsProblem, {logName});
+    else if (!M.data.Replace(M.outputPath))
+        SetError(M, kErrWriteFailed, Msg::WriteFailed, {M.Outputfile});
     M.Begintijd = Clock();
     // 9.
     std::unique_ptr<ProblemFile> net;
@@ -134,10 +199,14 @@ void StartKaldora(Model& M, RunEffects& fx) {
     }
     net.reset();
     if (M.errorcode == 0) ReportFailed(M);
-    // 10.
+    // 10. A failed load keeps the report it wrote: the echo, when the reader
+    // got that far (errors 9, 14, 15), replaces the old report; a load that
+    // failed before the echo leaves an existing report as it was and makes no
+    // new one.
     if (M.errorcode != 0) {
         M.gegevens.errorcode = M.errorcode;
         M.gegevens.error = M.error;
+        if (M.data.written() == 0) M.data.Discard();
         M.data.Close();
         ResultKaldora(M, fx);
         return;
@@ -160,8 +229,8 @@ void StartKaldora(Model& M, RunEffects& fx) {
     M.networkwindow = M.datawindow = false;
     fx.StartMenuItems(false);
     fx.ModifyCommand(cm_SaveSolution, false);
-    fx.ModifyCommand(cm_NetworkWindow, false);
-    fx.ModifyCommand(cm_DataWindow, false);
+    fx.ModifyCommand(cm_Network, false);
+    fx.ModifyCommand(cm_Data, false);
     NextStap(M, fx);
     if (M.VensterKeuze.network) fx.OpenNetworkView(M);
     if (M.VensterKeuze.data) fx.OpenDataView(M);
@@ -179,6 +248,8 @@ void NextStap(Model& M, RunEffects& fx) {
                 if (M.errorcode == 0) {
                     if (M.generalized) {
                         WriteGenSolution(M);
+                        // the relaxation's table is on disk before the search
+                        if (M.dialogBuffer.RBInteger == 1) M.data.Flush();
                         if (!ReportFailed(M) && M.dialogBuffer.RBInteger == 1) {
                             M.intgeneral = true;
                             M.intoptimal = false;
@@ -209,6 +280,7 @@ void NextStap(Model& M, RunEffects& fx) {
             if (!M.intoptimal) {
                 if (M.errorcode == 0 && !M.finished) {
                     SolveNextStap(M, fx);
+                    PruneBestBound(M);
                 } else {
                     M.BBvalue = M.value;
                     NextBranchAndBound(M, fx, step);
@@ -272,6 +344,8 @@ void PrimalPivotstep(Model& M) {
             BepaalSituatie(M, us, M.r, M.u, M.v, M.w);
             UpdateTreeGen(M, augm, M.minimum, M.degcount, M.u, M.r, M.v, M.w, M.k, M.l);
         }
+        if ((M.errorcode == 0 || M.errorcode == kErrInfeasible) && !FiniteState(M, M.finished))
+            SetError(M, kErrOverflow, Msg::Overflow);
     } else {
         bool upk = false, augmup = false, klow = false;
         double slop = 0;
@@ -289,8 +363,8 @@ void PrimalPivotstep(Model& M) {
 void StopKaldora(Model& M, RunEffects& fx) {
     M.data.Close();
     fx.StartMenuItems(true);
-    fx.ModifyCommand(cm_NetworkWindow, true);
-    fx.ModifyCommand(cm_DataWindow, true);
+    fx.ModifyCommand(cm_Network, true);
+    fx.ModifyCommand(cm_Data, true);
 }
 
 void SolveFast(Model& M, RunEffects& fx) {
@@ -309,7 +383,7 @@ std::string ResultText(const Model& M) {
 }
 
 void ResultKaldora(Model& M, RunEffects& fx) {
-    if (!M.runlogPath.empty()) {
+    if (!M.runlogPath.empty() && !SameFile(M.inputPath, M.runlogPath)) {
         TextFile res;
         if (!res.Append(M.runlogPath)) res.Rewrite(M.runlogPath);
         res << RunLogLine(M);
