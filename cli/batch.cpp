@@ -345,6 +345,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     if (IsDimacs(o) && !dimacs.Prepare(o, err)) return 2;
     Model M;
     M.Dutch = o.dutch;
+    M.maxNodes = o.maxNodes;
     TTransferBuffer& b = M.dialogBuffer;
     b.Inputfile = dimacs.path.empty() ? o.problem : dimacs.path;
     b.RBStapTree = b.RBStapNetwork = 0;

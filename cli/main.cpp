@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 #include <exception>
 #include <iostream>
+#include <string>
 
 #include "batch.h"
 #include "model/textfile.h"
@@ -31,6 +32,9 @@ int Main(int argc, char** argv) {
     auto* steps = app.add_flag("--steps", o.steps, "print the iteration log (with --json: in it)");
     auto* quiet = app.add_flag("--quiet", o.quiet, "print only the result line");
     app.add_flag("--dutch", o.dutch, "messages in Dutch");
+    app.add_option("--max-nodes", o.maxNodes,
+                   "accept problems of up to N nodes (default " + std::to_string(kaldora::nmax) + ")")
+        ->check(CLI::Range(1, kaldora::kMaxNodeRange));
     quiet->excludes(json)->excludes(steps);
     try {
         app.parse(argc, argv);
