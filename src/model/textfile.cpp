@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <csignal>
@@ -196,6 +197,19 @@ std::string Int(long long x, int w) { return Str(std::to_string(x), w); }
 std::string Real(double x, int w, int d) {
     if (!std::isfinite(x)) return Str(std::isnan(x) ? "NaN" : (x > 0 ? "+Inf" : "-Inf"), w);
     char buf[400];
+    if (w >= 0 && d >= 0 && w < 100) {
+        // std::to_chars with a precision writes exactly what printf's "%.*f"
+        // writes (the same correctly rounded digits), several times faster;
+        // the padding is printf's right alignment.
+        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, d);
+        if (ec == std::errc()) {
+            const auto len = static_cast<std::size_t>(end - buf);
+            std::string out;
+            if (len < static_cast<std::size_t>(w)) out.assign(static_cast<std::size_t>(w) - len, ' ');
+            out.append(buf, len);
+            return out;
+        }
+    }
     std::snprintf(buf, sizeof buf, "%*.*f", w, d, x);
     return buf;
 }
