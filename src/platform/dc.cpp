@@ -58,7 +58,11 @@ QRgb TernaryRop(std::uint8_t rop, QRgb P, QRgb S, QRgb D) {
     return 0xFF000000u | (r & 0x00FFFFFFu);
 }
 
-DC::DC(QImage* target) : target_(target), brush_(StockBrush(WHITE_BRUSH)), font_(StockFont(SYSTEM_FONT)) {}
+DC::DC(QImage* target)
+    : target_(target), device_(target), brush_(StockBrush(WHITE_BRUSH)), font_(StockFont(SYSTEM_FONT)) {}
+
+DC::DC(QPaintDevice* device)
+    : device_(device), brush_(StockBrush(WHITE_BRUSH)), font_(StockFont(SYSTEM_FONT)) {}
 
 std::unique_ptr<DC> DC::CreateCompatibleDC(const DC&) {
     auto one = std::make_shared<QImage>(1, 1, QImage::Format_RGB32);
@@ -72,7 +76,7 @@ DC::~DC() { endPainter(); }
 
 QPainter& DC::painter() {
     if (!painter_) {
-        painter_ = std::make_unique<QPainter>(target_);
+        painter_ = std::make_unique<QPainter>(device_);
         painter_->setRenderHint(QPainter::Antialiasing, false);
         painter_->setRenderHint(QPainter::TextAntialiasing, true);
         if (clip_) painter_->setClipRegion(*clip_);
@@ -112,6 +116,7 @@ Bitmap DC::SelectObject(Bitmap b) {
     endPainter();
     selected_ = std::move(b);
     target_ = selected_.get();
+    device_ = target_;
     return old;
 }
 
@@ -163,6 +168,7 @@ void DC::applyBrush(QPainter& p) const {
 }
 
 bool DC::inClip(int x, int y) const {
+    if (!target_) return false;
     if (x < 0 || y < 0 || x >= target_->width() || y >= target_->height()) return false;
     return !clip_ || clip_->contains(QPoint(x, y));
 }
@@ -193,7 +199,7 @@ void DC::LineTo(int x, int y) {
     QPoint from = pos_;
     pos_ = QPoint(x, y);
     if (pen_.style == PS_NULL) return;
-    if (pen_.width > 1) {
+    if (pen_.width > 1 || !target_) {
         QPainter& p = painter();
         applyPen(p);
         p.drawLine(from, QPoint(x, y));
@@ -309,6 +315,7 @@ QSize DC::GetTextExtent(const QString& s) {
 bool DC::BitBlt(int x, int y, int w, int h, const DC& src, int sx, int sy, std::uint32_t rop) {
     const QImage* simg = src.target_;
     if (!simg || w <= 0 || h <= 0) return false;
+    if (!target_ && rop != SRCCOPY) return false;
     if (rop == SRCCOPY) {
         QPainter& p = painter();
         p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -332,11 +339,16 @@ bool DC::BitBlt(int x, int y, int w, int h, const DC& src, int sx, int sy, std::
 }
 
 void DC::SetPixel(int x, int y, QColor c) {
+    if (!target_) {
+        painter().fillRect(x, y, 1, 1, c);
+        return;
+    }
     endPainter();
     plot(x, y, c.rgb());
 }
 
 QRgb DC::GetPixel(int x, int y) const {
+    if (!target_) return 0;
     if (x < 0 || y < 0 || x >= target_->width() || y >= target_->height()) return 0;
     // pending painter work is already in the image: the raster engine draws at once
     return target_->pixel(x, y);

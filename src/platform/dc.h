@@ -8,7 +8,9 @@
 // - BitBlt combines destination, pattern (the selected brush) and source
 //   with any ternary raster operation; SRCCOPY and DPSoa are the ones in use.
 // A DC draws into a QImage: a window's retained surface or a bitmap selected
-// into a memory DC.
+// into a memory DC. A DC on another paint device (an SVG generator) draws
+// every shape through QPainter instead; it has no pixels to read or combine,
+// so GetPixel gives 0 and BitBlt copies only (SRCCOPY).
 #pragma once
 
 #include <QColor>
@@ -76,6 +78,8 @@ class DC {
 public:
     // A DC drawing on `target`, which must outlive it.
     explicit DC(QImage* target);
+    // A DC drawing on any paint device, which must outlive it.
+    explicit DC(QPaintDevice* device);
     // A memory DC "compatible" with another: it starts with a 1 x 1 bitmap
     // selected; select a bitmap into it to draw on or copy from.
     static std::unique_ptr<DC> CreateCompatibleDC(const DC& like);
@@ -124,6 +128,7 @@ private:
     QRgb patternAt(int x, int y) const;
 
     QImage* target_ = nullptr;
+    QPaintDevice* device_ = nullptr;  // what the painter opens on: target_, or a vector device
     Bitmap selected_;  // memory DCs: keeps the selected bitmap alive
     std::unique_ptr<QPainter> painter_;
     std::optional<QRegion> clip_;
