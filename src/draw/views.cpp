@@ -1,0 +1,158 @@
+#include "draw/views.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "platform/dialog.h"
+#include "platform/mdiframe.h"
+
+// The view windows come from src/views; a window whose code is not there
+// (yet) is refused with a clear message instead of a picture.
+#if __has_include("views/tree_window.h")
+#include "views/tree_layout.h"
+#include "views/tree_window.h"
+#define KALDORA_DRAW_TREE 1
+#endif
+#if __has_include("views/network_window.h")
+#include "views/net_layout.h"
+#include "views/network_window.h"
+#define KALDORA_DRAW_NETWORK 1
+#endif
+#if __has_include("views/data_window.h")
+#include "views/data_window.h"
+#define KALDORA_DRAW_DATA 1
+#endif
+
+namespace kaldora::draw {
+
+void LayOutTree([[maybe_unused]] Model& M) {
+#ifdef KALDORA_DRAW_TREE
+    if (M.generalized) MakeGenTree(M);
+    else MakeTree(M);
+#endif
+}
+
+namespace {
+
+// The frame the windows live in: the program's MDI frame without menus; it
+// stands on the offscreen platform, so nobody sees it.
+class Frame : public platform::MDIFrame {
+public:
+    Frame() : platform::MDIFrame(QStringLiteral("kaldora-draw"), nullptr) {}
+};
+
+#ifdef KALDORA_DRAW_TREE
+class TreeHost : public TreeWindowHost {
+public:
+    explicit TreeHost(Model& M) : M_(M) {}
+    Model& TreeModel() override { return M_; }
+    void EnsureNetworkCoordinates() override {
+#ifdef KALDORA_DRAW_NETWORK
+        if (!M_.NWCbekend) BerekenCoord(M_);
+#endif
+    }
+
+private:
+    Model& M_;
+};
+#endif
+
+#ifdef KALDORA_DRAW_NETWORK
+class NetHost : public NetworkWindowHost {
+public:
+    explicit NetHost(Model& M) : M_(M) {}
+    Model& NetModel() override { return M_; }
+    int RunDialog(platform::Dialog&) override { return platform::IDCANCEL; }
+
+private:
+    Model& M_;
+};
+#endif
+
+// Sizes an MDI child so that its client area is `client` pixels.
+bool SizeClient(platform::MDIChild& w, QSize client) {
+    QMdiSubWindow* sub = w.SubWindow();
+    if (!sub) return false;
+    for (int tries = 0; tries < 4; ++tries) {
+        const platform::Rect r = w.GetClientRect();
+        const QSize now(r.width(), r.height());
+        if (now == client) return true;
+        sub->resize(sub->size() + (client - now));
+        QApplication::processEvents();
+    }
+    const platform::Rect r = w.GetClientRect();
+    return QSize(r.width(), r.height()) == client;
+}
+
+}  // namespace
+
+struct ViewFrame::Impl {
+    explicit Impl(Model& model) : M(model) {}
+    Model& M;
+    Frame frame;
+#ifdef KALDORA_DRAW_TREE
+    TreeHost treeHost{M};
+#endif
+};
+
+ViewFrame::ViewFrame(Model& M) : impl_(std::make_unique<Impl>(M)) {
+    impl_->frame.Create();
+    if (QMainWindow* mw = impl_->frame.MainWindow()) {
+        mw->resize(1024, 768);
+        mw->show();
+    }
+    QApplication::processEvents();
+}
+
+ViewFrame::~ViewFrame() {
+    for (platform::Window* w : impl_->frame.MDIChildren()) w->Destroy();
+}
+
+platform::Window* ViewFrame::Open(View v, QSize client, [[maybe_unused]] SoortNetwerk labels, std::string& error) {
+    [[maybe_unused]] Model& M = impl_->M;
+    platform::MDIChild* w = nullptr;
+    switch (v) {
+    case View::Network:
+#ifdef KALDORA_DRAW_NETWORK
+    {
+        auto* n = new TNetworkChild(&impl_->frame, std::make_unique<NetHost>(M), QString::fromLatin1(TNetworkChild::kTitle));
+        n->InNetwerk = labels;
+        w = n;
+    }
+#endif
+        break;
+    case View::Before:
+    case View::After:
+#ifdef KALDORA_DRAW_TREE
+        w = new TTreeMDIChild(&impl_->frame, impl_->treeHost,
+                              v == View::Before ? TreeTitleBefore(M.counter) : TreeTitleAfter(M.counter), M.counter);
+#endif
+        break;
+    case View::Data:
+#ifdef KALDORA_DRAW_DATA
+        w = MakeDataWindow(&impl_->frame, M);
+#endif
+        break;
+    }
+    if (!w) {
+        error = std::string("the ") + ViewName(v) + " window cannot be drawn by this build";
+        return nullptr;
+    }
+    if (!w->Create() || !SizeClient(*w, client)) {
+        w->Destroy();
+        error = std::string("cannot make the ") + ViewName(v) + " window";
+        return nullptr;
+    }
+    return w;
+}
+
+void ViewFrame::Close(platform::Window* w) {
+    if (w) w->Destroy();
+    QApplication::processEvents();
+}
+
+QSize ViewFrame::ContentSize(View, QSize fallback) { return fallback; }
+
+}  // namespace kaldora::draw
