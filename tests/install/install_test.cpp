@@ -84,7 +84,7 @@ protected:
 };
 
 TEST_F(InstallTest, ProgramsAreInBin) {
-    for (const char* name : {"kaldora", "kaldora-solve"}) {
+    for (const char* name : {"kaldora", "kaldora-solve", "kaldora-draw"}) {
         QFileInfo fi(path(QStringLiteral("bin/") + QLatin1String(name)));
         EXPECT_TRUE(fi.isFile() && fi.isExecutable()) << name;
     }
