@@ -1,10 +1,13 @@
 // Integer generalized networks: Kaldora's branch and bound over quasi-tree
-// subproblems against GLPK's MIP solver on the same generated problems. After
-// the Google Benchmark runs it prints the ratio of Kaldora's time to GLPK's.
+// subproblems against GLPK's MIP solver on the same generated problems: the
+// described depth-first search at 6 and 10 nodes, the opt-in best-bound search
+// at 10, 15 and 25 nodes. After the Google Benchmark runs it prints the ratio
+// of Kaldora's time to GLPK's.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <random>
 #include <vector>
 
@@ -19,15 +22,17 @@ using namespace kaldora::intgen;
 
 namespace {
 
-// Problems with an integral optimum, of n nodes.
+// Problems with an integral optimum, of n nodes. A problem GLPK does not
+// solve within 5 seconds is left out (at 25 nodes about one in ten), which
+// favours GLPK in the comparison.
 const std::vector<Problem>& Problems(int n) {
-    static std::vector<Problem> sets[2];
-    std::vector<Problem>& set = sets[n == 6 ? 0 : 1];
+    static std::map<int, std::vector<Problem>> sets;
+    std::vector<Problem>& set = sets[n];
     if (!set.empty()) return set;
     std::mt19937 rng(static_cast<unsigned>(1000 + n));
     while (set.size() < 20) {
         Problem p = Random(rng, n);
-        if (SolveGlpk(p).status == 0) set.push_back(p);
+        if (SolveGlpk(p, 5000).status == 0) set.push_back(p);
     }
     return set;
 }
@@ -39,8 +44,9 @@ public:
 
 // Kaldora the way the batch tool runs it: reader, relaxation, search; the
 // report goes to /dev/null.
-double SolveKaldora(const std::string& path) {
+double SolveKaldora(const std::string& path, bool bestBound = false) {
     Model M;
+    M.BestBoundSearch = bestBound;
     M.dialogBuffer.Inputfile = path;
     M.dialogBuffer.Outputfile = "/dev/null";
     M.dialogBuffer.RBZuiver = 0;
@@ -51,8 +57,8 @@ double SolveKaldora(const std::string& path) {
 }
 
 const std::vector<std::string>& Files(int n) {
-    static std::vector<std::string> sets[2];
-    std::vector<std::string>& set = sets[n == 6 ? 0 : 1];
+    static std::map<int, std::vector<std::string>> sets;
+    std::vector<std::string>& set = sets[n];
     if (set.empty()) {
         int i = 0;
         for (const Problem& p : Problems(n)) {
@@ -73,6 +79,11 @@ void BM_Kaldora(benchmark::State& state) {
     for (auto _ : state)
         for (const auto& f : set) benchmark::DoNotOptimize(SolveKaldora(f));
 }
+void BM_KaldoraBestBound(benchmark::State& state) {
+    const auto& set = Files(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        for (const auto& f : set) benchmark::DoNotOptimize(SolveKaldora(f, true));
+}
 void BM_GlpkMip(benchmark::State& state) {
     const auto& set = Problems(static_cast<int>(state.range(0)));
     for (auto _ : state)
@@ -80,6 +91,8 @@ void BM_GlpkMip(benchmark::State& state) {
 }
 BENCHMARK(BM_Kaldora)->Arg(6)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GlpkMip)->Arg(6)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KaldoraBestBound)->Arg(10)->Arg(15)->Arg(25)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlpkMip)->Arg(15)->Arg(25)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -94,6 +107,14 @@ int main(int argc, char** argv) {
         double g = Seconds([&] { for (const auto& p : set) SolveGlpk(p); }, 5);
         std::printf("integer n=%d: Kaldora %.5f s, GLPK MIP %.5f s per problem, ratio %.3f\n", n,
                     k / set.size(), g / set.size(), k / g);
+    }
+    for (int n : {10, 15, 25}) {
+        const auto& files = Files(n);
+        const auto& set = Problems(n);
+        double k = Seconds([&] { for (const auto& f : files) SolveKaldora(f, true); }, 1);
+        double g = Seconds([&] { for (const auto& p : set) SolveGlpk(p); }, 1);
+        std::printf("integer n=%d, best-bound search: Kaldora %.5f s, GLPK MIP %.5f s per problem, "
+                    "ratio %.3f\n", n, k / set.size(), g / set.size(), k / g);
     }
     return 0;
 }

@@ -131,6 +131,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     M.OptionsBuffer.RBWithout = o.rule == "without-upper";
     M.OptionsBuffer.RBWith = o.rule == "with-upper";
     ApplyOptions(M);
+    M.BestBoundSearch = o.search == "best-bound";
 
     // Without -o the report goes to a private temporary file first.
     std::filesystem::path tmp;

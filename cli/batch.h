@@ -13,6 +13,7 @@ struct Options {
     std::string problem;
     std::string kind;          // "pure", "generalized", "integer"; empty: from the file name
     std::string rule = "classic";
+    std::string search = "depth-first";  // integer search: "depth-first" or "best-bound"
     std::string report;        // empty: printed on standard output
     std::string log;           // empty: no run-log line
     bool json = false;

@@ -12,6 +12,9 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"pure", "generalized", "integer"}));
     app.add_option("--rule", o.rule, "leaving-arc rule for pure networks")
         ->check(CLI::IsMember({"classic", "without-upper", "with-upper"}));
+    app.add_option("--search", o.search,
+                   "integer search: depth-first (the described one) or best-bound (faster)")
+        ->check(CLI::IsMember({"depth-first", "best-bound"}));
     app.add_option("-o", o.report, "write the report to this file instead of standard output");
     app.add_option("--log", o.log, "append the run-log line to this file");
     app.add_flag("--json", o.json, "print the result as one JSON object");

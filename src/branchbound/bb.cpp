@@ -4,17 +4,13 @@
 // control's one-step routine; the run control calls back when it has finished.
 #include "branchbound/bb.h"
 
+#include "branchbound/bestbound.h"
 #include "branchbound/store.h"
 #include "model/messages.h"
 
 namespace kaldora {
 
-namespace {
-
-constexpr double kNoIncumbent = 1e10;
-
-// Starts solving the subproblem whose branching arc k was just tightened. An
-// arc whose bounds cross (a fractional lower bound above the rounded-down
+// An arc whose bounds cross (a fractional lower bound above the rounded-down
 // flow, say) admits no flow at all: the subproblem is infeasible as it stands,
 // and pivoting on a negative range would never end.
 void StartSubproblem(Model& M, arcpointer k, const StepFunction& step) {
@@ -28,6 +24,10 @@ void StartSubproblem(Model& M, arcpointer k, const StepFunction& step) {
     }
     step();
 }
+
+namespace {
+
+constexpr double kNoIncumbent = 1e10;
 
 void ResultBranchAndBound(Model& M, RunEffects& fx) {
     if (M.BBupper < kNoIncumbent && M.BBGegevens) {
@@ -121,10 +121,15 @@ void StartBranchAndBound(Model& M, RunEffects& fx, const StepFunction& step) {
     M.BBsubproblems = 0;
     M.finished = false;
     M.optimal = false;
+    BeginBestBound(M);
     NextBranchAndBound(M, fx, step);
 }
 
 void NextBranchAndBound(Model& M, RunEffects& fx, const StepFunction& step) {
+    if (M.bestBound) {
+        NextBestBound(M, fx, step);
+        return;
+    }
     ++M.BBsubproblems;
     if (M.errorcode != 0 && M.errorcode != kErrInfeasible) {
         AbortSearch(M);

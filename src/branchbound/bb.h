@@ -14,6 +14,8 @@ using StepFunction = std::function<void()>;
 
 void StartBranchAndBound(Model& M, RunEffects& fx, const StepFunction& step);
 void NextBranchAndBound(Model& M, RunEffects& fx, const StepFunction& step);
+// Starts solving the subproblem whose branching arc k was just tightened.
+void StartSubproblem(Model& M, arcpointer k, const StepFunction& step);
 // Releases every store of the search (snapshots, stacks, integer flows).
 void ReleaseBranchAndBound(Model& M);
 

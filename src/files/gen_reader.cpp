@@ -78,8 +78,8 @@ void GenReader::ReadArcData() {
     net.SkipBlanks();
     if (!net.AtLineEnd()) integerflow = ReadText() == "INT";
     net.SkipLine();
-    if (hi - lo < 0) SetError(M, 13, Msg::NegativeCapacity, {fname, tname});
-    if (f > M.n || t > M.n) SetError(M, 3, Msg::GenMoreNodes);
+    if (hi - lo < 0) SetError(M, kErrNegativeCapacity, Msg::NegativeCapacity, {fname, tname});
+    if (f > M.n || t > M.n) SetError(M, kErrMoreNodes, Msg::GenMoreNodes);
     if (M.errorcode != 0) return;
 
     arcpointer p = M.NewArc();
@@ -167,7 +167,7 @@ void GenReader::ReadStartData() {
     if (v > M.n || w > M.n) return;  // error 3 is set
     arcpointer tak = FindArc(v, w, multv, multw, kosten);
     if (!tak) {
-        SetError(M, 6, Msg::GenStartArcUnknown, {first, second});
+        SetError(M, kErrStartArcUnknown, Msg::GenStartArcUnknown, {first, second});
         return;
     }
     tak->start = true;
@@ -188,7 +188,7 @@ void GenReader::ReadStartData() {
                 VerwijderWortel(M, wortel1);
                 NieuweWortel(M, tak->v);
             } else {
-                SetError(M, 8, Msg::GenStartIncorrect);
+                SetError(M, kErrGenStartIncorrect, Msg::GenStartIncorrect);
             }
         } else if (!M.pre[wortel1]) {
             PasPredAan(tak->v, tak->w, tak);
@@ -197,14 +197,14 @@ void GenReader::ReadStartData() {
             PasPredAan(tak->w, tak->v, tak);
             VerwijderWortel(M, wortel2);
         } else {
-            SetError(M, 8, Msg::GenStartIncorrect);
+            SetError(M, kErrGenStartIncorrect, Msg::GenStartIncorrect);
         }
         // tree arcs are never stored flipped
         if (M.errorcode == 0) TurnBack(tak);
     } else if (kind == "BOTTOM") {
         TurnBack(tak);
     } else {
-        SetError(M, 5, Msg::UnknownArcKind);
+        SetError(M, kErrUnknownArcKind, Msg::UnknownArcKind);
     }
     M.StartData = true;
 }
@@ -234,10 +234,10 @@ void GenReader::Read() {
         if (M.errorcode == 0) BepaalKnooplijsten(M);
         if (M.errorcode == 0) BepaalOverigeTakken(M);
         if (M.errorcode == 0) BepaalNetcap(M);
-        if (M.errorcode == 0 && !DualToelaatbaar(M)) SetError(M, 9, Msg::GenNotDualFeasible);
+        if (M.errorcode == 0 && !DualToelaatbaar(M)) SetError(M, kErrNotDualFeasible, Msg::GenNotDualFeasible);
     }
     // a singular START basis ends the load before the echo
-    if (M.errorcode != 0 && M.errorcode != 9) return;
+    if (M.errorcode != 0 && M.errorcode != kErrNotDualFeasible) return;
     EchoAndReopen(WriteGenProblem);
 }
 

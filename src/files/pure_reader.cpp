@@ -23,11 +23,11 @@ namespace kaldora {
 
 void OpenParameterFile(Model& M, std::unique_ptr<ProblemFile>& net) {
     ProblemFile::OpenStatus status;
-    net = ProblemFile::Open(M.inputfile, status);
+    net = ProblemFile::Open(M.inputPath.empty() ? M.inputfile : M.inputPath, status);
     if (status == ProblemFile::OpenStatus::TooLarge)
-        SetError(M, 1, Msg::FileTooLarge, {M.inputfile});
+        SetError(M, kErrFileNotFound, Msg::FileTooLarge, {M.inputfile});
     else if (!net)
-        SetError(M, 1, Msg::FileNotFound, {M.inputfile});
+        SetError(M, kErrFileNotFound, Msg::FileNotFound, {M.inputfile});
 }
 
 namespace {
@@ -54,12 +54,12 @@ void PureReader::ReadArcData() {
     double c = 0, a = 0, b = 0;
     if (!Real(c) || !Real(a) || !Real(b)) return;
     if (!net.AtLineEnd()) {
-        SetError(M, 11, Msg::NotPure);
+        SetError(M, kErrNotPure, Msg::NotPure);
         return;
     }
     net.SkipLine();
-    if (b - a < 0) SetError(M, 13, Msg::NegativeCapacity, {fname, tname});
-    if (f > M.n || t > M.n) SetError(M, 3, Msg::MoreNodes);
+    if (b - a < 0) SetError(M, kErrNegativeCapacity, Msg::NegativeCapacity, {fname, tname});
+    if (f > M.n || t > M.n) SetError(M, kErrMoreNodes, Msg::MoreNodes);
     if (M.errorcode != 0) return;
 
     arcpointer p = M.NewArc();
@@ -141,7 +141,7 @@ void PureReader::ReadStartData() {
     if (f > M.n || t > M.n) return;  // error 3 is set
     arcpointer arc = FindArc(f, t, c);
     if (!arc) {
-        SetError(M, 6, Msg::StartArcUnknown, {fname, tname});
+        SetError(M, kErrStartArcUnknown, Msg::StartArcUnknown, {fname, tname});
         return;
     }
     arc->start = true;
@@ -158,9 +158,9 @@ void PureReader::ReadStartData() {
         }
     } else if (kind == "TREE") {
         if (TakMogelijk(f, t)) HangBelow(f, t, arc);
-        else SetError(M, 7, Msg::PureStartCycle);
+        else SetError(M, kErrPureStartCycle, Msg::PureStartCycle);
     } else {
-        SetError(M, 5, Msg::UnknownArcKind);
+        SetError(M, kErrUnknownArcKind, Msg::UnknownArcKind);
     }
     M.StartData = true;
 }
@@ -175,7 +175,7 @@ void PureReader::CheckBlocking() {
     for (int x = 1; x <= M.n; ++x)
         if ((!M.outarcs[x] && M.netcap[x] > level) || (!M.inarcs[x] && M.netcap[x] < -level))
             blocking = x;
-    if (blocking != 0) SetError(M, 15, Msg::BlockingNode, {M.nodename[blocking]});
+    if (blocking != 0) SetError(M, kErrBlockingNode, Msg::BlockingNode, {M.nodename[blocking]});
 }
 
 void PureReader::Read() {
@@ -201,7 +201,7 @@ void PureReader::Read() {
         BepaalKnooplijsten(M);
         BepaalOverigeTakken(M);
         BepaalNetcap(M);
-        if (!DualToelaatbaar(M)) SetError(M, 9, Msg::NotDualFeasible);
+        if (!DualToelaatbaar(M)) SetError(M, kErrNotDualFeasible, Msg::NotDualFeasible);
     }
 
     EchoAndReopen(WriteProblem);
@@ -210,7 +210,7 @@ void PureReader::Read() {
     // The fixed flows of the arcs cancel in the sum of all balances, so the
     // balances sum to the external flows: summed exactly, in integers.
     if (external != 0) {
-        SetError(M, 14, Msg::NonzeroSum);
+        SetError(M, kErrNonzeroSum, Msg::NonzeroSum);
         return;
     }
     if (!M.StartData) CheckBlocking();

@@ -10,7 +10,7 @@ namespace {
 constexpr std::int64_t kMaxAmount = 2147483647;  // DEM, SUP and COO values are 32-bit
 }  // namespace
 
-void SectionReader::BadLine(int line) { SetError(M, 12, Msg::BadLine, {std::to_string(line)}); }
+void SectionReader::BadLine(int line) { SetError(M, kErrBadLine, Msg::BadLine, {std::to_string(line)}); }
 
 // Line 2: columns 1-21 hold a label and a problem name (ignored), the node
 // count follows from column 22.
@@ -30,7 +30,7 @@ bool SectionReader::ReadHeader() {
         return false;
     }
     if (n > nmax) {
-        SetError(M, 2, Msg::TooManyNodes, {std::to_string(nmax)});
+        SetError(M, kErrTooManyNodes, Msg::TooManyNodes, {std::to_string(nmax)});
         return false;
     }
     if (n < 1) {
@@ -63,7 +63,7 @@ bool SectionReader::ReadName(std::string& name, int& x) {
         numberOf.emplace(name, static_cast<node>(x));
     } else {
         x = M.n + 1;
-        SetError(M, 3, moreNodes);
+        SetError(M, kErrMoreNodes, moreNodes);
     }
     return true;
 }
@@ -189,8 +189,8 @@ bool SectionReader::ReadBody() {
 }
 
 void SectionReader::EndChecks() {
-    if (M.errorcode == 0 && named < M.n) SetError(M, 4, Msg::FewerNodes);
-    if (M.errorcode == 0 && M.NWCbekend && coordCount < M.n) SetError(M, 10, Msg::CoordsMissing);
+    if (M.errorcode == 0 && named < M.n) SetError(M, kErrFewerNodes, Msg::FewerNodes);
+    if (M.errorcode == 0 && M.NWCbekend && coordCount < M.n) SetError(M, kErrCoordsMissing, Msg::CoordsMissing);
 }
 
 }  // namespace kaldora

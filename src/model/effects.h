@@ -6,17 +6,12 @@
 
 #include <string>
 
+#include "model/commands.h"
+
 namespace kaldora {
 
 struct Model;
 
-// Command numbers that the run control enables and disables.
-enum Command : int {
-    cm_FileNew = 24331, cm_FileOpen = 24332,
-    cm_StartKaldora = 202, cm_NextStap = 203, cm_StopKaldora = 204,
-    cm_SaveNetwork = 207, cm_SaveSolution = 208, cm_SolveFast = 209,
-    cm_NetworkWindow = 205, cm_DataWindow = 206,
-};
 
 enum class BoxKind { Information, Stop, Plain };
 
@@ -31,7 +26,8 @@ public:
     virtual std::string ActiveEditorFile() { return {}; }
     virtual std::string CurrentDirectory();
 
-    virtual void CloseAllChildren() {}
+    // false when a child refused to close (Cancel at its save prompt)
+    virtual bool CloseAllChildren() { return true; }
     virtual void MakeTree(Model&) {}             // lay out the tree view (TC)
     virtual void OpenTreeWindow(Model&, const std::string& /*title*/) {}
     virtual void PasTreeWindowsAan(Model&) {}     // retitle or create the tree views

@@ -45,12 +45,32 @@ enum class Msg {
     ResultSuccess,      // %1 input, %2 output
 };
 
-// Error codes beyond the reader's.
-constexpr int kErrInfeasible = 16;
-constexpr int kErrIntInfeasible = 17;
-constexpr int kErrSingular = 18;
-constexpr int kErrWriteFailed = 19;
-constexpr int kErrNoProgress = 20;
+// The error codes of a load or a run (`errorcode`), each with its message
+// (English text; the Dutch one is in messages.cpp). 1..15 are found by the
+// readers, 16 and 17 by the runs; 18..20 are this program's own, each ending
+// the run cleanly.
+enum ErrorCode : int {
+    kErrFileNotFound = 1,      // Msg::FileNotFound "Cannot find file %1." (or Msg::FileTooLarge)
+    kErrTooManyNodes = 2,      // Msg::TooManyNodes "The number of nodes is too large. The maximal number is %1."
+    kErrMoreNodes = 3,         // Msg::MoreNodes "The problem has more nodes as stated in the inputfile."
+    kErrFewerNodes = 4,        // Msg::FewerNodes "The problem has fewer nodes as stated in the inputfile."
+    kErrUnknownArcKind = 5,    // Msg::UnknownArcKind "Incorrect arctype in initial solution in inputfile. "
+    kErrStartArcUnknown = 6,   // Msg::StartArcUnknown "Arc (%1,%2) in Initial Solution in inputfile unknown."
+    kErrPureStartCycle = 7,    // Msg::PureStartCycle "Incorrect initial solution in inputfile for Pure Network Problem."
+    kErrGenStartIncorrect = 8, // Msg::GenStartIncorrect "Incorrect initial solution in inputfile for Generalized ..."
+    kErrNotDualFeasible = 9,   // Msg::NotDualFeasible "Initial solution isn't dual feasible."
+    kErrCoordsMissing = 10,    // Msg::CoordsMissing "Some co-ordinates of nodes are missing. ..."
+    kErrNotPure = 11,          // Msg::NotPure "This problem is not a pure network. ..."
+    kErrBadLine = 12,          // Msg::BadLine "Something is wrong with the inputfile in line %1."
+    kErrNegativeCapacity = 13, // Msg::NegativeCapacity "The problem is INFEASIBLE! Arc ( %1, %2) has negative capacity."
+    kErrNonzeroSum = 14,       // Msg::NonzeroSum "The problem is INFEASIBLE! The sum of the external flows is nonzero."
+    kErrBlockingNode = 15,     // Msg::BlockingNode "The problem is INFEASIBLE! Node %1 is blocking."
+    kErrInfeasible = 16,       // Msg::Infeasible "The problem is INFEASIBLE!" (Msg::GenInfeasible)
+    kErrIntInfeasible = 17,    // Msg::IntInfeasible "The integer problem is INFEASIBLE"
+    kErrSingular = 18,         // Msg::Singular "Numerical failure: the basis is singular."
+    kErrWriteFailed = 19,      // Msg::WriteFailed "Cannot write the output to %1."
+    kErrNoProgress = 20,       // Msg::NoProgress: the pivots stopped making progress
+};
 
 std::string Text(Msg id, bool dutch, std::initializer_list<std::string_view> args = {});
 // Sets errorcode and error (in the model's current language).

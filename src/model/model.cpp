@@ -17,6 +17,7 @@ arcpointer Model::NewArc() {
 TBBGegType::~TBBGegType() { ReleaseRoots(wortels); }
 
 void Model::ReleaseSearch() {
+    bestBound.reset();
     while (takkenstack) {
         Takpointer next = takkenstack->next;
         delete takkenstack;

@@ -162,6 +162,12 @@ struct TTransferBuffer {
     std::uint16_t RBInteger = 0;
     std::uint16_t RBGeneralized = 0;
     std::uint16_t RBZuiver = 1;
+    // A file chosen by the program for the field (the active editor's file,
+    // a Browse result): its absolute path, and the text the field shows for
+    // it. While the field still shows that text the run loads the path, so
+    // a file in another folder, or a name longer than the field, still loads.
+    std::string InputPath;
+    std::string InputShown;
 };
 
 // The options dialog's transfer record.
@@ -185,8 +191,13 @@ struct Model {
     double value = 0;           // objective booked so far
     std::string problemname;    // first 6 characters of the input file name
     std::string initname;       // "input" or "trivial"
-    std::string inputfile;      // problem file of the run
-    std::string Outputfile;     // report file of the run
+    std::string inputfile;      // problem file of the run, as the dialog names it
+    std::string Outputfile;     // report file of the run, as the dialog names it
+    // The same two files as absolute paths, fixed when the run starts: the
+    // current folder may change during a run (every confirmed open dialog
+    // moves it), the files of the run do not. Empty: use the names.
+    std::string inputPath;
+    std::string outputPath;
 
     // Arc records; addresses stay put for the lifetime of a problem.
     std::vector<std::unique_ptr<arcdata>> arcs;
@@ -269,6 +280,10 @@ struct Model {
     PBBGegType BBGegevens = nullptr;   // integral solutions found, newest on top
     bool ondergrens = false;
     int BBsubproblems = 0;             // subproblems evaluated in this search
+    // The opt-in best-bound search (src/branchbound/bestbound.cpp) for runs
+    // started at once; off, every run searches depth first.
+    bool BestBoundSearch = false;
+    std::shared_ptr<struct BestBoundState> bestBound;  // while that search runs
     void ReleaseSearch();              // every store above
 
     // ---- subsystem state added by later layers goes below ----

@@ -167,14 +167,29 @@ void DC::applyBrush(QPainter& p) const {
     }
 }
 
+// Coordinates are logical pixels. A target with a device pixel ratio above 1
+// (a window on a high-density screen) holds ratio x ratio device pixels per
+// logical one: QPainter draws lines, discs and text at device resolution,
+// and the pixel-exact operations below set or read whole blocks.
+int DC::ratio() const { return std::max(1, qRound(device_->devicePixelRatio())); }
+
 bool DC::inClip(int x, int y) const {
     if (!target_) return false;
-    if (x < 0 || y < 0 || x >= target_->width() || y >= target_->height()) return false;
+    const int r = ratio();
+    if (x < 0 || y < 0 || x >= target_->width() / r || y >= target_->height() / r) return false;
     return !clip_ || clip_->contains(QPoint(x, y));
 }
 
 void DC::plot(int x, int y, QRgb c) {
-    if (inClip(x, y)) target_->setPixel(x, y, c);
+    if (!inClip(x, y)) return;
+    const int r = ratio();
+    for (int j = 0; j < r; ++j)
+        for (int i = 0; i < r; ++i) target_->setPixel(x * r + i, y * r + j, c);
+}
+
+QRgb DC::pixelAt(int x, int y) const {
+    const int r = ratio();
+    return target_->pixel(x * r, y * r);
 }
 
 QRgb DC::patternAt(int x, int y) const {
@@ -319,7 +334,8 @@ bool DC::BitBlt(int x, int y, int w, int h, const DC& src, int sx, int sy, std::
     if (rop == SRCCOPY) {
         QPainter& p = painter();
         p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(QRect(x, y, w, h), *simg, QRect(sx, sy, w, h));
+        const int sr = src.ratio();
+        p.drawImage(QRect(x, y, w, h), *simg, QRect(sx * sr, sy * sr, w * sr, h * sr));
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         return true;
     }
@@ -329,10 +345,11 @@ bool DC::BitBlt(int x, int y, int w, int h, const DC& src, int sx, int sy, std::
         for (int i = 0; i < w; ++i) {
             int dx = x + i, dy = y + j;
             if (!inClip(dx, dy)) continue;
-            int px = sx + i, py = sy + j;
+            const int sr = src.ratio();
+            int px = (sx + i) * sr, py = (sy + j) * sr;
             QRgb s = (px >= 0 && py >= 0 && px < simg->width() && py < simg->height())
                          ? simg->pixel(px, py) : 0xFF000000u;
-            target_->setPixel(dx, dy, TernaryRop(index, patternAt(dx, dy), s, target_->pixel(dx, dy)));
+            plot(dx, dy, TernaryRop(index, patternAt(dx, dy), s, pixelAt(dx, dy)));
         }
     }
     return true;
@@ -349,9 +366,10 @@ void DC::SetPixel(int x, int y, QColor c) {
 
 QRgb DC::GetPixel(int x, int y) const {
     if (!target_) return 0;
-    if (x < 0 || y < 0 || x >= target_->width() || y >= target_->height()) return 0;
+    const int r = ratio();
+    if (x < 0 || y < 0 || x >= target_->width() / r || y >= target_->height() / r) return 0;
     // pending painter work is already in the image: the raster engine draws at once
-    return target_->pixel(x, y);
+    return pixelAt(x, y);
 }
 
 }  // namespace kaldora::platform

@@ -8,9 +8,11 @@
 // - BitBlt combines destination, pattern (the selected brush) and source
 //   with any ternary raster operation; SRCCOPY and DPSoa are the ones in use.
 // A DC draws into a QImage: a window's retained surface or a bitmap selected
-// into a memory DC. A DC on another paint device (an SVG generator) draws
-// every shape through QPainter instead; it has no pixels to read or combine,
-// so GetPixel gives 0 and BitBlt copies only (SRCCOPY).
+// into a memory DC. Coordinates are logical pixels; on a surface with a
+// device pixel ratio of 2 everything is drawn at device resolution.
+// A DC on another paint device (an SVG generator) draws every shape through
+// QPainter instead; it has no pixels to read or combine, so GetPixel gives 0
+// and BitBlt copies only (SRCCOPY).
 #pragma once
 
 #include <QColor>
@@ -125,6 +127,8 @@ private:
     void applyBrush(QPainter& p) const;
     void plot(int x, int y, QRgb c);
     bool inClip(int x, int y) const;
+    int ratio() const;                  // device pixels per logical pixel
+    QRgb pixelAt(int x, int y) const;  // at a logical pixel
     QRgb patternAt(int x, int y) const;
 
     QImage* target_ = nullptr;

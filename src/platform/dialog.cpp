@@ -173,6 +173,23 @@ void Dialog::Build(const DialogTemplate& t) {
     }
 }
 
+QLabel* Dialog::AddStatic(int id, const QString& text, int x, int y, int w, int h, Qt::Alignment align) {
+    if (!dlg_) return nullptr;
+    auto* l = new QLabel(text, dlg_);
+    l->setAlignment(align);
+    l->setGeometry(x, y, w, h);
+    l->show();
+    if (id > 0) controls_[id] = l;
+    // a template in dialog units may come out smaller than the pixels its
+    // added texts assume: keep every control inside, with a small margin
+    const int margin = 8;
+    QRect all;
+    for (QWidget* c : dlg_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) all |= c->geometry();
+    QSize want(std::max(dlg_->width(), all.right() + 1 + margin), std::max(dlg_->height(), all.bottom() + 1 + margin));
+    if (want != dlg_->size()) dlg_->setFixedSize(want);
+    return l;
+}
+
 int Dialog::Execute(UserServices& services) {
     if (Status != 0 || !dlg_) return -1;
     result_ = 0;

@@ -16,6 +16,7 @@
 
 class QAbstractButton;
 class QButtonGroup;
+class QLabel;
 class QLineEdit;
 
 namespace kaldora::platform {
@@ -52,6 +53,12 @@ public:
     void BindCheck(int id, bool* field);
     enum class Direction { SetData, GetData };
     void TransferData(Direction d);
+
+    // Adds a static text after the template is built, at a pixel position
+    // of the dialog's client area (not in dialog units), as a constructor of
+    // the old dialogs did. The dialog grows when the text would stand beyond
+    // its edge, so nothing is cut off. Ids below 0 are not kept as controls.
+    QLabel* AddStatic(int id, const QString& text, int x, int y, int w, int h, Qt::Alignment align);
 
     // Controls.
     QWidget* Control(int id) const;

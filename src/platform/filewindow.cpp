@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -70,7 +71,17 @@ QWidget* FileWindow::MakeWidget(QWidget*) {
     editor_->installEventFilter(new EditKeys(this));
     lay->addWidget(editor_);
     w->setFocusProxy(editor_);
+    QObject::connect(editor_->document(), &QTextDocument::modificationChanged, w, [this] { ShowModified(); });
     return w;
+}
+
+void FileWindow::SetCaption(const QString& title) {
+    MDIChild::SetCaption(title);
+    ShowModified();
+}
+
+void FileWindow::ShowModified() {
+    if (QMdiSubWindow* s = SubWindow()) s->setWindowTitle(IsModified() ? Caption() + QStringLiteral(" *") : Caption());
 }
 
 void FileWindow::SetupWindow() {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <string>
 
+#include "model/commands.h"
 #include "platform/mdiframe.h"
 
 class QPlainTextEdit;
@@ -15,13 +16,6 @@ class QPlainTextEdit;
 namespace kaldora::platform {
 
 class UserServices;
-
-// The class library's command numbers for file windows.
-enum FileWindowCommand {
-    cm_EditCut = 24320, cm_EditCopy = 24321, cm_EditPaste = 24322, cm_EditDelete = 24323,
-    cm_EditClear = 24324, cm_EditUndo = 24325, cm_EditFind = 24326, cm_EditReplace = 24327,
-    cm_EditFindNext = 24328, cm_FileSave = 24333, cm_FileSaveAs = 24334,
-};
 
 class FileWindow : public MDIChild {
 public:
@@ -47,6 +41,10 @@ public:
     void CMEditReplace();
     void CMEditFindNext();
 
+    ChildKind Kind() const override { return ChildKind::Editor; }
+    // The caption; the window's title bar adds " *" while the text has
+    // unsaved changes.
+    void SetCaption(const QString& title) override;
     bool WMCommand(int id) override;
     bool CanClose() override;
     void SetupWindow() override;
@@ -69,6 +67,7 @@ protected:
 
 private:
     bool DoSearch();
+    void ShowModified();
     UserServices& services_;
     const bool& dutch_;
     QString fileName_;

@@ -6,6 +6,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QStyle>
+#include <algorithm>
 
 namespace kaldora::platform {
 
@@ -52,7 +54,7 @@ protected:
         int mods = static_cast<int>(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
         for (const Accelerator& a : table_) {
             if (a.key == k->key() && a.modifiers == mods) {
-                f_->AcceleratorCommand(a.command);
+                f_->Command(a.command);
                 return true;
             }
         }
@@ -72,6 +74,16 @@ const char* const kMdiList = "kaldoraMdiList";
 
 MDIChild::MDIChild(MDIFrame* frame, const QString& title) : Window(frame, title), frame_(frame) {}
 
+MDIChild::~MDIChild() {
+    if (!frame_) return;
+    auto& kids = frame_->kids_;
+    auto it = std::find(kids.begin(), kids.end(), this);
+    if (it == kids.end()) return;
+    kids.erase(it);
+    // the remaining children are whole objects; this one is half gone
+    if (!frame_->dying_) frame_->ChildrenChanged();
+}
+
 QWidget* MDIChild::MakeWidget(QWidget*) { return new WindowWidget(this, nullptr); }
 
 bool MDIChild::Create() {
@@ -87,10 +99,14 @@ bool MDIChild::Create() {
     if (auto* ww = qobject_cast<WindowWidget*>(w)) ww->invalidate(QRegion(QRect(QPoint(0, 0), ww->clientSize())), true);
     SetupWindow();
     if (Status != 0) return false;
-    QSize area = frame_->MDIClient()->size();
-    sub->resize(std::max(240, area.width() * 3 / 5), std::max(160, area.height() * 3 / 5));
+    // a new child opens where a cascade would put it: inside the visible
+    // area, its title bar and buttons within reach
+    const int n = static_cast<int>(frame_->kids_.size());
+    sub->setGeometry(frame_->CascadeRect(n, n + 1));
+    frame_->kids_.push_back(this);
     sub->show();
     frame_->MDIClient()->setActiveSubWindow(sub);
+    frame_->ChildrenChanged();
     return true;
 }
 
@@ -106,9 +122,13 @@ void MDIChild::SetCaption(const QString& title) {
 
 // ---------------------------------------------------------------- MDIFrame
 
-MDIFrame::MDIFrame(const QString& title, HMENU menu) : Window(nullptr, title), menu_(menu) {}
+MDIFrame::MDIFrame(const QString& title, HMENU menu)
+    : Window(nullptr, title), commands_(&actionOwner_, [this](int id) { Command(id); }), menu_(menu) {}
 
 MDIFrame::~MDIFrame() {
+    dying_ = true;
+    for (MDIChild* c : std::vector<MDIChild*>(kids_)) c->Destroy();
+    kids_.clear();
     delete accels_;
     // the widgets may outlive this object for a moment (deferred deletion)
     if (mdi_) QObject::disconnect(mdi_, nullptr, nullptr, nullptr);
@@ -198,29 +218,36 @@ bool MDIFrame::LoadAccelerators(const QString& name) {
     return true;
 }
 
-void MDIFrame::Command(int id) {
+// One route for menu items, keys and toolbar buttons. A disabled action
+// stops its command here, so that a disabled button's click (which still
+// posts, as it always did) and the key of a greyed item do nothing.
+bool MDIFrame::Command(int id) {
+    if (QAction* a = commands_.Find(id); a && !a->isEnabled()) return false;
     if (Window* child = ActiveMDIChild())
-        if (child->WMCommand(id)) return;
-    WMCommand(id);
+        if (child->WMCommand(id)) return true;
+    return FrameCommand(id);
 }
 
-void MDIFrame::AcceleratorCommand(int id) {
-    if (QAction* a = FindMenuItem(menu_, id); a && !a->isEnabled()) return;
-    Command(id);
-}
+std::vector<Window*> MDIFrame::MDIChildren() const { return std::vector<Window*>(kids_.begin(), kids_.end()); }
 
-std::vector<Window*> MDIFrame::MDIChildren() const {
-    std::vector<Window*> out;
-    if (!mdi_) return out;
-    for (QMdiSubWindow* s : mdi_->subWindowList(QMdiArea::CreationOrder))
-        if (Window* w = WindowFromWidget(s->widget())) out.push_back(w);
+std::vector<MDIChild*> MDIFrame::Children(ChildKind kind) const {
+    std::vector<MDIChild*> out;
+    for (MDIChild* c : kids_)
+        if (c->Kind() == kind) out.push_back(c);
     return out;
+}
+
+ChildKind MDIFrame::ActiveKind() const {
+    auto* c = dynamic_cast<MDIChild*>(ActiveMDIChild());
+    return c ? c->Kind() : ChildKind::Other;
 }
 
 Window* MDIFrame::ActiveMDIChild() const {
     if (!mdi_) return nullptr;
     QMdiSubWindow* s = mdi_->currentSubWindow();
-    return s ? WindowFromWidget(s->widget()) : nullptr;
+    Window* w = s ? WindowFromWidget(s->widget()) : nullptr;
+    // a child on its way out is no longer one of the frame's
+    return std::find(kids_.begin(), kids_.end(), w) != kids_.end() ? w : nullptr;
 }
 
 void MDIFrame::ActivateNextChild() {
@@ -247,18 +274,77 @@ std::vector<Window*> MDIFrame::ChildWindows() const {
     return out;
 }
 
+namespace {
+// The children that take part in a tile or cascade: shown and not minimized.
+std::vector<QMdiSubWindow*> Arranged(QMdiArea* mdi) {
+    std::vector<QMdiSubWindow*> out;
+    for (QMdiSubWindow* s : mdi->subWindowList(QMdiArea::CreationOrder))
+        if (!s->isMinimized() && !s->isHidden() && WindowFromWidget(s->widget())) out.push_back(s);
+    return out;
+}
+}  // namespace
+
+QRect MDIFrame::CascadeRect(int n, int count) const {
+    if (!mdi_) return {};
+    const QSize area = mdi_->viewport()->size();
+    const int W = std::max(area.width(), 1), H = std::max(area.height(), 1);
+    const int step = std::max(18, mdi_->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4);
+    // every window at least two thirds of the area (a new one three fifths
+    // of it when it comes alone), the offsets wrapping round before a window
+    // would leave the area
+    const int minW = std::min(W, std::max(240, W * 2 / 3)), minH = std::min(H, std::max(160, H * 2 / 3));
+    const int room = std::max(1, std::min((W - minW) / step, (H - minH) / step) + 1);
+    const int places = std::max(1, std::min(count, room));
+    int w = W - (places - 1) * step, h = H - (places - 1) * step;
+    if (count == 1) {
+        w = std::min(W, std::max(minW * 9 / 10, W * 3 / 5));
+        h = std::min(H, std::max(minH * 9 / 10, H * 3 / 5));
+    }
+    const int o = (n % places) * step;
+    return QRect(o, o, std::min(w, W - o), std::min(h, H - o));
+}
+
+// Restored children side by side in a grid over the area above the icons.
 void MDIFrame::TileChildren() {
-    if (mdi_) mdi_->tileSubWindows();
+    if (!mdi_) return;
+    const int iconsTop = PlaceIcons();
+    std::vector<QMdiSubWindow*> subs = Arranged(mdi_);
+    for (QMdiSubWindow* s : subs)
+        if (s->isMaximized()) s->showNormal();
+    const int n = static_cast<int>(subs.size());
+    if (n == 0) return;
+    int cols = 1;
+    while (cols * cols < n) ++cols;
+    const int rows = (n + cols - 1) / cols;
+    const int W = mdi_->viewport()->width(), H = std::max(iconsTop, 1);
+    for (int i = 0; i < n; ++i) {
+        const int r = i / cols, c = i % cols;
+        // the last row shares its width among the windows left for it
+        const int inRow = r == rows - 1 ? n - r * cols : cols;
+        const int x0 = c * W / inRow, x1 = (c + 1) * W / inRow;
+        const int y0 = r * H / rows, y1 = (r + 1) * H / rows;
+        subs[i]->setGeometry(x0, y0, x1 - x0, y1 - y0);
+    }
 }
 
 void MDIFrame::CascadeChildren() {
-    if (mdi_) mdi_->cascadeSubWindows();
+    if (!mdi_) return;
+    PlaceIcons();
+    std::vector<QMdiSubWindow*> subs = Arranged(mdi_);
+    const int n = static_cast<int>(subs.size());
+    for (int i = 0; i < n; ++i) {
+        if (subs[i]->isMaximized()) subs[i]->showNormal();
+        subs[i]->setGeometry(CascadeRect(i, n));
+        subs[i]->raise();
+    }
 }
+
+void MDIFrame::ArrangeIcons() { PlaceIcons(); }
 
 // Minimized children go in a row along the bottom of the MDI client, left
 // to right, starting a new row above when a row is full.
-void MDIFrame::ArrangeIcons() {
-    if (!mdi_) return;
+int MDIFrame::PlaceIcons() {
+    if (!mdi_) return 0;
     int x = 0;
     int y = mdi_->viewport()->height();
     int rowH = 0;
@@ -275,13 +361,15 @@ void MDIFrame::ArrangeIcons() {
         s->move(x, y - sz.height());
         x += sz.width();
     }
+    return y - rowH;
 }
 
+// A child that refuses (Cancel at its save prompt) stops the whole close:
+// it and the children after it stay open.
 bool MDIFrame::CloseChildren() {
-    bool all = true;
     for (Window* w : MDIChildren())
-        if (!w->CloseWindow()) all = false;
-    return all;
+        if (!w->CloseWindow()) return false;
+    return true;
 }
 
 bool MDIFrame::CanClose() {
@@ -303,6 +391,7 @@ void MDIFrame::ChildActivated(QMdiSubWindow* sub) {
     lastActive_ = sub;
     if (old) old->WMActivate(false);
     if (now) now->WMActivate(true);
+    if (!dying_) ChildrenChanged();
 }
 
 }  // namespace kaldora::platform

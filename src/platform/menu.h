@@ -3,11 +3,17 @@
 // is a QMenu whose items are its popups; the frame shows its items in its
 // QMenuBar. One popup may sit in several menus at once, as the language
 // switch relies on. Commands are found by id in a menu and all its popups.
+//
+// A program holds each command's state once, in a CommandState: one QAction
+// per command number, which every menu built on that state shows (and the
+// toolbar buttons and accelerators read). Enabling, checking or renaming the
+// action changes it everywhere at once.
 #pragma once
 
 #include <QAction>
 #include <QMenu>
 #include <QString>
+#include <QMap>
 #include <functional>
 
 #include "platform/resources.h"
@@ -16,6 +22,41 @@ namespace kaldora::platform {
 
 using HMENU = QMenu*;
 using CommandSink = std::function<void(int)>;
+
+// One action per command number. Choosing an action calls the sink with its
+// number; choosing never changes a check mark by itself (the handler sets it).
+class CommandState {
+public:
+    CommandState(QObject* owner, CommandSink sink);
+    // The command's action, made (enabled, unchecked, without text) when it
+    // is first asked for.
+    QAction* Action(int id);
+    // The action, or nullptr when the command has none.
+    QAction* Find(int id) const;
+    // False for a command without an action.
+    bool IsEnabled(int id) const;
+    void Enable(int id, bool enable);
+    bool IsChecked(int id) const;
+    void Check(int id, bool check);
+    void SetText(int id, const QString& text);
+    QString Text(int id) const;
+    // The menu text without its access key and accelerator: "Knippen".
+    QString PlainText(int id) const;
+    // Takes the texts of a menu template's items (the language switch).
+    void Retitle(const MenuTemplate& t);
+    QList<int> Ids() const;
+
+private:
+    QObject* owner_;
+    CommandSink sink_;
+    QMap<int, QAction*> actions_;
+};
+
+// Builds a menu from a template whose command items are the state's actions;
+// an action first made here takes the item's text and greyed and checked
+// marks. The menu and its popups are owned by `owner`.
+HMENU LoadMenu(const MenuTemplate& t, QObject* owner, CommandState& state);
+HMENU LoadMenu(const QString& name, QObject* owner, CommandState& state);
 
 // Builds a menu from a template; every command item calls `sink` with its id
 // when chosen. The menu and its popups are owned by `owner`.

@@ -1,11 +1,32 @@
 #include "platform/resources.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 
 namespace kaldora::platform {
 
 namespace {
+
+// Resource names are compared without regard to case, as the old resource
+// compiler stored them upper-cased: "MoveNodeCURSOR" finds "MoveNodeCursor".
+QString Key(const QString& name) { return name.toLower(); }
+
+// The compiled-in picture named `name` (any case), e.g. ":/art/MoveNodeCursor.png".
+QString ArtPath(const QString& name) {
+    static const QMap<QString, QString> files = [] {
+        QMap<QString, QString> m;
+        QDirIterator it(QStringLiteral(":/art"));
+        while (it.hasNext()) {
+            QFileInfo fi(it.next());
+            if (fi.suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0)
+                m.insert(Key(fi.completeBaseName()), fi.filePath());
+        }
+        return m;
+    }();
+    return files.value(Key(name), QStringLiteral(":/art/") + name + QStringLiteral(".png"));
+}
 
 struct Token {
     enum Kind { Word, Number, String, Comma, Pipe, End } kind = End;
@@ -315,16 +336,16 @@ Resources::Resources(const QString& script, const QString& dataPrefix) {
             p.next();
             MenuTemplate m;
             m.items = p.menuItems();
-            menus_[name.text] = std::move(m);
+            menus_[Key(name.text)] = std::move(m);
         } else if (p.isWord("ACCELERATORS")) {
             p.next();
-            accels_[name.text] = p.accelerators();
+            accels_[Key(name.text)] = p.accelerators();
         } else if (p.isWord("DIALOG")) {
             p.next();
-            dialogs_[name.text] = p.dialog();
+            dialogs_[Key(name.text)] = p.dialog();
         } else if (p.peek().kind == Token::Word && p.peek(1).kind == Token::String) {
             QString type = p.next().text;
-            dataFiles_[type + '/' + name.text] = dataPrefix + p.string();
+            dataFiles_[Key(type + '/' + name.text)] = dataPrefix + p.string();
         } else {
             p.fail(QStringLiteral("unknown resource statement after '%1'").arg(name.text));
             p.next();
@@ -339,17 +360,17 @@ const Resources& Resources::Program() {
 }
 
 const MenuTemplate* Resources::Menu(const QString& name) const {
-    auto it = menus_.constFind(name);
+    auto it = menus_.constFind(Key(name));
     return it == menus_.constEnd() ? nullptr : &*it;
 }
 
 const std::vector<Accelerator>* Resources::Accelerators(const QString& name) const {
-    auto it = accels_.constFind(name);
+    auto it = accels_.constFind(Key(name));
     return it == accels_.constEnd() ? nullptr : &*it;
 }
 
 const DialogTemplate* Resources::Dialog(const QString& name) const {
-    auto it = dialogs_.constFind(name);
+    auto it = dialogs_.constFind(Key(name));
     return it == dialogs_.constEnd() ? nullptr : &*it;
 }
 
@@ -360,7 +381,7 @@ std::optional<QString> Resources::String(int id) const {
 }
 
 std::optional<QByteArray> Resources::Data(const QString& name, const QString& type) const {
-    auto it = dataFiles_.constFind(type + '/' + name);
+    auto it = dataFiles_.constFind(Key(type + '/' + name));
     if (it == dataFiles_.constEnd()) return std::nullopt;
     QFile f(*it);
     if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
@@ -374,7 +395,7 @@ QByteArray ResourceFile(const QString& path) {
 }
 
 QImage LoadBitmap(const QString& name) {
-    QImage img(QStringLiteral(":/art/") + name + QStringLiteral(".png"));
+    QImage img(ArtPath(name));
     if (img.isNull()) return img;
     // Bitmaps of the old system had no transparency: what is transparent in
     // the picture shows the button face.
@@ -388,13 +409,13 @@ QImage LoadBitmap(const QString& name) {
 QImage LoadBitmap(int number) { return LoadBitmap(QString::number(number)); }
 
 QIcon LoadIcon(const QString& name) {
-    QPixmap pm(QStringLiteral(":/art/") + name + QStringLiteral(".png"));
+    QPixmap pm(ArtPath(name));
     if (pm.isNull()) return {};
     return QIcon(pm);
 }
 
 QCursor LoadCursor(const QString& name) {
-    QPixmap pm(QStringLiteral(":/art/") + name + QStringLiteral(".png"));
+    QPixmap pm(ArtPath(name));
     if (pm.isNull()) return QCursor(Qt::ArrowCursor);
     int hx = -1, hy = -1;
     const QList<QByteArray> lines = ResourceFile(QStringLiteral("art/cursors.txt")).split('\n');

@@ -159,6 +159,7 @@ void QtServices::WinHelp(QWidget*, const QString& file, int command, int context
 
 int ScriptedServices::MessageBox(QWidget*, const QString& text, const QString& caption, unsigned style) {
     boxes.push_back({text, caption, style});
+    if (onBox) onBox(text);
     if (!boxAnswers.empty()) {
         int a = boxAnswers.front();
         boxAnswers.pop_front();

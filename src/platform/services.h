@@ -117,6 +117,10 @@ public:
     // it as the OK or Cancel button would, if it is still open.
     std::deque<std::function<int(Dialog&)>> dialogAnswers;
 
+    // Called with each message box's text as it shows (tests look at the
+    // screen at that moment).
+    std::function<void(const QString&)> onBox;
+
     std::vector<Box> boxes;
     std::vector<FileRequest> fileRequests;
     std::vector<QString> dialogs;  // template names

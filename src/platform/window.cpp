@@ -224,8 +224,11 @@ QSize WindowWidget::clientSize() const {
 
 QImage& WindowWidget::surface() {
     QSize cs = clientSize();
-    if (surface_.size() != cs) {
-        QImage next(cs.isEmpty() ? QSize(1, 1) : cs, QImage::Format_RGB32);
+    // at the screen's density: logical geometry, drawn at device resolution
+    const int dpr = std::max(1, qRound(devicePixelRatioF()));
+    if (surface_.size() != (cs.isEmpty() ? QSize(1, 1) : cs) * dpr || qRound(surface_.devicePixelRatio()) != dpr) {
+        QImage next((cs.isEmpty() ? QSize(1, 1) : cs) * dpr, QImage::Format_RGB32);
+        next.setDevicePixelRatio(dpr);
         next.fill(window_ ? window_->Attr.background : QColor(Qt::white));
         if (!surface_.isNull()) {
             QPainter p(&next);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "branchbound/bb.h"
+#include "branchbound/bestbound.h"
 #include "files/problem_file.h"
 #include "files/readers.h"
 #include "files/report.h"
@@ -22,9 +23,11 @@ std::string RunEffects::CurrentDirectory() {
 
 namespace {
 
-std::string Lower(std::string s) {
-    for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return s;
+std::string Absolute(const std::string& name) {
+    if (name.empty()) return name;
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(name, ec);
+    return ec ? name : p.lexically_normal().string();
 }
 
 // Elapsed seconds between two Clock readings; a run that passes midnight
@@ -59,8 +62,8 @@ void CopyOld(Model& M) {
 }
 
 void DisableViews(RunEffects& fx) {
-    fx.ModifyCommand(cm_NetworkWindow, true);
-    fx.ModifyCommand(cm_DataWindow, true);
+    fx.ModifyCommand(cm_Network, true);
+    fx.ModifyCommand(cm_Data, true);
     fx.ModifyCommand(cm_SaveSolution, true);
 }
 
@@ -75,6 +78,22 @@ void KindFromFileName(TTransferBuffer& b, const std::string& name) {
     b.RBZuiver = !(b.RBGeneralized || b.RBInteger);
 }
 
+std::string InputFieldText(const std::string& path, const std::string& cwd) {
+    const std::filesystem::path p(path);
+    if (p.parent_path().lexically_normal() == std::filesystem::path(cwd).lexically_normal())
+        return p.filename().string();
+    constexpr std::size_t kField = 30;
+    if (path.size() <= kField) return path;
+    return "..." + path.substr(path.size() - (kField - 3));
+}
+
+void ProposeInputFile(TTransferBuffer& b, const std::string& path, const std::string& cwd) {
+    b.InputPath = path;
+    b.InputShown = InputFieldText(path, cwd);
+    b.Inputfile = b.InputShown;
+    KindFromFileName(b, path);
+}
+
 void ApplyOptions(Model& M) {
     if (M.OptionsBuffer.RBClassic == 1) M.TakKeuze = KeuzeUitgaandeTak::Classic;
     else if (M.OptionsBuffer.RBWithout == 1) M.TakKeuze = KeuzeUitgaandeTak::WithoutUpper;
@@ -83,15 +102,9 @@ void ApplyOptions(Model& M) {
 
 void StartKaldora(Model& M, RunEffects& fx) {
     // 1. propose the active editor's file
+    //    (its name as it is: file names keep their case)
     std::string edited = fx.ActiveEditorFile();
-    if (!edited.empty()) {
-        std::filesystem::path p(Lower(edited));
-        std::string dir = p.parent_path().string();
-        std::string name = dir == Lower(fx.CurrentDirectory()) ? p.filename().string() : p.string();
-        if (name.size() > 30) name.resize(30);
-        M.dialogBuffer.Inputfile = name;
-        KindFromFileName(M.dialogBuffer, name);
-    }
+    if (!edited.empty()) ProposeInputFile(M.dialogBuffer, edited, fx.CurrentDirectory());
     // 2. the start dialog
     if (!fx.StartDialog(M)) return;
     // 3. remember the open views
@@ -99,7 +112,8 @@ void StartKaldora(Model& M, RunEffects& fx) {
     M.VensterKeuze.network = M.networkwindow;
     bool tiled = M.VensterKeuze.indeling == Vensterindeling::NaastElkaar;
     // 4.
-    fx.CloseAllChildren();
+    //    Cancel at an editor's save prompt stops the Start there
+    if (!fx.CloseAllChildren()) return;
     M.networkwindow = M.datawindow = false;
     // 5.
     const TTransferBuffer& b = M.dialogBuffer;
@@ -120,10 +134,16 @@ void StartKaldora(Model& M, RunEffects& fx) {
     M.counter = M.degcount = 0;
     M.value = 0;
     // 7. the output report
+    //    from here on the run's files are absolute paths
     M.Outputfile = b.Outputfile;
-    if (!M.data.Rewrite(M.Outputfile)) SetError(M, kErrWriteFailed, Msg::WriteFailed, {M.Outputfile});
-    // 8.
-    M.inputfile = b.Inputfile;
+    M.outputPath = Absolute(b.Outputfile);
+    M.runlogPath = Absolute(M.runlogPath);
+    if (!M.data.Rewrite(M.outputPath)) SetError(M, kErrWriteFailed, Msg::WriteFailed, {M.Outputfile});
+    // 8. the chosen file while the field still shows it, else what was typed
+    const bool chosen = !b.InputPath.empty() && b.Inputfile == b.InputShown;
+    M.inputfile = chosen && b.InputShown != std::filesystem::path(b.InputPath).filename().string() ? b.InputPath
+                                                                                                 : b.Inputfile;
+    M.inputPath = Absolute(chosen ? b.InputPath : b.Inputfile);
     M.Begintijd = Clock();
     // 9.
     std::unique_ptr<ProblemFile> net;
@@ -160,8 +180,8 @@ void StartKaldora(Model& M, RunEffects& fx) {
     M.networkwindow = M.datawindow = false;
     fx.StartMenuItems(false);
     fx.ModifyCommand(cm_SaveSolution, false);
-    fx.ModifyCommand(cm_NetworkWindow, false);
-    fx.ModifyCommand(cm_DataWindow, false);
+    fx.ModifyCommand(cm_Network, false);
+    fx.ModifyCommand(cm_Data, false);
     NextStap(M, fx);
     if (M.VensterKeuze.network) fx.OpenNetworkView(M);
     if (M.VensterKeuze.data) fx.OpenDataView(M);
@@ -209,6 +229,7 @@ void NextStap(Model& M, RunEffects& fx) {
             if (!M.intoptimal) {
                 if (M.errorcode == 0 && !M.finished) {
                     SolveNextStap(M, fx);
+                    PruneBestBound(M);
                 } else {
                     M.BBvalue = M.value;
                     NextBranchAndBound(M, fx, step);
@@ -289,8 +310,8 @@ void PrimalPivotstep(Model& M) {
 void StopKaldora(Model& M, RunEffects& fx) {
     M.data.Close();
     fx.StartMenuItems(true);
-    fx.ModifyCommand(cm_NetworkWindow, true);
-    fx.ModifyCommand(cm_DataWindow, true);
+    fx.ModifyCommand(cm_Network, true);
+    fx.ModifyCommand(cm_Data, true);
 }
 
 void SolveFast(Model& M, RunEffects& fx) {

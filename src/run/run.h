@@ -25,6 +25,13 @@ void ApplyOptions(Model& M);
 // Problem kind from a file name: the first letter of a three-letter extension,
 // 'g' generalized, 'i' integer, anything else pure. Sets the kind radio words.
 void KindFromFileName(TTransferBuffer& b, const std::string& name);
+// What the start dialog's 30-character input field shows for a file the
+// program chose (absolute path): the bare name when its folder is `cwd`,
+// else the path, cut at its start to fit the field.
+std::string InputFieldText(const std::string& path, const std::string& cwd);
+// Puts a chosen file into the start dialog's record: its path, the field's
+// text and the problem kind from its extension.
+void ProposeInputFile(TTransferBuffer& b, const std::string& path, const std::string& cwd);
 // The result message of the finished run (what the message box shows).
 std::string ResultText(const Model& M);
 

@@ -10,6 +10,9 @@
 namespace kaldora {
 
 void SetUpLook(QApplication& app) {
+    // the name under which the frame keeps its size and place
+    QCoreApplication::setOrganizationName(QStringLiteral("Kaldora"));
+    QCoreApplication::setApplicationName(QStringLiteral("Kaldora"));
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     app.setFont(platform::DialogFont());
 }

@@ -11,14 +11,9 @@ TFileEditor::TFileEditor(TMDIFileWindow* parent, const QString& fileName)
       WindowTitle(fileName),
       frame_(parent) {
     Attr.icon = platform::LoadIcon(QStringLiteral("ICONFILE"));
-    frame_->IncEditors();
-    frame_->IncTotalChilds();
 }
 
-TFileEditor::~TFileEditor() {
-    frame_->DecEditors();
-    frame_->DecTotalChilds();
-}
+TFileEditor::~TFileEditor() = default;
 
 bool TFileEditor::CMFileSaveAs() {
     std::optional<QString> filter = platform::Resources::Program().String(Dutch() ? 1 : 2);

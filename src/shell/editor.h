@@ -1,6 +1,6 @@
 // The editor windows for problem files: the file window with Kaldora's
-// title bookkeeping, its icon and class name, its Save As dialog, and its
-// effect on the frame's counters.
+// title bookkeeping, its icon and class name and its Save As dialog. The
+// frame counts its editors by their kind (platform::ChildKind::Editor).
 #pragma once
 
 #include "platform/filewindow.h"

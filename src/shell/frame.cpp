@@ -3,6 +3,9 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
 
 #include "platform/dialog.h"
 #include "platform/resources.h"
@@ -10,11 +13,10 @@
 #include "run/run.h"
 #include "shell/about.h"
 #include "shell/editor.h"
+#include "shell/network_host.h"
 #include "shell/placeholder_views.h"
 
 namespace kaldora {
-
-using platform::HMENU;
 
 namespace {
 
@@ -22,10 +24,74 @@ namespace {
 const char* const kDutchPopups[7] = {"&Bestand", "Be&werken", "&Zoeken", "Start&Kaldora", "&Venster", "&Opties", "&Help"};
 const char* const kEnglishPopups[7] = {"&File", "&Edit", "&Search", "Start&Kaldora", "&Window", "&Options", "&Help"};
 
-// The commands whose state changes at run time.
-const int kRunTimeCommands[] = {cm_StartKaldora, cm_NextStap, cm_StopKaldora, cm_SolveFast, cm_KaldoraOptions,
-                                cm_MDIFileNew, cm_MDIFileOpen, cm_Network, cm_Data, cm_SaveNetwork,
-                                cm_SaveSolution};
+// The Window popup's items keep texts of their own after a switch.
+struct WindowText {
+    int id;
+    const char* nl;
+    const char* en;
+};
+const WindowText kWindowTexts[] = {
+    {cm_TileChildren, "&Naast Elkaar", "&Tile"},
+    {cm_CascadeChildren, "&Trapsgewijs", "&Cascade"},
+    {cm_ArrangeIcons, "&Pictogrammen schikken", "Arrange &Icons"},
+    {cm_CloseChildren, "&Alle Vensters sluiten", "C&lose all"},
+    {cm_HorizontalToolbar, "Knoppenbalk &Horizontaal", "&Horizontal Toolbar"},
+    {cm_RightVerticalToolbar, "Knoppenbalk &Rechts Verticaal", "&Right Vertical Toolbar"},
+    {cm_LeftVerticalToolbar, "Knoppenbalk &Links Verticaal", "&Left Vertical Toolbar"},
+};
+
+// The command table: every command the frame handles, with its handler.
+// Commands that no menu carries (the network window's label buttons) bring
+// the texts their toolbar tooltips show; the others take theirs from the
+// menu templates. A command the frame does not handle itself (the editors'
+// and the views' own) has no handler here: the route offers it to the active
+// child first.
+struct CommandEntry {
+    int id;
+    void (TMDIFileWindow::*handler)();
+    const char* nl = nullptr;
+    const char* en = nullptr;
+};
+const CommandEntry kCommands[] = {
+    {cm_MDIFileNew, &TMDIFileWindow::NewFile},
+    {cm_MDIFileOpen, &TMDIFileWindow::OpenFile},
+    {cm_Exit, &TMDIFileWindow::CMExit},
+    {cm_StartKaldora, &TMDIFileWindow::CMStartKaldora},
+    {cm_NextStap, &TMDIFileWindow::CMNextStap},
+    {cm_StopKaldora, &TMDIFileWindow::CMStopKaldora},
+    {cm_SolveFast, &TMDIFileWindow::CMSolveFast},
+    {cm_Network, &TMDIFileWindow::StartNetwork},
+    {cm_Data, &TMDIFileWindow::StartDataWindow},
+    {cm_TileChildren, &TMDIFileWindow::TileChildren},
+    {cm_CascadeChildren, &TMDIFileWindow::CascadeChildren},
+    {cm_ArrangeIcons, &TMDIFileWindow::ArrangeIconsCommand},
+    {cm_CloseChildren, &TMDIFileWindow::CloseChildrenCommand},
+    {cm_HorizontalToolbar, &TMDIFileWindow::CMHorizontalToolbar},
+    {cm_RightVerticalToolbar, &TMDIFileWindow::CMRightVerticalToolbar},
+    {cm_LeftVerticalToolbar, &TMDIFileWindow::CMLeftVerticalToolbar},
+    {cm_SaveNetwork, &TMDIFileWindow::CMSaveNetwork},
+    {cm_SaveSolution, &TMDIFileWindow::CMSaveSolution},
+    {cm_NamesInWindows, &TMDIFileWindow::CMNamesInWindows},
+    {cm_KaldoraOptions, &TMDIFileWindow::CMKaldoraOptions},
+    {cm_Dutch, &TMDIFileWindow::CMDutch},
+    {cm_English, &TMDIFileWindow::CMEnglish},
+    {cm_HelpIndex, &TMDIFileWindow::CMHelpIndex},
+    {cm_HelpKeyboard, &TMDIFileWindow::CMHelpKeyboard},
+    {cm_HelpHelp, &TMDIFileWindow::CMHelpHelp},
+    {cm_HelpAbout, &TMDIFileWindow::CMHelpAbout},
+    {cm_CostInNetwork, nullptr, "Kosten", "Costs"},
+    {cm_FlowInNetwork, nullptr, "Stromen", "Flows"},
+    {cm_CapInNetwork, nullptr, "Capaciteiten", "Capacities"},
+    {cm_MargCInNetwork, nullptr, "Gereduceerde kosten", "Reduced costs"},
+    {cm_MultInNetwork, nullptr, "Multiplicatoren", "Multipliers"},
+};
+
+const int kEditingCommands[] = {cm_FileSave, cm_FileSaveAs, cm_EditCut, cm_EditCopy, cm_EditPaste,
+                                cm_EditDelete, cm_EditClear, cm_EditUndo, cm_EditFind, cm_EditReplace,
+                                cm_EditFindNext};
+const int kWindowCommands[] = {cm_ArrangeIcons, cm_TileChildren, cm_CascadeChildren, cm_CloseChildren};
+
+const char* const kSettingsGeometry = "frame/geometry";
 
 }  // namespace
 
@@ -34,82 +100,71 @@ TMDIFileWindow::TMDIFileWindow(Model& model, platform::UserServices& services)
       M(model),
       Services(services),
       Effects(*this) {
-    auto sink = [this](int id) { Command(id); };
-    DutchMenu = platform::LoadMenu(QStringLiteral("CommandsNL"), &menuOwner_, sink);
-    EnglishMenu = platform::LoadMenu(QStringLiteral("CommandsENG"), &menuOwner_, sink);
-    theMenu = platform::LoadMenu(QStringLiteral("CommandsNL"), &menuOwner_, sink);
+    // one menu on the shared actions; the language switch retitles it
+    theMenu = platform::LoadMenu(QStringLiteral("CommandsNL"), &menuOwner_, Commands());
+    for (const CommandEntry& c : kCommands)
+        if (c.nl) Commands().SetText(c.id, QString::fromUtf8(c.nl));
     SetWindowMenuPos(4);
     SetMenu(theMenu);
     Attr.icon = platform::LoadIcon(QStringLiteral("graphicon"));
 
-    table_ = {
-        {cm_MDIFileNew, &TMDIFileWindow::NewFile},
-        {cm_MDIFileOpen, &TMDIFileWindow::OpenFile},
-        {cm_Exit, &TMDIFileWindow::CMExit},
-        {cm_StartKaldora, &TMDIFileWindow::CMStartKaldora},
-        {cm_NextStap, &TMDIFileWindow::CMNextStap},
-        {cm_StopKaldora, &TMDIFileWindow::CMStopKaldora},
-        {cm_SolveFast, &TMDIFileWindow::CMSolveFast},
-        {cm_Network, &TMDIFileWindow::StartNetwork},
-        {cm_Data, &TMDIFileWindow::StartDataWindow},
-        {cm_TileChildren, &TMDIFileWindow::TileChildren},
-        {cm_CascadeChildren, &TMDIFileWindow::CascadeChildren},
-        {cm_ArrangeIcons, &TMDIFileWindow::ArrangeIconsCommand},
-        {cm_CloseChildren, &TMDIFileWindow::CloseChildrenCommand},
-        {cm_HorizontalToolbar, &TMDIFileWindow::CMHorizontalToolbar},
-        {cm_RightVerticalToolbar, &TMDIFileWindow::CMRightVerticalToolbar},
-        {cm_LeftVerticalToolbar, &TMDIFileWindow::CMLeftVerticalToolbar},
-        {cm_SaveNetwork, &TMDIFileWindow::CMSaveNetwork},
-        {cm_SaveSolution, &TMDIFileWindow::CMSaveSolution},
-        {cm_NamesInWindows, &TMDIFileWindow::CMNamesInWindows},
-        {cm_KaldoraOptions, &TMDIFileWindow::CMKaldoraOptions},
-        {cm_Dutch, &TMDIFileWindow::CMDutch},
-        {cm_English, &TMDIFileWindow::CMEnglish},
-        {cm_HelpIndex, &TMDIFileWindow::CMHelpIndex},
-        {cm_HelpKeyboard, &TMDIFileWindow::CMHelpKeyboard},
-        {cm_HelpHelp, &TMDIFileWindow::CMHelpHelp},
-        {cm_HelpAbout, &TMDIFileWindow::CMHelpAbout},
-    };
-
-    // init: the toolbar along the top, the view and label tools off
+    // init: the toolbar along the top; its buttons show the commands' states
     KaldoraToolbar = std::make_unique<TToolbar>(this, QStringLiteral("Toolbar_1"), tbHorizontal);
-    for (int c : std::initializer_list<int>{cm_NextStap, cm_StopKaldora, cm_Network, cm_Data, cm_CostInNetwork, cm_FlowInNetwork,
-                  cm_CapInNetwork, cm_MultInNetwork, cm_MargCInNetwork})
-        KaldoraToolbar->EnableTool(c, false);
+    UpdateCommands();
 }
 
 TMDIFileWindow::~TMDIFileWindow() {
-    // the children go first, while the counters they report to still exist
-    for (platform::Window* w : MDIChildren()) w->Destroy();
     exists_ = false;
+    // the children go first, while the frame they report to still exists
+    for (platform::Window* w : MDIChildren()) w->Destroy();
     KaldoraToolbar.reset();
 }
 
 void TMDIFileWindow::SetupWindow() {
     if (KaldoraToolbar && KaldoraToolbar->Status == 0) KaldoraToolbar->Create();
     exists_ = true;
-    FileMenuItems(true);
-    ChildMenuItems(true);
     M.Dutch = true;
     M.NamesInWindows = true;
     Services.SetDutch(true);
     platform::CheckMenuItem(theMenu, cm_HorizontalToolbar, true);
     platform::CheckMenuItem(theMenu, cm_Dutch, true);
     platform::CheckMenuItem(theMenu, cm_NamesInWindows, true);
+    UpdateCommands();
     if (QMainWindow* mw = MainWindow()) {
         mw->setWindowIcon(Attr.icon);
-        mw->resize(800, 560);
+        // the size and place of the last session, when they still fit a
+        // screen; else most of the screen the frame starts on
+        QSettings settings;
+        const QByteArray saved = settings.value(QLatin1String(kSettingsGeometry)).toByteArray();
+        if (saved.isEmpty() || !mw->restoreGeometry(saved)) {
+            QScreen* screen = mw->screen() ? mw->screen() : QGuiApplication::primaryScreen();
+            const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+            const QSize size(std::max(640, avail.width() * 4 / 5), std::max(480, avail.height() * 4 / 5));
+            const QSize fit = size.boundedTo(avail.size());
+            mw->resize(fit);
+            mw->move(avail.center() - QPoint(fit.width() / 2, fit.height() / 2));
+        }
     }
 }
 
-bool TMDIFileWindow::WMCommand(int id) {
-    auto it = table_.find(id);
-    if (it == table_.end()) return false;
-    (this->*(it->second))();
-    return true;
+void TMDIFileWindow::SaveGeometry() {
+    if (QMainWindow* mw = MainWindow()) QSettings().setValue(QLatin1String(kSettingsGeometry), mw->saveGeometry());
 }
 
-bool TMDIFileWindow::CanClose() { return platform::MDIFrame::CanClose(); }
+bool TMDIFileWindow::FrameCommand(int id) {
+    for (const CommandEntry& c : kCommands)
+        if (c.id == id && c.handler) {
+            (this->*(c.handler))();
+            return true;
+        }
+    return false;
+}
+
+bool TMDIFileWindow::CanClose() {
+    if (!platform::MDIFrame::CanClose()) return false;
+    SaveGeometry();
+    return true;
+}
 
 // redoClientRect: each child window of the frame (the toolbar) takes its
 // strip; the MDI client gets what remains.
@@ -122,64 +177,43 @@ void TMDIFileWindow::LayoutClient() {
     if (MDIClient()) MDIClient()->setGeometry(rc.toQRect());
 }
 
-// ---------------------------------------------------------------- menu states
+// ---------------------------------------------------------------- command states
 
 void TMDIFileWindow::ModifyCommand(int id, bool disable) {
-    platform::EnableMenuItem(EnglishMenu, id, !disable);
-    platform::EnableMenuItem(DutchMenu, id, !disable);
-    platform::EnableMenuItem(theMenu, id, !disable);
-}
-
-void TMDIFileWindow::FileMenuItems(bool disable) {
-    if (!exists_) return;
-    ModifyCommand(cm_FileSave, disable);
-    ModifyCommand(cm_FileSaveAs, disable);
-    for (int id = cm_EditCut; id <= cm_EditFindNext; ++id) ModifyCommand(id, disable);
-    if (KaldoraToolbar)
-        for (int c : {cm_FileSave, cm_EditCut, cm_EditCopy, cm_EditPaste}) KaldoraToolbar->EnableTool(c, !disable);
-}
-
-void TMDIFileWindow::ChildMenuItems(bool disable) {
-    if (!exists_) return;
-    for (int id : {cm_ArrangeIcons, cm_TileChildren, cm_CascadeChildren, cm_CloseChildren}) ModifyCommand(id, disable);
+    runEnabled_[id] = !disable;
+    if (id != cm_Network && id != cm_Data && id != cm_SaveSolution) Commands().Enable(id, !disable);
+    UpdateCommands();
 }
 
 void TMDIFileWindow::StartMenuItems(bool idle) {
-    ModifyCommand(cm_StartKaldora, !idle);
-    ModifyCommand(cm_MDIFileNew, !idle);
-    ModifyCommand(cm_MDIFileOpen, !idle);
-    if (M.generalized) ModifyCommand(cm_KaldoraOptions, !idle);
-    ModifyCommand(cm_NextStap, idle);
-    ModifyCommand(cm_StopKaldora, idle);
-    ModifyCommand(cm_SolveFast, idle);
-    if (KaldoraToolbar) {
-        KaldoraToolbar->EnableTool(cm_StartKaldora, idle);
-        KaldoraToolbar->EnableTool(cm_MDIFileOpen, idle);
-        KaldoraToolbar->EnableTool(cm_NextStap, !idle);
-        KaldoraToolbar->EnableTool(cm_StopKaldora, !idle);
-    }
+    idle_ = idle;
+    if (M.generalized) optionsOff_ = !idle;
+    UpdateCommands();
 }
 
-void TMDIFileWindow::IncEditors() {
-    if (EditorCount++ == 0) FileMenuItems(false);
-}
-
-void TMDIFileWindow::DecEditors() {
-    if (--EditorCount == 0) FileMenuItems(true);
-}
-
-void TMDIFileWindow::IncTotalChilds() {
-    if (TotalChilds++ == 0) ChildMenuItems(false);
-}
-
-void TMDIFileWindow::DecTotalChilds() {
-    if (--TotalChilds == 0) ChildMenuItems(true);
-}
-
-platform::Window* TMDIFileWindow::GetNextChild() {
-    platform::Window* was = ActiveMDIChild();
-    ActivateNextChild();
-    return was;
+void TMDIFileWindow::UpdateCommands() {
+    platform::CommandState& c = Commands();
+    // editing: while an editor is open; the window commands: while any child is
+    const bool editors = exists_ && EditorCount() > 0;
+    for (int id : kEditingCommands) c.Enable(id, editors);
+    const bool children = exists_ && TotalChilds() > 0;
+    for (int id : kWindowCommands) c.Enable(id, children);
+    // the run
+    for (int id : {cm_StartKaldora, cm_MDIFileNew, cm_MDIFileOpen}) c.Enable(id, idle_);
+    for (int id : {cm_NextStap, cm_StopKaldora, cm_SolveFast}) c.Enable(id, !idle_);
+    c.Enable(cm_KaldoraOptions, !optionsOff_);
+    for (int id : {cm_Network, cm_Data, cm_SaveSolution}) c.Enable(id, runEnabled_[id]);
+    // the views: the flags the run control reads, Save Network while a
+    // network window is open, the label buttons for the active network window
+    // (and multipliers for a generalized network, also in a tree window
+    // that draws the network)
+    M.networkwindow = CountChildren(platform::ChildKind::NetworkView) > 0;
+    M.datawindow = CountChildren(platform::ChildKind::DataView) > 0;
+    c.Enable(cm_SaveNetwork, M.networkwindow);
+    const platform::ChildKind active = ActiveKind();
+    const bool network = active == platform::ChildKind::NetworkView;
+    for (int id : {cm_CostInNetwork, cm_FlowInNetwork, cm_CapInNetwork, cm_MargCInNetwork}) c.Enable(id, network);
+    c.Enable(cm_MultInNetwork, M.generalized && (network || (active == platform::ChildKind::TreeView && M.TekenNetwerk)));
 }
 
 // ---------------------------------------------------------------- windows
@@ -226,7 +260,7 @@ platform::Window* TMDIFileWindow::OpenEditor(const QString& fileName) {
 void TMDIFileWindow::NewFile() { OpenEditor(QString()); }
 
 void TMDIFileWindow::OpenFile() {
-    if (!KaldoraToolbar || !KaldoraToolbar->IsEnable(cm_MDIFileOpen)) return;
+    if (!IsCommandEnabled(cm_MDIFileOpen)) return;
     std::optional<QString> filter = platform::Resources::Program().String(M.Dutch ? 1 : 2);
     if (!filter) qFatal("Kaldora: the file-type filter is missing from the string table");
     platform::FileRequest r;
@@ -256,7 +290,7 @@ struct Busy {
 }  // namespace
 
 void TMDIFileWindow::CMStartKaldora() {
-    if (busy_ || !KaldoraToolbar || !KaldoraToolbar->IsEnable(cm_StartKaldora)) return;
+    if (busy_ || !IsCommandEnabled(cm_StartKaldora)) return;
     Busy b(busy_);
     M.runlogPath = std::string(1, 'r');  // the run log in the current directory
     Effects.BeginRunCommand();
@@ -265,7 +299,7 @@ void TMDIFileWindow::CMStartKaldora() {
 }
 
 void TMDIFileWindow::CMNextStap() {
-    if (busy_ || !KaldoraToolbar || !KaldoraToolbar->IsEnable(cm_NextStap)) return;
+    if (busy_ || !IsCommandEnabled(cm_NextStap)) return;
     Busy b(busy_);
     Effects.BeginRunCommand();
     NextStap(M, Effects);
@@ -274,49 +308,39 @@ void TMDIFileWindow::CMNextStap() {
 }
 
 void TMDIFileWindow::CMStopKaldora() {
-    if (busy_ || !KaldoraToolbar || !KaldoraToolbar->IsEnable(cm_StopKaldora)) return;
+    if (busy_ || !IsCommandEnabled(cm_StopKaldora)) return;
     StopKaldora(M, Effects);
 }
 
 void TMDIFileWindow::CMSolveFast() {
-    // Solve fast has no tool; its menu item is the gate (greyed unless a
-    // step-by-step run is going on).
-    if (busy_ || !platform::IsMenuItemEnabled(theMenu, cm_SolveFast)) return;
+    if (busy_ || !IsCommandEnabled(cm_SolveFast)) return;
     Busy b(busy_);
     Effects.BeginRunCommand();
     SolveFast(M, Effects);
     Effects.EndRunCommand();
 }
 
-// Activates the next child until the one titled `title` is active.
-void TMDIFileWindow::BringToFront(const QString& title) {
-    for (std::size_t i = 0; i <= MDIChildren().size(); ++i) {
-        platform::Window* a = GetActiveChild();
-        if (a && a->Caption() == title) break;
-        GetNextChild();
-    }
-}
-
+// A view command opens its window, or brings the open one to the front.
 void TMDIFileWindow::StartNetwork() {
-    if (!KaldoraToolbar || !KaldoraToolbar->IsEnable(cm_Network)) return;
-    const QString title = QString::fromLatin1(PlaceholderView::kNetworkTitle);
-    if (!M.networkwindow) {
-        auto* w = new PlaceholderView(this, PlaceholderView::Network, title);
-        if (!w->Create()) w->Destroy();
+    if (!IsCommandEnabled(cm_Network)) return;
+    std::vector<platform::MDIChild*> open = Children(platform::ChildKind::NetworkView);
+    if (!open.empty()) {
+        ActivateChild(open.front());
         return;
     }
-    BringToFront(title);
+    auto* w = new TNetworkChild(this, std::make_unique<FrameNetworkHost>(*this), QString::fromLatin1(TNetworkChild::kTitle));
+    if (!w->Create()) w->Destroy();
 }
 
 void TMDIFileWindow::StartDataWindow() {
-    if (!KaldoraToolbar || !KaldoraToolbar->IsEnable(cm_Data)) return;
-    const QString title = QString::fromLatin1(PlaceholderView::kDataTitle);
-    if (!M.datawindow) {
-        auto* w = new PlaceholderView(this, PlaceholderView::Data, title);
-        if (!w->Create()) w->Destroy();
+    if (!IsCommandEnabled(cm_Data)) return;
+    std::vector<platform::MDIChild*> open = Children(platform::ChildKind::DataView);
+    if (!open.empty()) {
+        ActivateChild(open.front());
         return;
     }
-    BringToFront(title);
+    auto* w = new PlaceholderView(this, PlaceholderView::Data, QString::fromLatin1(PlaceholderView::kDataTitle));
+    if (!w->Create()) w->Destroy();
 }
 
 // ---------------------------------------------------------------- options
@@ -328,43 +352,18 @@ void TMDIFileWindow::CMNamesInWindows() {
 
 void TMDIFileWindow::CMKaldoraOptions() { kaldora::CMKaldoraOptions(M, Services, HWindow()); }
 
+// The menus are one set of actions: a switch retitles them from the other
+// language's template, with their enabled and checked states as they are.
 void TMDIFileWindow::SwitchLanguage(bool dutch) {
     if (M.Dutch == dutch) return;
-    // 1. a maximized child's system menu would stand first in the bar
-    const int s = platform::GetMenuItemCount(theMenu) > 7 ? 1 : 0;
-    // 2. the Window popup keeps its items (the child list hangs there)
-    if (dutch) {
-        platform::ModifyMenuText(theMenu, cm_TileChildren, QStringLiteral("&Naast Elkaar"));
-        platform::ModifyMenuText(theMenu, cm_CascadeChildren, QStringLiteral("&Trapsgewijs"));
-        platform::ModifyMenuText(theMenu, cm_ArrangeIcons, QStringLiteral("&Pictogrammen schikken"));
-        platform::ModifyMenuText(theMenu, cm_CloseChildren, QStringLiteral("&Alle Vensters sluiten"));
-        platform::ModifyMenuText(theMenu, cm_HorizontalToolbar, QStringLiteral("Knoppenbalk &Horizontaal"));
-        platform::ModifyMenuText(theMenu, cm_RightVerticalToolbar, QStringLiteral("Knoppenbalk &Rechts Verticaal"));
-        platform::ModifyMenuText(theMenu, cm_LeftVerticalToolbar, QStringLiteral("Knoppenbalk &Links Verticaal"));
-    } else {
-        platform::ModifyMenuText(theMenu, cm_TileChildren, QStringLiteral("&Tile"));
-        platform::ModifyMenuText(theMenu, cm_CascadeChildren, QStringLiteral("&Cascade"));
-        platform::ModifyMenuText(theMenu, cm_ArrangeIcons, QStringLiteral("Arrange &Icons"));
-        platform::ModifyMenuText(theMenu, cm_CloseChildren, QStringLiteral("C&lose all"));
-        platform::ModifyMenuText(theMenu, cm_HorizontalToolbar, QStringLiteral("&Horizontal Toolbar"));
-        platform::ModifyMenuText(theMenu, cm_RightVerticalToolbar, QStringLiteral("&Right Vertical Toolbar"));
-        platform::ModifyMenuText(theMenu, cm_LeftVerticalToolbar, QStringLiteral("&Left Vertical Toolbar"));
-    }
+    const platform::MenuTemplate* t =
+        platform::Resources::Program().Menu(dutch ? QStringLiteral("CommandsNL") : QStringLiteral("CommandsENG"));
+    if (t) Commands().Retitle(*t);
+    for (const WindowText& w : kWindowTexts) Commands().SetText(w.id, QString::fromUtf8(dutch ? w.nl : w.en));
+    for (const CommandEntry& c : kCommands)
+        if (c.nl) Commands().SetText(c.id, QString::fromUtf8(dutch ? c.nl : c.en));
     const char* const* titles = dutch ? kDutchPopups : kEnglishPopups;
-    platform::SetPopupTitle(theMenu, s + 4, QString::fromUtf8(titles[4]));
-    // 3. the language's menu afresh, with the states of now
-    auto sink = [this](int id) { Command(id); };
-    HMENU fresh = platform::LoadMenu(dutch ? QStringLiteral("CommandsNL") : QStringLiteral("CommandsENG"),
-                                     &menuOwner_, sink);
-    (dutch ? DutchMenu : EnglishMenu) = fresh;
-    FileMenuItems(EditorCount == 0);
-    ChildMenuItems(TotalChilds == 0);
-    for (int id : kRunTimeCommands)
-        platform::EnableMenuItem(fresh, id, platform::IsMenuItemEnabled(theMenu, id));
-    // 4. its popups replace the others
-    for (int pos : {0, 1, 2, 3, 5, 6})
-        platform::ReplacePopup(theMenu, s + pos, platform::GetSubMenu(fresh, pos), QString::fromUtf8(titles[pos]));
-    // 5.
+    for (int pos = 0; pos < 7; ++pos) platform::SetPopupTitle(theMenu, pos, QString::fromUtf8(titles[pos]));
     SetMenu(theMenu);
     platform::CheckMenuItem(theMenu, cm_Dutch, dutch);
     platform::CheckMenuItem(theMenu, cm_English, !dutch);

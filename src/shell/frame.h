@@ -1,5 +1,6 @@
-// The main frame "Kaldora for Windows": the command table, the menu-state
-// routines and counters that enable and disable commands, the language
+// The main frame "Kaldora for Windows": the command table, the enabling
+// rules (UpdateCommands, the one place that sets every command's state from
+// the run, the model and the open children), the language
 // switch between the Dutch and English menus, the toolbar placement, the
 // window arrangement, the help commands and the About box. The run commands
 // go to the run control with the frame's window effects.
@@ -24,26 +25,26 @@ public:
     ~TMDIFileWindow() override;
 
     void SetupWindow() override;
-    bool WMCommand(int id) override;
+    bool FrameCommand(int id) override;
     void LayoutClient() override;  // redoClientRect
     bool CanClose() override;
+    void ChildrenChanged() override { UpdateCommands(); }
 
-    // Menu-state routines.
+    // The run control's menu-state routines: they record the run's state,
+    // and UpdateCommands applies it.
     void ModifyCommand(int id, bool disable);
-    void FileMenuItems(bool disable);
-    void ChildMenuItems(bool disable);
     void StartMenuItems(bool idle);
+    // Sets every command's state from the run state, the model and the open
+    // children: the one place the enabling rules live.
+    void UpdateCommands();
+    bool IsCommandEnabled(int id) const { return Commands().IsEnabled(id); }
 
-    // Counters.
-    void IncEditors();
-    void DecEditors();
-    void IncTotalChilds();
-    void DecTotalChilds();
-    void IncTreeChilds() { ++TreeChilds; }
-    void DecTreeChilds() { --TreeChilds; }
+    // The counters, counted from the children by their kind.
+    int EditorCount() const { return CountChildren(platform::ChildKind::Editor); }
+    int TotalChilds() const { return static_cast<int>(MDIChildren().size()); }
+    int TreeChilds() const { return CountChildren(platform::ChildKind::TreeView); }
 
     platform::Window* GetActiveChild() const { return ActiveMDIChild(); }
-    platform::Window* GetNextChild();
 
     void TileChildren() override;
     void CascadeChildren() override;
@@ -61,7 +62,6 @@ public:
     void CMSolveFast();
     void StartNetwork();
     void StartDataWindow();
-    void BringToFront(const QString& title);
     void CMHorizontalToolbar() { PlaceToolbar(tbHorizontal, cm_HorizontalToolbar); }
     void CMRightVerticalToolbar() { PlaceToolbar(tbRightVertical, cm_RightVerticalToolbar); }
     void CMLeftVerticalToolbar() { PlaceToolbar(tbLeftVertical, cm_LeftVerticalToolbar); }
@@ -83,19 +83,18 @@ public:
     platform::UserServices& Services;
     std::unique_ptr<TToolbar> KaldoraToolbar;
     platform::HMENU theMenu = nullptr;
-    platform::HMENU DutchMenu = nullptr;
-    platform::HMENU EnglishMenu = nullptr;
-    int EditorCount = 0;
-    int TotalChilds = 0;
-    int TreeChilds = 0;
     FrameEffects Effects;
 
 private:
     void PlaceToolbar(int orientation, int command);
     void SwitchLanguage(bool dutch);
-    std::map<int, void (TMDIFileWindow::*)()> table_;
+    void SaveGeometry();
     bool exists_ = false;
     bool busy_ = false;
+    // the run's part of the command states
+    bool idle_ = true;
+    bool optionsOff_ = false;               // Options greyed during a generalized run
+    std::map<int, bool> runEnabled_;        // Network, Data, Save Solution
     QObject menuOwner_;
 };
 

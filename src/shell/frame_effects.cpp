@@ -1,11 +1,9 @@
 #include "shell/frame_effects.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
-#include <QGridLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include <QFileInfo>
 
 #include "model/textfile.h"
 #include "platform/dialog.h"
@@ -18,18 +16,32 @@ namespace kaldora {
 
 // ---------------------------------------------------------------- progress
 
+// The progress box's template "RunProgressNL" / "RunProgressENG"; its Stop
+// button (id 2) and Escape do not close it, they ask the run to stop.
+class RunProgress::ProgressDialog : public platform::Dialog {
+public:
+    ProgressDialog(QWidget* owner, bool dutch, bool& stop)
+        : platform::Dialog(owner, dutch ? QStringLiteral("RunProgressNL") : QStringLiteral("RunProgressENG")),
+          stop_(stop) {}
+    void Cancel() override { stop_ = true; }
+
+private:
+    bool& stop_;
+};
+
 RunProgress::RunProgress() = default;
 RunProgress::~RunProgress() { End(); }
 
 void RunProgress::Begin() {
     End();
+    closed_ = false;
     start_ = clock::now();
     stop_ = false;
     wasFinished_ = false;
     subproblemCount_ = 0;
 }
 
-bool RunProgress::Visible() const { return box_ && box_->isVisible(); }
+bool RunProgress::Visible() const { return box_ && box_->widget() && box_->widget()->isVisible(); }
 
 bool RunProgress::Update(const Model& M, QWidget* owner) {
     // a subproblem of the search is done when its run has just ended
@@ -37,58 +49,47 @@ bool RunProgress::Update(const Model& M, QWidget* owner) {
     if (ended && !wasFinished_) ++subproblemCount_;
     wasFinished_ = ended;
     const auto now = clock::now();
+    if (closed_) return !stop_;
     if (!box_) {
         if (now - start_ < delay) return true;
-        dutch_ = M.Dutch;
-        auto* box = new QDialog(owner);
-        box->setObjectName(QStringLiteral("RunProgress"));
-        box->setWindowTitle(QStringLiteral("Kaldora"));
-        box->setWindowModality(Qt::ApplicationModal);
-        box->setFont(platform::DialogFont());
-        box->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-        auto* v = new QVBoxLayout(box);
-        v->addWidget(new QLabel(dutch_ ? QStringLiteral("Kaldora lost het probleem op...")
-                                       : QStringLiteral("Kaldora is solving the problem..."), box));
-        auto* g = new QGridLayout;
-        auto row = [&](int r, const QString& label) {
-            g->addWidget(new QLabel(label, box), r, 0);
-            auto* value = new QLabel(box);
-            value->setAlignment(Qt::AlignRight);
-            value->setMinimumWidth(100);
-            g->addWidget(value, r, 1);
-            return value;
-        };
-        pivots_ = row(0, dutch_ ? QStringLiteral("Iteraties:") : QStringLiteral("Pivots:"));
-        subproblems_ = row(1, dutch_ ? QStringLiteral("Deelproblemen:") : QStringLiteral("Subproblems:"));
-        best_ = row(2, dutch_ ? QStringLiteral("Beste waarde:") : QStringLiteral("Best value:"));
-        v->addLayout(g);
-        auto* stop = new QPushButton(QStringLiteral("&Stop"), box);
-        stop->setObjectName(QStringLiteral("StopButton"));
-        v->addWidget(stop, 0, Qt::AlignRight);
-        QObject::connect(stop, &QPushButton::clicked, box, [this] { stop_ = true; });
-        QObject::connect(box, &QDialog::rejected, box, [this] { stop_ = true; });
-        box_ = box;
-        box->show();
+        // the box is a dialog from its template, shown without waiting:
+        // the run goes on and refreshes it; Stop (or Escape) asks it to end
+        box_ = std::make_unique<ProgressDialog>(owner, M.Dutch, stop_);
+        if (box_->Status != 0) {
+            box_.reset();
+            closed_ = true;  // no template: the run goes on without the box
+            return !stop_;
+        }
+        QDialog* w = box_->widget();
+        w->setObjectName(QStringLiteral("RunProgress"));
+        w->setWindowModality(Qt::ApplicationModal);
+        if (QAbstractButton* b = box_->Button(platform::IDCANCEL)) b->setObjectName(QStringLiteral("StopButton"));
+        box_->SetupWindow();
+        w->show();
         shown_ = clock::time_point{};
     }
     if (now - shown_ >= interval) {
-        pivots_->setText(QString::number(M.counter));
-        subproblems_->setText(QString::number(subproblemCount_));
-        best_->setText(M.intgeneral && M.BBupper < 1e10 ? QString::fromStdString(Real(M.BBupper, 0, 2))
-                                                         : QStringLiteral("-"));
+        box_->SetDlgItemText(kPivots, QString::number(M.counter));
+        box_->SetDlgItemText(kSubproblems, QString::number(subproblemCount_));
+        box_->SetDlgItemText(kBest, M.intgeneral && M.BBupper < 1e10 ? QString::fromStdString(Real(M.BBupper, 0, 2))
+                                                                     : QStringLiteral("-"));
         shown_ = now;
         QApplication::processEvents();
     }
     return !stop_;
 }
 
-void RunProgress::End() {
-    if (box_) {
-        box_->hide();
-        delete box_.data();
-    }
-    box_ = nullptr;
+void RunProgress::Close() {
+    End();
+    closed_ = true;
 }
+
+void RunProgress::End() {
+    if (box_ && box_->widget()) box_->widget()->hide();
+    box_.reset();
+}
+
+QDialog* RunProgress::widget() const { return box_ ? box_->widget() : nullptr; }
 
 // ---------------------------------------------------------------- effects
 
@@ -96,56 +97,40 @@ bool FrameEffects::StartDialog(Model& M) { return RunStartDialog(M, frame_.Servi
 
 std::string FrameEffects::ActiveEditorFile() {
     auto* e = dynamic_cast<TFileEditor*>(frame_.GetActiveChild());
-    if (!e) return {};
-    const QString head = e->Caption().left(10);
-    if (head == QLatin1String("Tree/Netwo") || head == QLatin1String("Data after") ||
-        head == QLatin1String("Network af"))
-        return {};
-    if (e->FileName().isEmpty()) return {};
-    return e->FileName().toStdString();
+    if (!e || e->FileName().isEmpty()) return {};
+    return QFileInfo(e->FileName()).absoluteFilePath().toStdString();
 }
 
-void FrameEffects::CloseAllChildren() { frame_.CloseChildren(); }
+bool FrameEffects::CloseAllChildren() { return frame_.CloseChildren(); }
 
 void FrameEffects::OpenTreeWindow(Model&, const std::string& title) {
     auto* w = new PlaceholderView(&frame_, PlaceholderView::Tree, QString::fromStdString(title));
     if (!w->Create()) w->Destroy();
 }
 
+// The tree windows, found by their kind: a "before" window takes the new
+// "before" title and an "after" window the new "after" title; a missing one
+// of the pair is made.
 void FrameEffects::PasTreeWindowsAan(Model& M) {
     MakeTree(M);
     const QString before = QStringLiteral("Tree/Network before iteration %1").arg(M.counter);
     const QString after = QStringLiteral("Tree/Network after iteration %1").arg(M.counter);
-    auto newTitle = [&](platform::Window* w) { return w->Caption().size() >= 14 && w->Caption()[13] == 'b' ? before : after; };
-    // the cycle visits every child at most once more than there are children
-    auto findTree = [&]() -> platform::Window* {
-        const std::size_t n = frame_.MDIChildren().size();
-        for (std::size_t i = 0; i <= n; ++i) {
-            platform::Window* a = frame_.GetActiveChild();
-            if (a && IsTreeTitle(a->Caption())) return a;
-            frame_.GetNextChild();
-        }
-        return nullptr;
-    };
-    if (frame_.TreeChilds >= 1) {
-        platform::Window* first = findTree();
-        if (!first) return;
-        const bool firstIsAfter = first->Caption()[13] == 'a';
-        first->SetCaption(newTitle(first));
-        if (frame_.TreeChilds > 1) {
-            frame_.GetNextChild();
-            if (platform::Window* second = findTree(); second && second != first) second->SetCaption(newTitle(second));
-        } else {
-            OpenTreeWindow(M, (firstIsAfter ? before : after).toStdString());
-        }
-    } else {
+    auto isBefore = [](platform::Window* w) { return w->Caption().size() >= 14 && w->Caption()[13] == 'b'; };
+    std::vector<platform::MDIChild*> trees = frame_.Children(platform::ChildKind::TreeView);
+    if (trees.empty()) {
         OpenTreeWindow(M, before.toStdString());
         OpenTreeWindow(M, after.toStdString());
+        return;
     }
+    platform::MDIChild* first = trees[0];
+    const bool firstIsBefore = isBefore(first);
+    first->SetCaption(firstIsBefore ? before : after);
+    if (trees.size() > 1) trees[1]->SetCaption(isBefore(trees[1]) ? before : after);
+    else OpenTreeWindow(M, (firstIsBefore ? after : before).toStdString());
 }
 
 void FrameEffects::PasWindowsAan(Model& M) {
-    if (M.counter > 1 && frame_.TotalChilds > 0) PasAlleWindowsAan();
+    if (M.counter > 1 && frame_.TotalChilds() > 0) PasAlleWindowsAan();
 }
 
 void FrameEffects::PasAlleWindowsAan() {
@@ -156,31 +141,19 @@ void FrameEffects::PasAlleWindowsAan() {
 }
 
 void FrameEffects::VerwijderTreeWindows(Model&) {
-    // bounded: the counter only counts windows with tree titles
-    std::size_t guard = 4 * (frame_.MDIChildren().size() + 1);
-    while (frame_.TreeChilds > 0 && guard-- > 0) {
-        platform::Window* a = frame_.GetActiveChild();
-        if (a && a->Caption().leftJustified(10, QLatin1Char(' '), true) == QLatin1String("Tree/Netwo")) {
-            frame_.ActivateNextChild();
-            a->Destroy();
-        } else {
-            frame_.ActivateNextChild();
-        }
-    }
+    for (platform::MDIChild* w : frame_.Children(platform::ChildKind::TreeView)) w->Destroy();
 }
 
 void FrameEffects::OpenNetworkView(Model&) { frame_.StartNetwork(); }
 void FrameEffects::OpenDataView(Model&) { frame_.StartDataWindow(); }
 void FrameEffects::TileChildren() { frame_.TileChildren(); }
 void FrameEffects::StartMenuItems(bool idle) { frame_.StartMenuItems(idle); }
-
-void FrameEffects::ModifyCommand(int command, bool disable) {
-    frame_.ModifyCommand(command, disable);
-    if ((command == cm_Network || command == cm_Data) && frame_.KaldoraToolbar)
-        frame_.KaldoraToolbar->EnableTool(command, !disable);
-}
+void FrameEffects::ModifyCommand(int command, bool disable) { frame_.ModifyCommand(command, disable); }
 
 void FrameEffects::MessageBox(const std::string& text, const std::string& caption, BoxKind kind) {
+    // a message ends the run: the progress box, with its Stop button, goes
+    // before the message shows
+    progress.Close();
     unsigned style = platform::MB_OK;
     if (kind == BoxKind::Stop) style |= platform::MB_ICONSTOP;
     else if (kind == BoxKind::Information) style |= platform::MB_ICONINFORMATION;

@@ -11,7 +11,6 @@
 #include "model/effects.h"
 
 class QDialog;
-class QLabel;
 class QWidget;
 
 namespace kaldora {
@@ -29,8 +28,10 @@ public:
     // false when the user asked to stop.
     bool Update(const Model& M, QWidget* owner);
     void End();
+    // Closes the box for the rest of the run command (the result shows).
+    void Close();
     bool Visible() const;
-    QDialog* widget() const { return box_.data(); }
+    QDialog* widget() const;
 
     // How long a run goes on before the box shows.
     std::chrono::milliseconds delay{500};
@@ -40,14 +41,14 @@ public:
 private:
     using clock = std::chrono::steady_clock;
     clock::time_point start_{}, shown_{};
-    QPointer<QDialog> box_;
-    QLabel* pivots_ = nullptr;
-    QLabel* subproblems_ = nullptr;
-    QLabel* best_ = nullptr;
+    class ProgressDialog;
+    // the value fields of the template
+    enum { kPivots = 301, kSubproblems = 302, kBest = 303 };
+    std::unique_ptr<ProgressDialog> box_;
     bool stop_ = false;
+    bool closed_ = false;
     bool wasFinished_ = false;
     int subproblemCount_ = 0;
-    bool dutch_ = true;
 };
 
 class FrameEffects : public RunEffects {
@@ -56,7 +57,7 @@ public:
 
     bool StartDialog(Model& M) override;
     std::string ActiveEditorFile() override;
-    void CloseAllChildren() override;
+    bool CloseAllChildren() override;
     void MakeTree(Model&) override {}
     void OpenTreeWindow(Model& M, const std::string& title) override;
     void PasTreeWindowsAan(Model& M) override;

@@ -1,6 +1,6 @@
-// Stand-ins for the tree, network and data windows until the views exist:
-// MDI children with the views' captions, counters, flags and menu effects,
-// that draw nothing but their background.
+// Stand-ins for the tree and data windows until the views exist:
+// MDI children with the views' captions, icons and kinds (by which the frame
+// counts them and sets the commands), that draw nothing but their background.
 #pragma once
 
 #include "platform/mdiframe.h"
@@ -11,24 +11,18 @@ class TMDIFileWindow;
 
 class PlaceholderView : public platform::MDIChild {
 public:
-    enum Kind { Tree, Network, Data };
-    PlaceholderView(TMDIFileWindow* frame, Kind kind, const QString& title);
-    ~PlaceholderView() override;
-    Kind kind() const { return kind_; }
+    enum ViewKind { Tree, Data };
+    PlaceholderView(TMDIFileWindow* frame, ViewKind kind, const QString& title);
+    ViewKind kind() const { return kind_; }
+    platform::ChildKind Kind() const override;
     QString GetClassName() const override;
     void WMSize(QSize) override;
-    void WMActivate(bool active) override;
 
-    static constexpr const char* kNetworkTitle = "Network after last iteration";
     static constexpr const char* kDataTitle = "Data after last iteration";
 
 private:
     TMDIFileWindow* frame_;
-    Kind kind_;
+    ViewKind kind_;
 };
-
-// A child is a tree window when character 14 of its caption is 'a' or 'b'
-// and the caption ends in a digit.
-bool IsTreeTitle(const QString& title);
 
 }  // namespace kaldora

@@ -1,5 +1,9 @@
 #include "shell/toolbar.h"
 
+#include <QHelpEvent>
+#include <QToolTip>
+
+#include "platform/mdiframe.h"
 #include "platform/resources.h"
 
 namespace kaldora {
@@ -167,6 +171,61 @@ TToolbar::TToolbar(platform::Window* parent, const ResourceName& name, int orien
     Attr.background = QColor(192, 192, 192);
     SetResName(name);
     ReadResource();
+    if (auto* frame = dynamic_cast<platform::MDIFrame*>(parent)) {
+        commands_ = &frame->Commands();
+        BindCommands();
+    }
+}
+
+void TToolbar::BindCommands() {
+    for (auto& t : Tools) {
+        auto* b = dynamic_cast<TToolButton*>(t.get());
+        if (!b) continue;
+        QAction* a = commands_->Action(b->Command);
+        b->Enable(a->isEnabled());
+        QObject::connect(a, &QAction::changed, a, [b, a] { b->Enable(a->isEnabled()); });
+    }
+}
+
+namespace {
+// Shows the tooltip of the button under the mouse.
+class ToolTips : public QObject {
+public:
+    ToolTips(TToolbar* tb, QWidget* w) : QObject(w), tb_(tb) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::ToolTip) return false;
+        auto* h = static_cast<QHelpEvent*>(e);
+        auto* w = static_cast<QWidget*>(o);
+        // the client area lies inside the one-pixel border
+        QString text = tb_->ToolTipAt(h->pos() - QPoint(1, 1));
+        if (text.isEmpty()) QToolTip::hideText();
+        else QToolTip::showText(h->globalPos(), text, w);
+        return true;
+    }
+
+private:
+    TToolbar* tb_;
+};
+}  // namespace
+
+void TToolbar::SetupWindow() {
+    if (QWidget* w = HWindow()) w->installEventFilter(new ToolTips(this, w));
+}
+
+QString TToolbar::ToolTipAt(QPoint p) const {
+    if (!commands_) return {};
+    for (const auto& t : Tools) {
+        auto* b = dynamic_cast<const TToolButton*>(t.get());
+        if (!b || !b->HitTest(p)) continue;
+        QString text = commands_->PlainText(b->Command);
+        const QString full = commands_->Text(b->Command);
+        if (qsizetype tab = full.indexOf(QLatin1Char('\t')); tab >= 0 && !text.isEmpty())
+            text += QStringLiteral(" (%1)").arg(full.mid(tab + 1));
+        return text;
+    }
+    return {};
 }
 
 TToolbar::~TToolbar() {
@@ -218,6 +277,12 @@ void TToolbar::NextToolOrigin(int, QPoint& origin, TTool* p) {
 }
 
 void TToolbar::EnableTool(int command, bool newState) {
+    if (commands_) {
+        // only commands that a button carries
+        for (auto& t : Tools)
+            if (t->HasCommand(command)) commands_->Enable(command, newState);
+        return;
+    }
     for (auto& t : Tools)
         if (t->HasCommand(command)) {
             t->Enable(newState);

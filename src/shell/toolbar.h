@@ -5,6 +5,11 @@
 // and the command handlers ask IsEnable whether their command is allowed.
 // The toolbar takes its strip out of the frame's client rectangle when the
 // frame sends it am_CalcParentClientRect.
+//
+// On a frame, a button shows the state of its command's action in the
+// frame's CommandState: EnableTool sets that action (so the menu item greys
+// with the button), and a button follows every change of it. Its tooltip is
+// the action's menu text, in the language the menus are in.
 #pragma once
 
 #include <QDataStream>
@@ -13,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/menu.h"
 #include "platform/window.h"
 
 namespace kaldora {
@@ -105,6 +111,9 @@ public:
     virtual void SetOrientation(int newOrient);
     void AMCalcParentClientRect(bool allowRepaint, platform::Rect& rc);
     void SetResName(const ResourceName& name) { ResName = name; }
+    void SetupWindow() override;
+    // The tooltip of the button at p (client coordinates); empty over a gap.
+    QString ToolTipAt(QPoint p) const;
 
     platform::LRESULT WndProc(unsigned msg, platform::WPARAM w, platform::LPARAM l) override;
     void WMLButtonDown(QPoint p, int keys) override;
@@ -118,6 +127,10 @@ public:
     std::vector<std::unique_ptr<TTool>> Tools;
     TTool* Capture = nullptr;
     int Orientation;
+
+private:
+    void BindCommands();
+    platform::CommandState* commands_ = nullptr;
 };
 
 // The drawing objects the buttons share.

@@ -103,11 +103,13 @@ inline Problem Random(std::mt19937& rng, int nodes = 0) {
 }
 
 struct Glpk {
-    int status = 0;  // 0 optimal, 1 LP infeasible, 2 no integral solution
+    int status = 0;  // 0 optimal, 1 LP infeasible, 2 no integral solution, 3 out of time
     double value = 0;
 };
 
-inline Glpk SolveGlpk(const Problem& p) {
+// With `msLimit` above 0 the MIP search gives up after that many milliseconds
+// (status 3).
+inline Glpk SolveGlpk(const Problem& p, int msLimit = 0) {
     glp_prob* lp = glp_create_prob();
     glp_set_obj_dir(lp, GLP_MIN);
     glp_add_rows(lp, p.n);
@@ -140,9 +142,11 @@ inline Glpk SolveGlpk(const Problem& p) {
         glp_iocp ip;
         glp_init_iocp(&ip);
         ip.msg_lev = GLP_MSG_OFF;
-        glp_intopt(lp, &ip);
+        if (msLimit > 0) ip.tm_lim = msLimit;
+        int rc = glp_intopt(lp, &ip);
         int st = glp_mip_status(lp);
-        if (st == GLP_OPT) out.value = glp_mip_obj_val(lp);
+        if (rc == GLP_ETMLIM) out.status = 3;
+        else if (st == GLP_OPT) out.value = glp_mip_obj_val(lp);
         else out.status = 2;
     }
     glp_delete_prob(lp);

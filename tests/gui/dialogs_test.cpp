@@ -74,7 +74,9 @@ TEST_F(D, DialogSizesFollowTheTemplatesInDialogUnits) {
     EXPECT_EQ(o.widget()->size(), QSize((221 * base.width() + 2) / 4, (92 * base.height() + 4) / 8));
 }
 
-TEST_F(D, BrowseTakesTheLowerCasedBareNameAndTheKindFromTheExtension) {
+// The name keeps its case (a file system that tells cases apart would not
+// find it otherwise); the kind comes from the extension in either case.
+TEST_F(D, BrowseKeepsTheNamesCaseAndTakesTheKindFromTheExtension) {
     QDir().mkpath(path("sub"));
     writeFile("sub/NET1.GNP", "x\n");
     struct { const char* file; int kind; int filterIndexBefore; } cases[] = {
@@ -98,8 +100,9 @@ TEST_F(D, BrowseTakesTheLowerCasedBareNameAndTheKindFromTheExtension) {
         EXPECT_EQ(r.title, "Bladeren");
         EXPECT_EQ(platform::FilterPairs(r.filter).size(), 4u);
         EXPECT_EQ(platform::FilterPairs(r.filter)[1].second, "*.GNP");
-        QString bare = QString::fromLatin1(c.file).mid(4).toLower();
+        QString bare = QString::fromLatin1(c.file).mid(4);
         EXPECT_EQ(M().dialogBuffer.Inputfile, bare.toStdString());
+        EXPECT_EQ(M().dialogBuffer.InputPath, QFileInfo(path(c.file)).absoluteFilePath().toStdString());
         // the chosen file's folder became the current one
         EXPECT_EQ(QDir::currentPath(), QDir(path("sub")).absolutePath());
     }

@@ -76,7 +76,7 @@ TEST_F(E, FailedWriteShowsAnErrorAndKeepsTheText) {
     svc.boxAnswers.push_back(platform::IDYES);
     svc.fileAnswers.push_back(QString());
     EXPECT_FALSE(e->CloseWindow());
-    EXPECT_EQ(frame().EditorCount, 1);
+    EXPECT_EQ(frame().EditorCount(), 1);
     EXPECT_EQ(e->Editor()->toPlainText(), "precious");
 }
 
@@ -85,7 +85,7 @@ TEST_F(E, ClosingChangedTextAsksFirst) {
     e->Editor()->insertPlainText("draft");
     svc.boxAnswers.push_back(platform::IDCANCEL);
     choose(cm_CloseChildren);
-    EXPECT_EQ(frame().EditorCount, 1);
+    EXPECT_EQ(frame().EditorCount(), 1);
     ASSERT_EQ(svc.boxes.size(), 1u);
     EXPECT_EQ(svc.boxes[0].style, platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
     // Exit asks too, and Cancel keeps the program open
@@ -96,7 +96,7 @@ TEST_F(E, ClosingChangedTextAsksFirst) {
     svc.boxAnswers.push_back(platform::IDYES);
     svc.fileAnswers.push_back(path("draft.znp"));
     choose(cm_CloseChildren);
-    EXPECT_EQ(frame().EditorCount, 0);
+    EXPECT_EQ(frame().EditorCount(), 0);
     EXPECT_EQ(read("draft.znp"), "draft");
 }
 

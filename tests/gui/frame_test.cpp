@@ -21,16 +21,16 @@ TEST_F(F, StartsInDutchWithCommandsGreyedAndToolsDisabled) {
     EXPECT_TRUE(M().NamesInWindows);
     // run and view commands greyed by the templates; editing and window
     // commands by the counters
-    for (int id : {203, 204, 209, 205, 206, 207, 208, 24333, 24334, 24320, 24321, 24322, 24323, 24324, 24325,
-                   24326, 24327, 24328, 24335, 24336, 24337, 24338})
+    for (int id : {cm_NextStap, cm_StopKaldora, cm_SolveFast, cm_Network, cm_Data, cm_SaveNetwork, cm_SaveSolution, cm_FileSave, cm_FileSaveAs, cm_EditCut, cm_EditCopy, cm_EditPaste, cm_EditDelete, cm_EditClear, cm_EditUndo,
+                   cm_EditFind, cm_EditReplace, cm_EditFindNext, cm_ArrangeIcons, cm_TileChildren, cm_CascadeChildren, cm_CloseChildren})
         EXPECT_FALSE(enabled(id)) << id;
-    for (int id : {202, 24331, 24332, 24340, 215, 216, 217, 212, 220, 210, 211, 901, 902, 903, 999})
+    for (int id : {cm_StartKaldora, cm_MDIFileNew, cm_MDIFileOpen, cm_Exit, cm_HorizontalToolbar, cm_RightVerticalToolbar, cm_LeftVerticalToolbar, cm_NamesInWindows, cm_KaldoraOptions, cm_Dutch, cm_English, cm_HelpIndex, cm_HelpKeyboard, cm_HelpHelp, cm_HelpAbout})
         EXPECT_TRUE(enabled(id)) << id;
-    for (int id : {215, 210, 212}) EXPECT_TRUE(checked(id)) << id;
-    for (int id : {216, 217, 211}) EXPECT_FALSE(checked(id)) << id;
+    for (int id : {cm_HorizontalToolbar, cm_Dutch, cm_NamesInWindows}) EXPECT_TRUE(checked(id)) << id;
+    for (int id : {cm_RightVerticalToolbar, cm_LeftVerticalToolbar, cm_English}) EXPECT_FALSE(checked(id)) << id;
     // tools: only help, open and start
-    for (int c : {901, 24332, 202}) EXPECT_TRUE(toolbar().IsEnable(c)) << c;
-    for (int c : {24333, 24320, 24321, 24322, 203, 204, 205, 206, 221, 222, 223, 224, 225})
+    for (int c : {cm_HelpIndex, cm_MDIFileOpen, cm_StartKaldora}) EXPECT_TRUE(toolbar().IsEnable(c)) << c;
+    for (int c : {cm_FileSave, cm_EditCut, cm_EditCopy, cm_EditPaste, cm_NextStap, cm_StopKaldora, cm_Network, cm_Data, cm_CostInNetwork, cm_FlowInNetwork, cm_CapInNetwork, cm_MargCInNetwork, cm_MultInNetwork})
         EXPECT_FALSE(toolbar().IsEnable(c)) << c;
     EXPECT_EQ(toolbar().GetOrientation(), tbHorizontal);
     // nothing read or opened
@@ -42,10 +42,10 @@ TEST_F(F, StartsInDutchWithCommandsGreyedAndToolsDisabled) {
 }
 
 TEST_F(F, MenuTextsCarryTheirKeys) {
-    EXPECT_EQ(item(202)->text(), "&Start...\tF7");
-    EXPECT_EQ(item(209)->text(), "Versneld &Oplossen\tF10");
-    EXPECT_EQ(item(24321)->text(), QString::fromUtf8("&Kopiëren\tCtrl+Ins"));
-    EXPECT_EQ(item(901)->text(), "&Help-index\tF1");
+    EXPECT_EQ(item(cm_StartKaldora)->text(), "&Start...\tF7");
+    EXPECT_EQ(item(cm_SolveFast)->text(), "Versneld &Oplossen\tF10");
+    EXPECT_EQ(item(cm_EditCopy)->text(), QString::fromUtf8("&Kopiëren\tCtrl+Ins"));
+    EXPECT_EQ(item(cm_HelpIndex)->text(), "&Help-index\tF1");
 }
 
 TEST_F(F, LanguageSwitchRenamesKeepsStatesAndChecks) {
@@ -55,43 +55,43 @@ TEST_F(F, LanguageSwitchRenamesKeepsStatesAndChecks) {
     choose(cm_English);
     EXPECT_FALSE(M().Dutch);
     EXPECT_EQ(barTitles(), (QStringList{"&File", "&Edit", "&Search", "Start&Kaldora", "&Window", "&Options", "&Help"}));
-    EXPECT_EQ(item(24336)->text(), "&Tile");
-    EXPECT_EQ(item(24338)->text(), "C&lose all");
-    EXPECT_EQ(item(216)->text(), "&Right Vertical Toolbar");
-    EXPECT_EQ(item(202)->text(), "&Start...\tF7");
-    EXPECT_EQ(item(203)->text(), "&Next Iteration\tF8");
-    EXPECT_EQ(item(210)->text(), "&Nederlands/Dutch");
-    EXPECT_TRUE(checked(211));
-    EXPECT_FALSE(checked(210));
-    EXPECT_FALSE(checked(212));
-    EXPECT_TRUE(checked(215));
-    EXPECT_TRUE(enabled(24333));
-    EXPECT_TRUE(enabled(24338));
-    EXPECT_FALSE(enabled(203));
-    EXPECT_TRUE(enabled(202));
+    EXPECT_EQ(item(cm_TileChildren)->text(), "&Tile");
+    EXPECT_EQ(item(cm_CloseChildren)->text(), "C&lose all");
+    EXPECT_EQ(item(cm_RightVerticalToolbar)->text(), "&Right Vertical Toolbar");
+    EXPECT_EQ(item(cm_StartKaldora)->text(), "&Start...\tF7");
+    EXPECT_EQ(item(cm_NextStap)->text(), "&Next Iteration\tF8");
+    EXPECT_EQ(item(cm_Dutch)->text(), "&Nederlands/Dutch");
+    EXPECT_TRUE(checked(cm_English));
+    EXPECT_FALSE(checked(cm_Dutch));
+    EXPECT_FALSE(checked(cm_NamesInWindows));
+    EXPECT_TRUE(checked(cm_HorizontalToolbar));
+    EXPECT_TRUE(enabled(cm_FileSave));
+    EXPECT_TRUE(enabled(cm_CloseChildren));
+    EXPECT_FALSE(enabled(cm_NextStap));
+    EXPECT_TRUE(enabled(cm_StartKaldora));
     // and back
     choose(cm_NamesInWindows);
     choose(cm_Dutch);
     EXPECT_TRUE(M().Dutch);
     EXPECT_EQ(barTitles().at(0), "&Bestand");
-    EXPECT_EQ(item(24336)->text(), "&Naast Elkaar");
-    EXPECT_EQ(item(24338)->text(), "&Alle Vensters sluiten");
-    EXPECT_TRUE(checked(210));
-    EXPECT_FALSE(checked(211));
-    EXPECT_TRUE(checked(212));
+    EXPECT_EQ(item(cm_TileChildren)->text(), "&Naast Elkaar");
+    EXPECT_EQ(item(cm_CloseChildren)->text(), "&Alle Vensters sluiten");
+    EXPECT_TRUE(checked(cm_Dutch));
+    EXPECT_FALSE(checked(cm_English));
+    EXPECT_TRUE(checked(cm_NamesInWindows));
 }
 
 TEST_F(F, ChoosingTheLanguageInForceChangesNothing) {
-    QAction* before = item(24331);
-    QString tile = item(24336)->text();
+    QAction* before = item(cm_MDIFileNew);
+    QString tile = item(cm_TileChildren)->text();
     choose(cm_Dutch);
-    EXPECT_EQ(item(24331), before);  // the popups were not replaced
-    EXPECT_EQ(item(24336)->text(), tile);
+    EXPECT_EQ(item(cm_MDIFileNew), before);  // the popups were not replaced
+    EXPECT_EQ(item(cm_TileChildren)->text(), tile);
     choose(cm_English);
-    before = item(24331);
+    before = item(cm_MDIFileNew);
     choose(cm_English);
-    EXPECT_EQ(item(24331), before);
-    EXPECT_EQ(item(24336)->text(), "&Tile");
+    EXPECT_EQ(item(cm_MDIFileNew), before);
+    EXPECT_EQ(item(cm_TileChildren)->text(), "&Tile");
 }
 
 TEST_F(F, LanguageSwitchWithAMaximizedChildRenamesTheRightPopups) {
@@ -101,30 +101,30 @@ TEST_F(F, LanguageSwitchWithAMaximizedChildRenamesTheRightPopups) {
     choose(cm_English);
     EXPECT_EQ(barTitles(), (QStringList{"&File", "&Edit", "&Search", "Start&Kaldora", "&Window", "&Options", "&Help"}));
     EXPECT_EQ(platform::GetSubMenu(frame().theMenu, 4)->title(), "&Window");
-    EXPECT_EQ(item(24337)->text(), "&Cascade");
-    EXPECT_EQ(item(24331)->text(), "&New");
+    EXPECT_EQ(item(cm_CascadeChildren)->text(), "&Cascade");
+    EXPECT_EQ(item(cm_MDIFileNew)->text(), "&New");
 }
 
 TEST_F(F, ClosingTheLastEditorGreysEditingAndWindowCommands) {
     platform::Window* a = frame().OpenEditor(QString());
     platform::Window* b = frame().OpenEditor(QString());
-    EXPECT_EQ(frame().EditorCount, 2);
-    EXPECT_EQ(frame().TotalChilds, 2);
-    EXPECT_TRUE(enabled(24333));
-    EXPECT_TRUE(enabled(24320));
-    EXPECT_TRUE(enabled(24336));
-    EXPECT_TRUE(toolbar().IsEnable(24333));
+    EXPECT_EQ(frame().EditorCount(), 2);
+    EXPECT_EQ(frame().TotalChilds(), 2);
+    EXPECT_TRUE(enabled(cm_FileSave));
+    EXPECT_TRUE(enabled(cm_EditCut));
+    EXPECT_TRUE(enabled(cm_TileChildren));
+    EXPECT_TRUE(toolbar().IsEnable(cm_FileSave));
     a->CloseWindow();
     Settle();
-    EXPECT_TRUE(enabled(24334));
+    EXPECT_TRUE(enabled(cm_FileSaveAs));
     b->CloseWindow();
     Settle();
-    EXPECT_EQ(frame().EditorCount, 0);
-    EXPECT_EQ(frame().TotalChilds, 0);
-    for (int id : {24333, 24334, 24320, 24321, 24322, 24323, 24324, 24325, 24326, 24327, 24328, 24335, 24336,
-                   24337, 24338})
+    EXPECT_EQ(frame().EditorCount(), 0);
+    EXPECT_EQ(frame().TotalChilds(), 0);
+    for (int id : {cm_FileSave, cm_FileSaveAs, cm_EditCut, cm_EditCopy, cm_EditPaste, cm_EditDelete, cm_EditClear, cm_EditUndo, cm_EditFind, cm_EditReplace, cm_EditFindNext, cm_ArrangeIcons, cm_TileChildren,
+                   cm_CascadeChildren, cm_CloseChildren})
         EXPECT_FALSE(enabled(id)) << id;
-    for (int c : {24333, 24320, 24321, 24322}) EXPECT_FALSE(toolbar().IsEnable(c)) << c;
+    for (int c : {cm_FileSave, cm_EditCut, cm_EditCopy, cm_EditPaste}) EXPECT_FALSE(toolbar().IsEnable(c)) << c;
 }
 
 TEST_F(F, ArrangementCommandsSetTheRememberedLayout) {
@@ -230,14 +230,14 @@ TEST_F(F, AboutBoxInTheCurrentLanguage) {
 TEST_F(F, ToolbarPlacementChecksOneItem) {
     choose(cm_LeftVerticalToolbar);
     EXPECT_EQ(toolbar().GetOrientation(), tbLeftVertical);
-    EXPECT_TRUE(checked(217));
-    EXPECT_FALSE(checked(215));
+    EXPECT_TRUE(checked(cm_LeftVerticalToolbar));
+    EXPECT_FALSE(checked(cm_HorizontalToolbar));
     choose(cm_RightVerticalToolbar);
-    EXPECT_TRUE(checked(216));
-    EXPECT_FALSE(checked(217));
+    EXPECT_TRUE(checked(cm_RightVerticalToolbar));
+    EXPECT_FALSE(checked(cm_LeftVerticalToolbar));
     choose(cm_HorizontalToolbar);
-    EXPECT_TRUE(checked(215));
-    EXPECT_FALSE(checked(216));
+    EXPECT_TRUE(checked(cm_HorizontalToolbar));
+    EXPECT_FALSE(checked(cm_RightVerticalToolbar));
 }
 
 TEST_F(F, OptionsGreyDuringAGeneralizedRunOnly) {

@@ -155,7 +155,7 @@ TEST_F(R, StepByStepRunsOnePivotPerNextStep) {
     EXPECT_TRUE(svc.boxes.empty());
     expectRunning();
     EXPECT_EQ(childTitles(), (QStringList{"Tree/Network after iteration 1", "Tree/Network before iteration 1"}));
-    EXPECT_EQ(frame().TreeChilds, 2);
+    EXPECT_EQ(frame().TreeChilds(), 2);
     key(Qt::Key_F8);
     EXPECT_EQ(M().counter, 2);
     EXPECT_EQ(childTitles(), (QStringList{"Tree/Network after iteration 2", "Tree/Network before iteration 2"}));
@@ -188,7 +188,7 @@ TEST_F(R, StopEndsAStepByStepRunWithoutReportOrLog) {
     EXPECT_FALSE(enabled(cm_Network));
     EXPECT_FALSE(toolbar().IsEnable(cm_Data));
     // the views stay showing the last step
-    EXPECT_EQ(frame().TreeChilds, 2);
+    EXPECT_EQ(frame().TreeChilds(), 2);
     // the next start dialog offers the network picture again
     svc.dialogAnswers.push_back([](platform::Dialog& d) {
         EXPECT_TRUE(d.IsDlgButtonChecked(id_stapnetwork));
@@ -203,7 +203,7 @@ TEST_F(R, SolveFastFinishesARunAndRemovesTheTreeWindows) {
     choose(cm_StartKaldora);
     key(Qt::Key_F8);
     key(Qt::Key_F10);
-    EXPECT_EQ(frame().TreeChilds, 0);
+    EXPECT_EQ(frame().TreeChilds(), 0);
     EXPECT_TRUE(frame().MDIChildren().empty());
     ASSERT_EQ(svc.boxes.size(), 1u);
     EXPECT_EQ(M().counter, 9);
@@ -218,13 +218,13 @@ TEST_F(R, TreeWindowsAreRemadeAndRemovedAmongOtherChildren) {
     for (platform::Window* w : frame().MDIChildren())
         if (w->Caption().startsWith("Tree/Network after")) w->CloseWindow();
     Settle();
-    EXPECT_EQ(frame().TreeChilds, 1);
+    EXPECT_EQ(frame().TreeChilds(), 1);
     key(Qt::Key_F8);
-    EXPECT_EQ(frame().TreeChilds, 2);
+    EXPECT_EQ(frame().TreeChilds(), 2);
     EXPECT_EQ(childTitles(), (QStringList{"(Naamloos)", "Tree/Network after iteration 2",
                                           "Tree/Network before iteration 2"}));
     key(Qt::Key_F10);
-    EXPECT_EQ(frame().TreeChilds, 0);
+    EXPECT_EQ(frame().TreeChilds(), 0);
     EXPECT_EQ(childTitles(), QStringList{"(Naamloos)"});
 }
 
@@ -239,27 +239,36 @@ TEST_F(R, StartProposesTheActiveEditorsFile) {
         return platform::IDCANCEL;
     });
     choose(cm_StartKaldora);
-    EXPECT_EQ(shown, "net1.gnp");
+    EXPECT_EQ(shown, "NET1.GNP");
     EXPECT_TRUE(generalized);
 }
 
-TEST_F(R, StartAsksBeforeClosingAChangedEditor) {
+// Cancel at the save prompt of a changed editor stops the Start: the edits
+// were not used, and the windows not yet closed stay open.
+TEST_F(R, CancelAtTheSavePromptOfStartStopsTheStart) {
+    platform::Window* first = frame().OpenEditor(QString());
     frame().OpenEditor(QString());
-    auto* e = dynamic_cast<TFileEditor*>(frame().GetActiveChild());
-    e->Editor()->insertPlainText("unsaved text");
-    // Cancel at the prompt keeps the editor; the run goes on
+    auto* changed = dynamic_cast<TFileEditor*>(frame().GetActiveChild());
+    changed->Editor()->insertPlainText("unsaved text");
+    platform::Window* last = frame().OpenEditor(QString());
     svc.boxAnswers.push_back(platform::IDCANCEL);
     answerStart();
-    choose(cm_StartKaldora);
-    ASSERT_EQ(svc.boxes.size(), 2u);
+    key(Qt::Key_F7);
+    ASSERT_EQ(svc.boxes.size(), 1u);  // the prompt, and no result
     EXPECT_EQ(svc.boxes[0].style & platform::MB_BUTTONMASK, platform::MB_YESNOCANCEL);
-    EXPECT_EQ(frame().EditorCount, 1);
-    EXPECT_EQ(svc.boxes[1].style, platform::MB_OK | platform::MB_ICONINFORMATION);
-    // No lets it go
+    std::vector<platform::Window*> left = frame().MDIChildren();
+    EXPECT_EQ(left, (std::vector<platform::Window*>{changed, last}));
+    (void)first;
+    EXPECT_FALSE(QFile::exists(path("solut01.out")));
+    EXPECT_EQ(logLines(), 0);
+    expectIdle();
+    // No lets it go, and the run starts
     svc.boxAnswers.push_back(platform::IDNO);
     answerStart();
-    choose(cm_StartKaldora);
-    EXPECT_EQ(frame().EditorCount, 0);
+    key(Qt::Key_F7);
+    EXPECT_EQ(frame().EditorCount(), 0);
+    EXPECT_EQ(svc.boxes.back().style, platform::MB_OK | platform::MB_ICONINFORMATION);
+    EXPECT_EQ(logLines(), 1);
 }
 
 TEST_F(R, LongRunShowsProgressAndItsStopButtonEndsTheRunAsStopDoes) {

@@ -20,9 +20,9 @@ QImage Client(QWidget* w) {
 TEST_F(T, HorizontalLayoutFollowsTheResource) {
     // buttons 24 x 24 from (2, 2), gaps of 8, two gaps in a row 16
     struct { int command, left; } expect[] = {
-        {901, 2}, {24332, 34}, {24333, 58}, {24320, 90}, {24321, 114}, {24322, 138},
-        {202, 178}, {203, 202}, {204, 226}, {205, 250}, {206, 274},
-        {221, 306}, {222, 330}, {223, 354}, {224, 378}, {225, 410},
+        {cm_HelpIndex, 2}, {cm_MDIFileOpen, 34}, {cm_FileSave, 58}, {cm_EditCut, 90}, {cm_EditCopy, 114}, {cm_EditPaste, 138},
+        {cm_StartKaldora, 178}, {cm_NextStap, 202}, {cm_StopKaldora, 226}, {cm_Network, 250}, {cm_Data, 274},
+        {cm_CostInNetwork, 306}, {cm_FlowInNetwork, 330}, {cm_CapInNetwork, 354}, {cm_MargCInNetwork, 378}, {cm_MultInNetwork, 410},
     };
     for (auto e : expect) {
         TToolButton* b = button(e.command);
@@ -40,7 +40,7 @@ TEST_F(T, VerticalDockIs32PixelsWideAndShrinksTheClient) {
     const int W = frame().ClientWidget()->width();
     const int H = frame().ClientWidget()->height();
     choose(cm_LeftVerticalToolbar);
-    EXPECT_EQ(button(901)->R, (platform::Rect{2, 2, 26, 26}));
+    EXPECT_EQ(button(cm_HelpIndex)->R, (platform::Rect{2, 2, 26, 26}));
     EXPECT_EQ(button(24332)->R, (platform::Rect{2, 34, 26, 58}));
     EXPECT_EQ(toolbarWidget()->geometry(), QRect(-1, -1, 32, H + 2));
     EXPECT_EQ(frame().MDIClient()->geometry(), QRect(31, 0, W - 31, H));
@@ -59,7 +59,7 @@ TEST_F(T, VerticalDockIs32PixelsWideAndShrinksTheClient) {
 }
 
 TEST_F(T, RaisedAndPressedButtonPixels) {
-    TToolButton* b = button(901);
+    TToolButton* b = button(cm_HelpIndex);
     const platform::Rect R = b->R;
     QImage img = Client(toolbarWidget());
     const QRgb white = qRgb(255, 255, 255), dark = qRgb(128, 128, 128), black = qRgb(0, 0, 0);
@@ -69,22 +69,22 @@ TEST_F(T, RaisedAndPressedButtonPixels) {
     EXPECT_EQ(img.pixel(R.left + 1, R.top + 5), white);  // raised: light left
     EXPECT_EQ(img.pixel(R.right - 1, R.top + 5), dark);  // and dark right
     EXPECT_EQ(img.pixel(R.left + 5, R.bottom - 1), dark);
-    QTest::mousePress(toolbarWidget(), Qt::LeftButton, {}, buttonPoint(901));
+    QTest::mousePress(toolbarWidget(), Qt::LeftButton, {}, buttonPoint(cm_HelpIndex));
     Settle();
     EXPECT_TRUE(b->IsPressed);
     img = Client(toolbarWidget());
     EXPECT_EQ(img.pixel(R.left + 1, R.top + 5), dark);  // pressed: dark left and top
     EXPECT_EQ(img.pixel(R.left + 5, R.top + 1), dark);
     EXPECT_NE(img.pixel(R.right - 1, R.top + 5), dark);
-    QTest::mouseRelease(toolbarWidget(), Qt::LeftButton, {}, buttonPoint(901));
+    QTest::mouseRelease(toolbarWidget(), Qt::LeftButton, {}, buttonPoint(cm_HelpIndex));
     Settle();
     EXPECT_FALSE(b->IsPressed);
     EXPECT_EQ(svc.helps.size(), 1u);
 }
 
 TEST_F(T, DragOffAndReleaseSendsNothingAndLeavesTheButtonRaised) {
-    TToolButton* b = button(901);
-    QPoint on = buttonPoint(901), off(on.x(), on.y() + 40);
+    TToolButton* b = button(cm_HelpIndex);
+    QPoint on = buttonPoint(cm_HelpIndex), off(on.x(), on.y() + 40);
     QTest::mousePress(toolbarWidget(), Qt::LeftButton, {}, on);
     QTest::mouseMove(toolbarWidget(), off);
     Settle();
@@ -114,7 +114,7 @@ TEST_F(T, DisabledButtonStaysRaisedWhenPressed) {
 // A disabled glyph goes through DPSoa with the checkerboard: the white
 // cells of the pattern keep the face, the others let the glyph through.
 TEST_F(T, DisabledGlyphIsWashedOutWithTheCheckerboard) {
-    TToolButton* b = button(901);
+    TToolButton* b = button(cm_HelpIndex);
     QImage glyph(20, 20, QImage::Format_RGB32);
     glyph.fill(qRgb(0, 0, 0));
     glyph.setPixel(3, 4, qRgb(255, 0, 0));
@@ -124,7 +124,7 @@ TEST_F(T, DisabledGlyphIsWashedOutWithTheCheckerboard) {
     const int gx = b->R.left + 2, gy = b->R.top + 2;
     EXPECT_EQ(on.pixel(gx, gy), qRgb(0, 0, 0));
     EXPECT_EQ(on.pixel(gx + 3, gy + 4), qRgb(255, 0, 0));
-    toolbar().EnableTool(901, false);
+    toolbar().EnableTool(cm_HelpIndex, false);
     QImage off = Client(toolbarWidget());
     const QImage& pat = ToolbarPens::Get().GrayingBrush.pattern;
     int face = 0, ink = 0;
@@ -160,7 +160,7 @@ TEST(Toolbar, MissingResourceMakesTheWindowFail) {
 
 TEST(Toolbar, StoreWritesOrientationNameAndButtonStates) {
     TToolbar tb(nullptr, QStringLiteral("Toolbar_1"), tbLeftVertical);
-    tb.EnableTool(202, false);
+    tb.EnableTool(cm_StartKaldora, false);
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     tb.Store(out);
@@ -173,8 +173,8 @@ TEST(Toolbar, StoreWritesOrientationNameAndButtonStates) {
     EXPECT_EQ(name, "Toolbar_1");
     TToolbar back(nullptr, QStringLiteral("Toolbar_1"), tbLeftVertical);
     for (auto& t : back.Tools) t->Read(in);
-    EXPECT_FALSE(back.IsEnable(202));
-    EXPECT_TRUE(back.IsEnable(901));
+    EXPECT_FALSE(back.IsEnable(cm_StartKaldora));
+    EXPECT_TRUE(back.IsEnable(cm_HelpIndex));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "run/dialogs/start_dialog.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "platform/resources.h"
@@ -10,7 +11,7 @@ namespace kaldora {
 
 TStartDialog::TStartDialog(QWidget* parent, const QString& title, TTransferBuffer& b, Model& M,
                            platform::UserServices& services)
-    : platform::Dialog(parent, title), M_(M), services_(services) {
+    : platform::Dialog(parent, title), M_(M), services_(services), buffer_(b) {
     BindEdit(id_inputf, &b.Inputfile, 31);
     BindEdit(id_outputf, &b.Outputfile, 31);
     BindCheck(id_staptree, &b.RBStapTree);
@@ -38,18 +39,24 @@ void TStartDialog::Bladeren() {
     r.flags = platform::OFN_HIDEREADONLY | platform::OFN_PATHMUSTEXIST | platform::OFN_FILEMUSTEXIST;
     std::optional<QString> chosen = services_.GetOpenFileName(widget(), r);
     if (!chosen) return;
-    // the bare name: the open dialog has made the file's folder current
-    QString path = *chosen;
-    qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    QString name = (cut >= 0 ? path.mid(cut + 1) : path).toLower();
-    SetDlgItemText(id_inputf, name);
-    qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    QString ext = dot >= 0 ? name.mid(dot) : QString();
-    bool integer = ext == QLatin1String(".inp");
-    bool generalized = ext == QLatin1String(".gnp");
-    CheckDlgButton(id_integer, integer);
-    CheckDlgButton(id_generalized, generalized);
-    CheckDlgButton(id_zuiver, !integer && !generalized);
+    // The name keeps its case. The open dialog has made the file's folder
+    // current, so the field shows the bare name; the run holds the path.
+    TTransferBuffer picked;
+    ProposeInputFile(picked, QFileInfo(*chosen).absoluteFilePath().toStdString(),
+                     QDir::currentPath().toStdString());
+    pickedPath_ = picked.InputPath;
+    pickedShown_ = picked.InputShown;
+    SetDlgItemText(id_inputf, QString::fromStdString(picked.InputShown));
+    CheckDlgButton(id_integer, picked.RBInteger == 1);
+    CheckDlgButton(id_generalized, picked.RBGeneralized == 1);
+    CheckDlgButton(id_zuiver, picked.RBZuiver == 1);
+}
+
+void TStartDialog::Ok() {
+    platform::Dialog::Ok();
+    if (Result() != platform::IDOK || pickedPath_.empty()) return;
+    buffer_.InputPath = pickedPath_;
+    buffer_.InputShown = pickedShown_;
 }
 
 void TStartDialog::KaldoraOpties() {

@@ -26,10 +26,14 @@ public:
     void WMCommand(int id) override;
     void Bladeren();
     void KaldoraOpties();
+    // OK also keeps the path of a file chosen with Browse.
+    void Ok() override;
 
 private:
     Model& M_;
     platform::UserServices& services_;
+    TTransferBuffer& buffer_;
+    std::string pickedPath_, pickedShown_;
 };
 
 class TOptionsDialog : public platform::Dialog {

@@ -1,0 +1,31 @@
+// The opt-in best-bound search for integer runs solved at once. The
+// depth-first driver (bb.h) stays the default and the only search of
+// step-by-step runs; this one is chosen by Model::BestBoundSearch for a run
+// started in the direct mode.
+//
+// Order: the open subproblem with the lowest bound (its parent's relaxation
+// value) first, deeper ones first among equals. Until the first leaf it dives:
+// each fractional node goes on at once with the child its flow rounds to, so
+// an incumbent is usually known early. A subproblem is given up as soon as its
+// objective reaches the incumbent's, not only when it has finished: during the
+// dual pivots the objective only rises, so no pivot can bring it back below.
+//
+// Every open subproblem keeps its parent's whole basis and every arc's state
+// (bounds, orientation), so it can be started in any order; no turned-arc or
+// branching stack is needed.
+#pragma once
+
+#include "branchbound/bb.h"
+
+namespace kaldora {
+
+// Sets up the search state when the run asks for it; false when the
+// depth-first search runs instead.
+bool BeginBestBound(Model& M);
+// Evaluates the subproblem that has just finished and starts the next one.
+void NextBestBound(Model& M, RunEffects& fx, const StepFunction& step);
+// True when the current subproblem can be given up (its objective has reached
+// the incumbent's); it is then marked finished for the driver to prune.
+bool PruneBestBound(Model& M);
+
+}  // namespace kaldora

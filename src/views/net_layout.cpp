@@ -1,0 +1,103 @@
+#include "views/net_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kaldora {
+
+namespace {
+std::int32_t Round(double z) { return static_cast<std::int32_t>(std::nearbyint(z)); }
+}  // namespace
+
+void BerekenCoord(Model& M) {
+    const int n = M.n;
+    if (static_cast<int>(M.NWC.size()) < n + 1) M.NWC.resize(static_cast<std::size_t>(n) + 1);
+    std::vector<long> level(static_cast<std::size_t>(n) + 1, 0), position(static_cast<std::size_t>(n) + 1, 0);
+    for (int i = 1; i <= n && i < static_cast<int>(M.print.size()); ++i) {
+        for (const arcdata* p = M.print[i]; p; p = p->succ) {
+            node t = p->v, h = p->w;
+            if (!M.generalized && p->flipped) std::swap(t, h);
+            if (t > n || h > n) continue;
+            if (level[t] == 0) level[t] = 1;
+            if (M.generalized && p->v == p->w) continue;
+            level[h] = std::max(level[h], level[t] + 1);
+        }
+    }
+    if (n >= 1) {
+        long f = *std::min_element(level.begin() + 1, level.end());
+        if (f > 1)
+            for (int i = 1; i <= n; ++i) level[i] -= f - 1;
+    }
+    // the one pass can lift a level above n around a circuit of arcs: the
+    // count table is as long as the levels reached
+    long L = 0;
+    for (int i = 1; i <= n; ++i) L = std::max(L, level[i]);
+    std::vector<long> count(static_cast<std::size_t>(L) + 1, 0);
+    for (int i = 1; i <= n; ++i) {
+        position[i] = ++count[level[i]];
+    }
+    for (int i = 1; i <= n; ++i) {
+        // without arcs (largest level 0) the nodes stand in one column in the middle
+        M.NWC[i].X = L == 0 ? 500 : Round(900.0 / L * (level[i] - 0.5)) + 50;
+        M.NWC[i].Y = Round(900.0 / count[level[i]] * (position[i] - 0.5)) + 50;
+    }
+    M.NWCbekend = true;
+}
+
+double AfstandTotKnoop(TLongPoint a, TLongPoint b) {
+    const double dx = static_cast<double>(a.X) - b.X, dy = static_cast<double>(a.Y) - b.Y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+double AfstandTotTak(TLongPoint P, const TPointArray& nwc, node v, node w, int xsize, int ysize) {
+    (void)xsize;
+    if (v >= nwc.size() || w >= nwc.size()) return 1.0e8;
+    const double X = P.X, Y = P.Y;
+    const TLongPoint V = nwc[v], W = nwc[w];
+    if (V.X == W.X) {
+        if (v == w) {
+            const double r = ysize / 20;
+            return std::fabs(std::sqrt((V.X + r - X) * (V.X + r - X) + (V.Y - Y) * (V.Y - Y)) - r);
+        }
+        const double lo = std::min(V.Y, W.Y), hi = std::max(V.Y, W.Y);
+        if (Y >= lo && Y <= hi) return std::fabs(X - V.X);
+        if (Y > hi) return std::sqrt((Y - hi) * (Y - hi) + (X - V.X) * (X - V.X));
+        return std::sqrt((Y - lo) * (Y - lo) + (X - V.X) * (X - V.X));
+    }
+    // squared lengths; in doubles, so far-away points cannot overflow
+    auto sq = [](TLongPoint a, TLongPoint b) {
+        const double dx = static_cast<double>(a.X) - b.X, dy = static_cast<double>(a.Y) - b.Y;
+        return dx * dx + dy * dy;
+    };
+    const double a = sq(V, W), b = sq(P, W), c = sq(P, V);
+    const double t = (a + c - b) / (2 * std::sqrt(a));
+    if (t >= 0 && t <= std::sqrt(a)) return std::sqrt(std::max(0.0, c - t * t));
+    return std::sqrt(std::min(b, c));
+}
+
+NodeHit NearestNode(const Model& M, TLongPoint p) {
+    NodeHit h;
+    for (int x = 1; x <= M.n && x < static_cast<int>(M.NWC.size()); ++x) {
+        const double d = AfstandTotKnoop(p, M.NWC[x]);
+        if (d < h.d) {
+            h.d = d;
+            h.x = static_cast<node>(x);
+        }
+    }
+    return h;
+}
+
+ArcHit NearestArc(const Model& M, TLongPoint p, int xsize, int ysize) {
+    ArcHit h;
+    for (int i = 1; i <= M.n && i < static_cast<int>(M.print.size()); ++i)
+        for (arcpointer q = M.print[i]; q; q = q->succ) {
+            const double d = AfstandTotTak(p, M.NWC, q->v, q->w, xsize, ysize);
+            if (d < h.d) {
+                h.d = d;
+                h.p = q;
+            }
+        }
+    return h;
+}
+
+}  // namespace kaldora

@@ -1,0 +1,457 @@
+#include "views/network_draw.h"
+
+#include <QString>
+#include <algorithm>
+#include <cmath>
+
+#include "model/textfile.h"
+#include "platform/dc.h"
+#include "pure/start.h"
+#include "views/numtext.h"
+
+namespace kaldora {
+
+using platform::Brush;
+using platform::DC;
+using platform::Pen;
+
+std::int64_t nint(double z) {
+    if (!std::isfinite(z)) return z > 0 ? INT32_MAX : (z < 0 ? INT32_MIN : 0);
+    z = std::clamp(z, -9.0e15, 9.0e15);
+    return static_cast<std::int64_t>(std::nearbyint(z));  // the default rounding mode: ties to even
+}
+
+int Clamp16(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, -32768, 32767)); }
+
+namespace {
+
+QString Txt(const std::string& s) { return QString::fromStdString(s); }
+int Len(const std::string& s) { return static_cast<int>(s.size()); }
+// Texts are written as plain single-byte characters: 8 pixels each.
+int RealLen(double x) { return Len(Real(x, 1, 1)); }
+
+bool InRange(const TPointerArray& a, node x) { return x < a.size(); }
+
+
+// Displayed bounds of an arc: a generalized flipped arc holds its negated
+// flow variable.
+void Bounds(const Model& M, const arcdata* p, double& L, double& U) {
+    if (M.generalized && p->flipped) {
+        L = -p->a - std::fabs(p->cap);
+        U = -p->a;
+    } else {
+        L = p->a;
+        U = p->a + std::fabs(p->cap);
+    }
+}
+
+void Text(DC& dc, int x, int y, const QString& s) { dc.TextOut(Clamp16(x), Clamp16(y), s); }
+
+void SolidPen(DC& dc, const QColor& c, int width) { dc.SelectObject(Pen{platform::PS_SOLID, width, c}); }
+
+// Flow of an arc in the file's terms, for the state given by the arrays.
+double Flow(const Model& M, const arcdata* p, const TPointerArray& pre1, const TRealarray& netcap1) {
+    // saved arrays that were never made (no pivot yet): no tree arc there
+    const std::size_t top = std::max(p->v, p->w);
+    if (top >= pre1.size() || top >= netcap1.size()) {
+        static const TPointerArray none(nmax + 1, nullptr);
+        static const TRealarray zero(nmax + 1, 0.0);
+        return Bepaalstroom(const_cast<arcdata*>(p), none, zero, M.generalized);
+    }
+    return Bepaalstroom(const_cast<arcdata*>(p), pre1, netcap1, M.generalized);
+}
+
+// The flow label at the arc's label anchor, in its bound colour.
+void FlowLabel(DC& dc, const Model& M, const NetPixels& px, const arcdata* p, double flow) {
+    QPoint a = CoordHalfTak(px, p, flow);
+    KleurBepalingStroom(dc, M, flow, p);
+    OutTextReal(dc, a.x(), a.y(), flow, 1, 1);
+}
+
+}  // namespace
+
+NetPixels NetToPixels(const Model& M, const TPointArray& nwc, int xsize, int ysize) {
+    NetPixels px;
+    px.xsize = std::max(xsize, 0);
+    px.ysize = std::max(ysize, 0);
+    px.drawable = px.xsize > 0 && px.ysize > kNetTopBand;
+    px.P.assign(static_cast<std::size_t>(M.n) + 1, QPoint());
+    for (int x = 1; x <= M.n && x < static_cast<int>(nwc.size()); ++x) {
+        // 64-bit products: a far-away node must clamp, not wrap around
+        const std::int64_t X = static_cast<std::int64_t>(nwc[x].X) * px.xsize;
+        const std::int64_t Y = static_cast<std::int64_t>(px.ysize - kNetTopBand) * nwc[x].Y;
+        px.P[x] = QPoint(Clamp16(nint(static_cast<double>(X) / 1000.0)),
+                         Clamp16(nint(static_cast<double>(Y) / 1000.0 + kNetTopBand)));
+    }
+    return px;
+}
+
+TLongPoint PixelToNet(QPoint p, int xsize, int ysize) {
+    TLongPoint t;
+    if (xsize > 0) t.X = static_cast<std::int32_t>(nint(p.x() * 1000.0 / xsize));
+    if (ysize > kNetTopBand) t.Y = static_cast<std::int32_t>(nint((p.y() - kNetTopBand) * 1000.0 / (ysize - kNetTopBand)));
+    return t;
+}
+
+bool IsTreeArc(const arcdata* p, const TPointerArray& pre1) {
+    return (InRange(pre1, p->v) && pre1[p->v] == p) || (InRange(pre1, p->w) && pre1[p->w] == p);
+}
+
+// ---------------------------------------------------------------- arcs
+
+void Pijl(DC& dc, double hrz1, double vrt1, double hrz2, double vrt2, const arcdata* p, const TPointerArray& pre1,
+          bool leaving, bool entering, bool circuit) {
+    const double a = 20;
+    const double b = (hrz2 - hrz1) / 10;
+    const double c = (vrt1 - vrt2) / 10;  // upwards: screen y grows downwards
+    const double E = 0.17453292519943295;
+    const double d = a * std::sin(E) / std::cos(E);
+    double bb, cc;
+    if (b != 0) {
+        bb = d / std::sqrt((c / b) * (c / b) + 1);
+        cc = bb * c / b;
+    } else {
+        bb = 0;
+        cc = d;
+    }
+    std::vector<QPoint> tri{
+        QPoint(Clamp16(nint(hrz2 - b)), Clamp16(nint(vrt2 + c))),
+        QPoint(Clamp16(nint(hrz2 - 2 * b + cc)), Clamp16(nint(vrt2 + 2 * c + bb))),
+        QPoint(Clamp16(nint(hrz2 - 2 * b - cc)), Clamp16(nint(vrt2 + 2 * c - bb))),
+    };
+    QColor fill = leaving ? netcolor::red
+                : entering ? netcolor::cyan
+                : circuit ? netcolor::green
+                : IsTreeArc(p, pre1) ? netcolor::white
+                : p->flipped ? netcolor::olive
+                : netcolor::magenta;
+    Brush keep = dc.SelectObject(Brush::SolidBrush(fill));
+    dc.Polygon(tri);
+    dc.SelectObject(keep);
+}
+
+void TekenTak(DC& dc, const Model& M, const NetPixels& px, const arcdata* tak, bool leaving, bool entering,
+              bool circuit) {
+    if (tak->v >= px.P.size() || tak->w >= px.P.size()) return;
+    const QPoint Pv = px.P[tak->v], Pw = px.P[tak->w];
+    const int h = px.ysize;
+    if (tak->v != tak->w) {
+        dc.MoveTo(Pv.x(), Pv.y());
+        dc.LineTo(Pw.x(), Pw.y());
+    } else if (Pv.x() > px.xsize / 2) {
+        dc.Ellipse(Pv.x(), Clamp16(Pv.y() - h / 20), Clamp16(Pv.x() + h / 10), Clamp16(Pv.y() + h / 20));
+    } else {
+        dc.Ellipse(Clamp16(Pv.x() - h / 10), Clamp16(Pv.y() - h / 20), Pv.x(), Clamp16(Pv.y() + std::abs(h / 20)));
+    }
+    if (M.generalized) return;
+    // the arrowhead shows the direction read from the problem file
+    if (tak->flipped)
+        Pijl(dc, Pw.x(), Pw.y(), Pv.x(), Pv.y(), tak, M.pre, leaving, entering, circuit);
+    else
+        Pijl(dc, Pv.x(), Pv.y(), Pw.x(), Pw.y(), tak, M.pre, leaving, entering, circuit);
+}
+
+QPoint CoordHalfTak(const NetPixels& px, const arcdata* tak, double waarde) {
+    if (tak->v >= px.P.size() || tak->w >= px.P.size()) return {};
+    const QPoint Pv = px.P[tak->v], Pw = px.P[tak->w];
+    if (tak->v != tak->w)
+        return QPoint(Clamp16(nint(0.5 * Pv.x() + 0.5 * Pw.x())), Clamp16(nint(0.5 * Pv.y() + 0.5 * Pw.y())));
+    const int h = px.ysize;
+    if (Pv.x() > px.xsize / 2) return QPoint(Clamp16(Pv.x() + h / 10), Clamp16(Pv.y() - h / 20));
+    return QPoint(Clamp16(Pv.x() - h / 10 - 8 * RealLen(waarde)), Clamp16(Pv.y() - h / 20));
+}
+
+QColor KleurStroom(const Model& M, double flow, const arcdata* tak) {
+    double L, U;
+    Bounds(M, tak, L, U);
+    if (flow - U > eps) return netcolor::grey;
+    if (L - flow > eps) return netcolor::teal;
+    return netcolor::yellow;
+}
+
+void KleurBepalingStroom(DC& dc, const Model& M, double flow, const arcdata* tak) {
+    dc.SetTextColor(KleurStroom(M, flow, tak));
+}
+
+void PlaatsMultInNetwerk(DC& dc, const Model& M, const NetPixels& px, const arcdata* tak) {
+    if (!M.generalized) return;
+    if (tak->v >= px.P.size() || tak->w >= px.P.size()) return;
+    dc.SetTextColor(netcolor::lightBlue);
+    const double mv = tak->flipped ? -tak->multv : tak->multv;
+    const double mw = tak->flipped ? -tak->multw : tak->multw;
+    const QPoint Pv = px.P[tak->v], Pw = px.P[tak->w];
+    if (tak->v != tak->w) {
+        OutTextReal(dc, Clamp16(nint(0.8 * Pv.x() + 0.2 * Pw.x())), Clamp16(nint(0.8 * Pv.y() + 0.2 * Pw.y())), mv, 1, 1);
+        OutTextReal(dc, Clamp16(nint(0.2 * Pv.x() + 0.8 * Pw.x())), Clamp16(nint(0.2 * Pv.y() + 0.8 * Pw.y())), mw, 1, 1);
+        return;
+    }
+    const int h = px.ysize;
+    if (Pv.x() > px.xsize / 2) {
+        OutTextReal(dc, Clamp16(Pv.x() + h / 10), Clamp16(Pv.y() - h / 20), mv, 1, 1);
+        OutTextReal(dc, Clamp16(Pv.x() + h / 10), Pv.y(), mw, 1, 1);
+    } else {
+        OutTextReal(dc, Clamp16(Pv.x() - h / 10 - 8 * RealLen(mv)), Clamp16(Pv.y() - h / 20), mv, 1, 1);
+        OutTextReal(dc, Clamp16(Pv.x() - h / 10 - 8 * RealLen(mw)), Pv.y(), mw, 1, 1);
+    }
+}
+
+// ---------------------------------------------------------------- the picture
+
+NetPixels DrawNetwork(DC& dc, const Model& M, int xsize, int ysize, SoortNetwerk TekstInNetwerk, bool MultInNetwerk,
+                      const TPointerArray& pre1, const TRealarray& netcap1, const TRealarray& pot1) {
+    NetPixels px = NetToPixels(M, M.NWC, xsize, ysize);
+
+    // canvas
+    dc.SetBkColor(netcolor::black);
+    dc.SetBkMode(platform::OPAQUE);
+    SolidPen(dc, netcolor::black, 1);
+    dc.SelectObject(platform::StockBrush(platform::BLACK_BRUSH));
+    dc.Rectangle(0, 0, px.xsize, px.ysize);
+    if (!px.drawable) return px;
+
+    // arcs
+    const PIntFlowPointer* hulp = M.Intflows;
+    for (int x = 1; x <= M.n && x < static_cast<int>(M.print.size()); ++x) {
+        for (const arcdata* p = M.print[x]; p; p = p->succ) {
+            const QColor line = M.intoptimal ? netcolor::darkGreen
+                              : IsTreeArc(p, pre1) ? netcolor::white
+                              : p->flipped ? netcolor::olive
+                              : netcolor::magenta;
+            SolidPen(dc, line, 2);
+            dc.SelectObject(Brush::HollowBrush());
+            TekenTak(dc, M, px, p, false, false, false);
+            if (M.generalized && MultInNetwerk) PlaatsMultInNetwerk(dc, M, px, p);
+            dc.SetTextColor(netcolor::yellow);
+            switch (TekstInNetwerk) {
+            case SoortNetwerk::Kosten: {
+                const double value = p->flipped ? -p->c : p->c;
+                const QPoint a = CoordHalfTak(px, p, value);
+                OutTextReal(dc, a.x(), a.y(), value, 1, 1);
+                break;
+            }
+            case SoortNetwerk::Stroom: {
+                double value;
+                if (M.intoptimal) {
+                    value = hulp ? hulp->flow : 0.0;
+                    if (hulp) hulp = hulp->next;
+                } else {
+                    value = Flow(M, p, pre1, netcap1);
+                }
+                FlowLabel(dc, M, px, p, value);
+                break;
+            }
+            case SoortNetwerk::MargC: {
+                auto pot = [&](node y) { return y < pot1.size() ? pot1[y] : 0.0; };
+                double value = M.generalized ? p->c - p->multv * pot(p->v) - p->multw * pot(p->w)
+                                             : pot(p->v) + p->c - pot(p->w);
+                if (std::fabs(value) < 1e-8) value = 0;
+                const QPoint a = CoordHalfTak(px, p, value);
+                OutTextReal(dc, a.x(), a.y(), value, 1, 1);
+                break;
+            }
+            case SoortNetwerk::Capi: {
+                double L, U;
+                Bounds(M, p, L, U);
+                std::string text(1, '[');
+                text += Real(L, 1, 0);
+                text += ',';
+                text += Real(U, 1, 0);
+                text += ']';
+                const QPoint Pv = px.P[p->v], Pw = px.P[p->w];
+                std::int64_t ax, ay;
+                if (p->v != p->w) {
+                    ax = nint(0.5 * Pv.x() + 0.5 * Pw.x());
+                    ay = nint(0.5 * Pv.y() + 0.5 * Pw.y());
+                } else {
+                    ax = Pv.x() > px.xsize / 2 ? Pv.x() + px.ysize / 10 : Pv.x() - px.ysize / 10;
+                    ay = Pv.y() - px.ysize / 20;
+                }
+                ax -= 4 * Len(text);
+                Text(dc, Clamp16(ax), Clamp16(ay), Txt(text));
+                break;
+            }
+            case SoortNetwerk::Geen: break;
+            }
+        }
+    }
+
+    // nodes, on top of the arcs
+    SolidPen(dc, netcolor::red, 1);
+    dc.SelectObject(Brush::SolidBrush(netcolor::red));
+    dc.SetBkColor(netcolor::black);
+    for (int x = 1; x <= M.n; ++x) {
+        const QPoint P = px.P[x];
+        const std::string& name = x < static_cast<int>(M.nodename.size()) ? M.nodename[x] : std::string();
+        dc.SetTextColor(netcolor::red);
+        dc.Ellipse(Clamp16(P.x() - 3), Clamp16(P.y() - 3), Clamp16(P.x() + 3), Clamp16(P.y() + 3));
+        if (M.NamesInWindows) Text(dc, P.x() + 3, P.y() + 3, Txt(name));
+        const std::int32_t dem = x < static_cast<int>(M.demandnode.size()) ? M.demandnode[x] : 0;
+        if (dem > 0) {
+            dc.SetTextColor(netcolor::green);
+            OutTextInt(dc, Clamp16(P.x() + 4 + 8 * static_cast<std::int64_t>(Len(name))), Clamp16(P.y() - 8), dem, 1);
+        } else if (dem < 0) {
+            dc.SetTextColor(netcolor::cyan);
+            const std::int64_t supply = -static_cast<std::int64_t>(dem);
+            const int d = Len(Int(supply, 1));
+            dc.TextOut(Clamp16(P.x() - 8 * d - 4), Clamp16(P.y() - 8), Txt(Int(supply, 1)));
+        }
+    }
+    return px;
+}
+
+void BijSchriftNetwork(DC& dc, const Model& M, SoortNetwerk TekstInNetwerk, bool MultInNetwerk) {
+    dc.SetBkColor(netcolor::black);
+    dc.SetBkMode(platform::OPAQUE);
+    const bool nl = M.Dutch;
+    auto put = [&](const QColor& c, int x, int y, const char* s) {
+        dc.SetTextColor(c);
+        dc.TextOut(x, y, QString::fromUtf8(s));
+    };
+    if (M.intoptimal) {
+        put(netcolor::white, 5, 5, nl ? "Branch-and-Bound methode voor geheeltallige stroomwaarden"
+                                      : "Branch-and-Bound method for integer flows");
+    } else {
+        put(netcolor::red, 5, 5, nl ? "Soort Tak:" : "Arctypes:");
+        put(netcolor::white, 85, 5, nl ? "boomtak" : "tree");
+        put(netcolor::magenta, nl ? 145 : 130, 5, nl ? "bodemtak" : "bottom");
+        put(netcolor::olive, nl ? 215 : 190, 5, nl ? "plafondtak" : "ceiling");
+    }
+    put(netcolor::green, 5, 23, nl ? "vraagwaarden" : "demand");
+    put(netcolor::cyan, nl ? 105 : 60, 23, nl ? "aanbodwaarden" : "supply");
+    int tab = 0;
+    if (M.generalized && MultInNetwerk) {
+        put(netcolor::lightBlue, nl ? 215 : 115, 23, nl ? "multiplicatoren" : "multipliers");
+        tab = nl ? 120 : 88;
+    }
+    const char* mode = nullptr;
+    switch (TekstInNetwerk) {
+    case SoortNetwerk::Kosten: mode = nl ? "kosten" : "costs"; break;
+    case SoortNetwerk::Stroom: mode = nl ? "stroomwaarden" : "flows"; break;
+    case SoortNetwerk::Capi: mode = nl ? "capaciteitsgrenzen" : "flowcapacity"; break;
+    case SoortNetwerk::MargC: mode = nl ? "marginale kosten" : "margin costs"; break;
+    case SoortNetwerk::Geen: break;
+    }
+    if (mode) put(netcolor::yellow, (nl ? 215 : 115) + tab, 23, mode);
+}
+
+// ---------------------------------------------------------------- pivot overlays
+
+namespace {
+
+void PivotArc(DC& dc, const Model& M, const NetPixels& px, const arcdata* p, const QColor& c, bool leaving,
+              bool old, bool MultInNetwerk) {
+    SolidPen(dc, c, 2);
+    dc.SelectObject(Brush::HollowBrush());
+    dc.SetBkColor(netcolor::black);
+    TekenTak(dc, M, px, p, leaving, !leaving, false);
+    const double flow = old ? Flow(M, p, M.oldpre, M.oldnetcap) : Flow(M, p, M.pre, M.netcap);
+    FlowLabel(dc, M, px, p, flow);
+    if (MultInNetwerk) PlaatsMultInNetwerk(dc, M, px, p);
+}
+
+}  // namespace
+
+void TekenInEnUitTak(DC& dc, const Model& M, const NetPixels& px, node r, node u, node v, node w, bool old,
+                     bool MultInNetwerk) {
+    (void)r;
+    (void)w;
+    if (M.finished || !px.drawable) return;
+    if (InRange(M.oldpre, u) && M.oldpre[u]) PivotArc(dc, M, px, M.oldpre[u], netcolor::red, true, old, MultInNetwerk);
+    if (InRange(M.pre, v) && M.pre[v]) PivotArc(dc, M, px, M.pre[v], netcolor::cyan, false, old, MultInNetwerk);
+}
+
+void TekenCircuit(DC& dc, const Model& M, const NetPixels& px, node r, node u, node v, node w) {
+    (void)v;
+    (void)w;
+    if (M.finished || !px.drawable) return;
+    SolidPen(dc, netcolor::green, 2);
+    dc.SelectObject(Brush::HollowBrush());
+    dc.SetBkColor(netcolor::black);
+    auto circuitArc = [&](const arcdata* p) {
+        if (!p) return;
+        TekenTak(dc, M, px, p, false, false, true);
+        FlowLabel(dc, M, px, p, Flow(M, p, M.oldpre, M.oldnetcap));
+    };
+    if (InRange(M.oldpre, u)) circuitArc(M.oldpre[u]);
+    const std::size_t nodes = std::min({M.size.size(), M.pred.size(), M.pre.size()});
+    if (r >= nodes || u >= nodes) return;
+    auto top = [&](node z) { return M.pred[z] >= nodes || M.size[z] >= M.size[M.pred[z]]; };
+    auto up = [&](node& z) {
+        circuitArc(M.pre[z]);
+        z = M.pred[z];
+        return z < nodes;
+    };
+    node x = r, y = u;
+    // a walk longer than the tree is high means a broken structure: stop
+    long guard = 2L * M.n + 2;
+    while (x != y && !top(x) && !top(y) && guard-- > 0) {
+        if (M.size[x] < M.size[y]) {
+            if (!up(x)) return;
+        } else if (!up(y)) {
+            return;
+        }
+    }
+    if (x != y) {
+        node& z = top(x) ? y : x;
+        while (!top(z) && guard-- > 0)
+            if (!up(z)) return;
+    }
+}
+
+void BijSchriftCircuit(DC& dc, const Model& M) {
+    if (M.finished) return;
+    dc.SetBkColor(netcolor::black);
+    dc.SetBkMode(platform::OPAQUE);
+    dc.SetTextColor(netcolor::green);
+    dc.TextOut(5, 20, QStringLiteral("Circuit"));
+}
+
+void BijSchriftInEnUitTak(DC& dc, const Model& M, node r, node u, node v, node w, const arcdata* leaving,
+                          const arcdata* entering) {
+    (void)v;
+    (void)w;
+    const bool nl = M.Dutch;
+    dc.SetBkColor(netcolor::black);
+    dc.SetBkMode(platform::OPAQUE);
+    if (M.finished) {
+        const char* msg;
+        if (M.intgeneral && M.intoptimal) msg = nl ? "Optimale oplossing" : "Optimal solution";
+        else if ((M.intgeneral && M.optimal) || (!M.intgeneral && M.dialogBuffer.RBInteger == 1))
+            msg = nl ? "Optimale niet-geheeltallige Branch-and-Bound oplossing" : "Optimal non-integer Branch-and-Bound solution";
+        else if (M.intgeneral) msg = nl ? "Onoplosbare Branch-and-Bound oplossing" : "Infeasible Branch-and-Bound solution";
+        else if (M.infeasible) msg = nl ? "Probleem onoplosbaar" : "Problem infeasible";
+        else msg = nl ? "Optimale oplossing" : "Optimal solution";
+        dc.SelectObject(platform::StockFont(platform::SYSTEM_FONT));
+        dc.SetTextColor(netcolor::white);
+        dc.TextOut(5, 3, QString::fromUtf8(msg));
+        return;
+    }
+    auto name = [&](node x) {
+        const std::string s = x < M.nodename.size() ? M.nodename[x] : std::string();
+        return Txt(s.substr(0, std::min<std::size_t>(s.size(), 3)));
+    };
+    // the arc's ends in the direction of the problem file
+    auto ends = [&](const arcdata* p, node& a, node& b) {
+        if (!M.generalized && p->flipped) { a = p->w; b = p->v; }
+        else { a = p->v; b = p->w; }
+    };
+    platform::Font keep = dc.SelectObject(platform::StockFont(platform::SYSTEM_FIXED_FONT));
+    node a = r, b = u;
+    if (leaving) ends(leaving, a, b);
+    dc.SetTextColor(netcolor::red);
+    dc.TextOut(5, 3, QString::fromUtf8(nl ? "Uitg. tak: (    ,    )" : "Leav. arc: (    ,    )"));
+    dc.TextOut(109, 3, name(a));
+    dc.TextOut(149, 3, name(b));
+    if (entering) {
+        ends(entering, a, b);
+        dc.SetTextColor(netcolor::cyan);
+        dc.TextOut(189, 3, QString::fromUtf8(nl ? " Inkom. tak:  (    ,    )" : "  Enter. arc: (    ,    )"));
+        dc.TextOut(317, 3, name(a));
+        dc.TextOut(357, 3, name(b));
+        dc.SetTextColor(netcolor::white);
+        dc.TextOut(397, 3, QString::fromUtf8(nl ? " in laatste iteratie." : " in last iteration."));
+    }
+    dc.SelectObject(keep);
+}
+
+}  // namespace kaldora

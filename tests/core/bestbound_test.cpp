@@ -1,0 +1,187 @@
+// The opt-in best-bound search: the same optimum as GLPK's MIP solver, the
+// file's bounds back on every arc, and the depth-first search kept wherever
+// the option is off or the run goes step by step.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "random_int.h"
+#include "model/effects.h"
+#include "model/model.h"
+#include "run/run.h"
+
+using namespace kaldora;
+using namespace kaldora::intgen;
+
+namespace {
+
+class Silent : public RunEffects {};
+
+// A scratch folder of the test's own, removed with it.
+struct Scratch {
+    std::filesystem::path dir;
+    explicit Scratch(const std::string& tag) {
+        std::random_device rd;
+        dir = std::filesystem::temp_directory_path() /
+              ("kaldora-bestbound-" + tag + "-" + std::to_string(rd()));
+        std::filesystem::create_directories(dir);
+    }
+    ~Scratch() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    std::string Write(const std::string& name, const std::string& text) const {
+        std::string path = (dir / name).string();
+        std::ofstream(path) << text;
+        return path;
+    }
+};
+
+struct Outcome {
+    int code;
+    double value;
+    int subproblems;
+};
+
+Outcome Solve(const Scratch& s, const std::string& path, bool bestBound, bool direct = true) {
+    Model M;
+    M.Dutch = false;
+    M.dialogBuffer.Inputfile = path;
+    M.dialogBuffer.Outputfile = (s.dir / "report.out").string();
+    M.dialogBuffer.RBZuiver = 0;
+    M.dialogBuffer.RBInteger = 1;
+    M.dialogBuffer.RBDirect = direct ? 1 : 0;
+    M.dialogBuffer.RBStapTree = direct ? 0 : 1;
+    M.BestBoundSearch = bestBound;
+    Silent fx;
+    StartKaldora(M, fx);
+    for (int guard = 0; !direct && M.stepbystep && guard < 10000000; ++guard) {
+        if (M.intoptimal || (M.finished && !M.intgeneral)) break;
+        NextStap(M, fx);
+    }
+    Outcome o{M.gegevens.errorcode, M.value, M.BBsubproblems};
+    return o;
+}
+
+void ExpectFileBounds(const Model& M, const Problem& p) {
+    ASSERT_EQ(M.arcs.size(), p.arcs.size());
+    for (std::size_t j = 0; j < p.arcs.size(); ++j) {
+        const arcdata& a = *M.arcs[j];
+        EXPECT_DOUBLE_EQ(a.flipped ? -a.a - a.cap : a.a, p.arcs[j].lo);
+        EXPECT_DOUBLE_EQ(a.flipped ? -a.a : a.a + a.cap, p.arcs[j].hi);
+    }
+}
+
+}  // namespace
+
+// Small problems of every kind of end, and larger ones of 10 to 15 nodes that
+// the depth-first search takes long over: the optimum and the end as GLPK's.
+TEST(BestBoundSearch, AgreesWithGlpkMip) {
+    Scratch s("cross");
+    std::mt19937 rng(20261224);
+    int solved = 0, other = 0;
+    for (int trial = 0; trial < 400; ++trial) {
+        Problem p = Random(rng, trial < 300 ? 0 : 10 + trial % 6);
+        std::string name = "p";  // (built step by step: GCC 12 warns falsely on "p" + ...)
+        name += std::to_string(trial);
+        std::string path = s.Write(name + ".inp", ToFile(p));
+        Glpk g = SolveGlpk(p);
+        SCOPED_TRACE(ToFile(p));
+
+        Model M;
+        M.Dutch = false;
+        M.dialogBuffer.Inputfile = path;
+        M.dialogBuffer.Outputfile = (s.dir / "report.out").string();
+        M.dialogBuffer.RBZuiver = 0;
+        M.dialogBuffer.RBInteger = 1;
+        M.BestBoundSearch = true;
+        Silent fx;
+        StartKaldora(M, fx);
+        int code = M.gegevens.errorcode;
+        if (g.status == 1) {
+            EXPECT_EQ(code, 16);
+        } else if (g.status == 2) {
+            EXPECT_EQ(code, 17);
+            ExpectFileBounds(M, p);
+        } else {
+            ASSERT_EQ(code, 0) << M.gegevens.error;
+            EXPECT_NEAR(M.value, g.value, 1e-4 * std::max(1.0, std::fabs(g.value)));
+            // the reported flows: integral on integer arcs and within the bounds
+            TIntFlowPointer q = M.Intflows;
+            for (int x = 1; x <= M.n; ++x)
+                for (arcpointer a = M.print[x]; a; a = a->succ, q = q->next) {
+                    ASSERT_NE(q, nullptr);
+                    double lo = a->flipped ? -a->a - a->cap : a->a;
+                    double hi = a->flipped ? -a->a : a->a + a->cap;
+                    EXPECT_GE(q->flow, lo - 1e-6);
+                    EXPECT_LE(q->flow, hi + 1e-6);
+                    if (a->integerflow) {
+                        EXPECT_NEAR(q->flow, std::round(q->flow), 1e-9);
+                    }
+                }
+            ExpectFileBounds(M, p);
+        }
+        (g.status == 0 ? solved : other) += 1;
+    }
+    EXPECT_GT(solved, 100);
+    EXPECT_GT(other, 5);
+}
+
+// The option changes nothing where it does not apply: off, and in a run that
+// goes step by step, the search is the depth-first one, subproblem for
+// subproblem; in a run at once it solves the same problem with fewer.
+TEST(BestBoundSearch, DepthFirstStaysTheDefaultAndInStepRuns) {
+    Scratch s("default");
+    std::mt19937 rng(77);
+    int fewer = 0, compared = 0;
+    while (compared < 12) {
+        Problem p = Random(rng, 7);
+        if (SolveGlpk(p).status != 0) continue;
+        std::string name = "q";
+        name += std::to_string(compared);
+        std::string path = s.Write(name + ".inp", ToFile(p));
+        Outcome depth = Solve(s, path, false);
+        Outcome stepped = Solve(s, path, true, false);
+        Outcome best = Solve(s, path, true);
+        ASSERT_EQ(depth.code, 0);
+        EXPECT_EQ(stepped.code, 0);
+        EXPECT_EQ(stepped.subproblems, depth.subproblems);
+        EXPECT_NEAR(stepped.value, depth.value, 1e-6);
+        EXPECT_EQ(best.code, 0);
+        EXPECT_NEAR(best.value, depth.value, 1e-4 * std::max(1.0, std::fabs(depth.value)));
+        if (best.subproblems < depth.subproblems) ++fewer;
+        ++compared;
+    }
+    EXPECT_GT(fewer, 0);
+}
+
+// The batch tool chooses the search with --search; both give the optimum of
+// the integer example, and an unknown search is a usage error.
+TEST(BestBoundSearch, BatchToolOption) {
+    auto run = [](const std::string& args, std::string& out) {
+        std::string cmd = std::string(KALDORA_SOLVE) + " " + args + " 2>/dev/null";
+        FILE* p = popen(cmd.c_str(), "r");
+        char buf[4096];
+        out.clear();
+        while (std::size_t got = std::fread(buf, 1, sizeof buf, p)) out.append(buf, got);
+        int rc = pclose(p);
+        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    };
+    std::string file = std::string(KALDORA_FIXTURES) + "/integer/branch.inp";
+    std::string depth, best, bad;
+    ASSERT_EQ(run(file + " --json", depth), 0);
+    ASSERT_EQ(run(file + " --json --search best-bound", best), 0);
+    auto value = [](const std::string& json) {
+        std::size_t at = json.find("\"value\":");
+        return at == std::string::npos ? -1e300 : std::stod(json.substr(at + 8));
+    };
+    EXPECT_NEAR(value(best), value(depth), 1e-9);
+    EXPECT_EQ(run(file + " --search widest", bad), 64);
+}
