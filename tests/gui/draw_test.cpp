@@ -93,5 +93,57 @@ TEST_F(Draw, TreeWindowsPngMatchTheProgramsWindowsPixelForPixel) {
     }
 }
 
+// Bad requests end with a message and no picture.
+TEST_F(Draw, RequestsItCannotDrawEndWithAClearErrorAndNoFile) {
+    const struct {
+        QStringList args;
+        int status;
+        const char* says;
+    } cases[] = {
+        {{"prob01.znp", "-o", "x.jpg"}, 64, "give a FILE.png, a FILE.svg or a folder DIR/"},
+        {{"prob01.znp", "--size", "20x20", "-o", "x.png"}, 64, "--size 20x20"},
+        {{"prob01.znp", "--size", "800by600", "-o", "x.png"}, 64, "--size 800by600"},
+        {{"prob01.znp", "--iteration", "500", "-o", "x.png"}, 2, "the run ends after iteration"},
+        {{"prob01.znp", "--iteration", "2", "--all", "-o", "x.png"}, 64, "excludes"},
+        {{"prob01.znp", "--labels", "weights", "-o", "x.png"}, 64, "--labels"},
+        {{"missing.znp", "-o", "x.png"}, 2, "missing.znp"},
+        {{"prob01.znp"}, 64, "-o is required"},
+    };
+    for (const auto& c : cases) {
+        Drawn d = draw(c.args);
+        EXPECT_EQ(d.status, c.status) << c.args.join(' ').toStdString() << "\n" << d.err.toStdString();
+        EXPECT_TRUE(d.err.contains(QLatin1String(c.says))) << c.args.join(' ').toStdString() << "\n" << d.err.toStdString();
+        EXPECT_TRUE(d.out.isEmpty()) << c.args.join(' ').toStdString();
+        EXPECT_FALSE(QFile::exists(path(QStringLiteral("x.png"))));
+        EXPECT_FALSE(QFile::exists(path(QStringLiteral("x.jpg"))));
+    }
+}
+
+// --all: one picture per iteration, numbered from 001 on, the last one the
+// finished run; in a folder the names carry the problem and the window.
+TEST_F(Draw, AllIterationsAreNumberedAndFoldersNameProblemAndWindow) {
+    Drawn d = draw({QStringLiteral("prob01.znp"), QStringLiteral("--all"), QStringLiteral("--window"),
+                    QStringLiteral("after"), QStringLiteral("--size"), QStringLiteral("320x240"), QStringLiteral("-o"),
+                    QStringLiteral("slide.png")});
+    if (Missing(d)) GTEST_SKIP() << d.err.toStdString();
+    ASSERT_EQ(d.status, 0) << d.err.toStdString();
+    const QStringList files = d.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GT(files.size(), 2);
+    for (int i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(files[i], QStringLiteral("slide-%1.png").arg(i + 1, 3, 10, QLatin1Char('0')));
+        EXPECT_EQ(QImage(path(files[i])).size(), QSize(320, 240)) << files[i].toStdString();
+    }
+    // the same run solved at once takes as many iterations
+    svc.dialogAnswers.push_back([](platform::Dialog&) { return platform::IDOK; });
+    choose(cm_StartKaldora);
+    EXPECT_EQ(M().counter, files.size());
+
+    d = draw({QStringLiteral("prob01.znp"), QStringLiteral("--iteration"), QStringLiteral("1"), QStringLiteral("-o"),
+              QStringLiteral("pictures/")});
+    ASSERT_EQ(d.status, 0) << d.err.toStdString();
+    EXPECT_EQ(d.out, "pictures/prob01-before.png\npictures/prob01-after.png\n");
+    EXPECT_EQ(QImage(path(QStringLiteral("pictures/prob01-before.png"))).size(), QSize(800, 600));
+}
+
 }  // namespace
 }  // namespace kaldora::test

@@ -71,7 +71,7 @@ TEST_F(StartupFiles, EachFileOpensInItsEditorTheLastActive) {
     EXPECT_EQ(second->Caption(), abs("WATER.GNP"));
     EXPECT_EQ(second->Editor()->toPlainText(), "Water\n");
     EXPECT_EQ(frame().GetActiveChild(), second);
-    EXPECT_EQ(frame().EditorCount, 2);
+    EXPECT_EQ(frame().EditorCount(), 2);
     EXPECT_TRUE(svc.boxes.empty());
     // the editing commands came on as for File Open
     QAction* save = platform::FindMenuItem(frame().theMenu, cm_FileSave);
@@ -94,7 +94,7 @@ TEST_F(StartupFiles, StartKaldoraProposesTheFileOpenedFromTheCommandLine) {
 TEST_F(StartupFiles, NoArgumentsNoEditor) {
     start({});
     EXPECT_TRUE(frame().MDIChildren().empty());
-    EXPECT_EQ(frame().EditorCount, 0);
+    EXPECT_EQ(frame().EditorCount(), 0);
 }
 
 }  // namespace
