@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QProcess>
 #include <QXmlStreamReader>
+#include <map>
+#include <set>
 
 #include "desktop.h"
 #include "platform/window.h"
@@ -93,6 +95,76 @@ TEST_F(Draw, TreeWindowsPngMatchTheProgramsWindowsPixelForPixel) {
     }
 }
 
+// Solved at once, the network window opened from the toolbar with the cost
+// labels on: the tool's picture after the last iteration is the same.
+TEST_F(Draw, NetworkWindowPngMatchesTheProgramsWindowPixelForPixel) {
+    svc.dialogAnswers.push_back([](platform::Dialog&) { return platform::IDOK; });
+    choose(cm_StartKaldora);
+    click(cm_Network);
+    platform::Window* w = child(QStringLiteral("Network after last iteration"));
+    ASSERT_NE(w, nullptr);
+    click(cm_CostInNetwork);
+    const QImage shown = Shown(w);
+    const QString file = path(QStringLiteral("network.png"));
+    Drawn d = draw({QStringLiteral("prob01.znp"), QStringLiteral("--dutch"), QStringLiteral("--labels"),
+                    QStringLiteral("costs"), QStringLiteral("--size"), SizeOf(shown), QStringLiteral("-o"), file});
+    if (Missing(d)) GTEST_SKIP() << d.err.toStdString();
+    ASSERT_EQ(d.status, 0) << d.err.toStdString();
+    QImage drawn = QImage(file).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(drawn.size(), shown.size());
+    EXPECT_TRUE(drawn == shown) << FirstDifference(drawn, shown);
+}
+
+// The SVG of the network window: well-formed XML with one line per arc, each
+// from the pixel position of its tail to that of its head, in an arc colour.
+TEST_F(Draw, NetworkSvgHoldsOneLinePerArcBetweenItsNodes) {
+    const QString file = path(QStringLiteral("network.svg"));
+    Drawn d = draw({QStringLiteral("prob01.znp"), QStringLiteral("--size"), QStringLiteral("800x600"),
+                    QStringLiteral("-o"), file});
+    if (Missing(d)) GTEST_SKIP() << d.err.toStdString();
+    ASSERT_EQ(d.status, 0) << d.err.toStdString();
+    // the arcs and node positions of examples/prob01.znp (its y counts
+    // upwards), mapped as the network picture maps them:
+    // x * 800 / 1000, (600 - 40) * (1000 - y) / 1000 + 40
+    const std::map<QString, QPoint> at = {
+        {"Haarlem", {240, 141}}, {"Leiden", {184, 230}}, {"Delft", {104, 320}}, {"Gouda", {320, 309}},
+        {"Utrecht", {464, 264}}, {"Breda", {336, 499}}, {"Arnhem", {688, 309}}, {"Zwolle", {656, 96}}};
+    const char* const arcs[][2] = {{"Delft", "Leiden"},    {"Delft", "Gouda"},    {"Leiden", "Haarlem"},
+                                   {"Gouda", "Utrecht"},   {"Gouda", "Breda"},    {"Utrecht", "Haarlem"},
+                                   {"Utrecht", "Arnhem"},  {"Utrecht", "Leiden"}, {"Zwolle", "Utrecht"},
+                                   {"Zwolle", "Arnhem"},   {"Arnhem", "Breda"},   {"Breda", "Gouda"}};
+    std::multiset<std::pair<std::pair<int, int>, std::pair<int, int>>> want, got;
+    auto key = [](QPoint a, QPoint b) {
+        std::pair<int, int> p{a.x(), a.y()}, q{b.x(), b.y()};
+        return p < q ? std::make_pair(p, q) : std::make_pair(q, p);
+    };
+    for (const auto& a : arcs) want.insert(key(at.at(QLatin1String(a[0])), at.at(QLatin1String(a[1]))));
+
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QXmlStreamReader x(&f);
+    std::vector<QString> strokes;  // of the enclosing groups
+    int lines = 0;
+    const QStringList arcColours = {"#ffffff", "#ff00ff", "#808000"};
+    while (!x.atEnd()) {
+        const auto t = x.readNext();
+        if (t == QXmlStreamReader::EndElement && x.name() == QLatin1String("g")) strokes.pop_back();
+        if (t != QXmlStreamReader::StartElement) continue;
+        if (x.name() == QLatin1String("g")) strokes.push_back(x.attributes().value(QLatin1String("stroke")).toString());
+        if (x.name() != QLatin1String("polyline") && x.name() != QLatin1String("line")) continue;
+        ++lines;
+        const QStringList pts = x.attributes().value(QLatin1String("points")).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        ASSERT_EQ(pts.size(), 2);
+        auto point = [](const QString& s) { return QPoint(s.section(QLatin1Char(','), 0, 0).toInt(), s.section(QLatin1Char(','), 1, 1).toInt()); };
+        got.insert(key(point(pts[0]), point(pts[1])));
+        ASSERT_FALSE(strokes.empty());
+        EXPECT_TRUE(arcColours.contains(strokes.back())) << strokes.back().toStdString();
+    }
+    ASSERT_FALSE(x.hasError()) << x.errorString().toStdString();
+    EXPECT_EQ(lines, 12);
+    EXPECT_EQ(got, want);
+}
+
 // Bad requests end with a message and no picture.
 TEST_F(Draw, RequestsItCannotDrawEndWithAClearErrorAndNoFile) {
     const struct {
@@ -123,9 +195,8 @@ TEST_F(Draw, RequestsItCannotDrawEndWithAClearErrorAndNoFile) {
 // finished run; in a folder the names carry the problem and the window.
 TEST_F(Draw, AllIterationsAreNumberedAndFoldersNameProblemAndWindow) {
     Drawn d = draw({QStringLiteral("prob01.znp"), QStringLiteral("--all"), QStringLiteral("--window"),
-                    QStringLiteral("after"), QStringLiteral("--size"), QStringLiteral("320x240"), QStringLiteral("-o"),
+                    QStringLiteral("network"), QStringLiteral("--size"), QStringLiteral("320x240"), QStringLiteral("-o"),
                     QStringLiteral("slide.png")});
-    if (Missing(d)) GTEST_SKIP() << d.err.toStdString();
     ASSERT_EQ(d.status, 0) << d.err.toStdString();
     const QStringList files = d.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_GT(files.size(), 2);
@@ -140,6 +211,7 @@ TEST_F(Draw, AllIterationsAreNumberedAndFoldersNameProblemAndWindow) {
 
     d = draw({QStringLiteral("prob01.znp"), QStringLiteral("--iteration"), QStringLiteral("1"), QStringLiteral("-o"),
               QStringLiteral("pictures/")});
+    if (Missing(d)) GTEST_SKIP() << d.err.toStdString();
     ASSERT_EQ(d.status, 0) << d.err.toStdString();
     EXPECT_EQ(d.out, "pictures/prob01-before.png\npictures/prob01-after.png\n");
     EXPECT_EQ(QImage(path(QStringLiteral("pictures/prob01-before.png"))).size(), QSize(800, 600));
