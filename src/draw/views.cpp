@@ -7,6 +7,7 @@
 
 #include "platform/dialog.h"
 #include "platform/mdiframe.h"
+#include "platform/services.h"
 
 // The view windows come from src/views; a window whose code is not there
 // (yet) is refused with a clear message instead of a picture.
@@ -92,6 +93,7 @@ struct ViewFrame::Impl {
     explicit Impl(Model& model) : M(model) {}
     Model& M;
     Frame frame;
+    platform::ScriptedServices services;  // nobody to ask: the windows are never clicked
 #ifdef KALDORA_DRAW_TREE
     TreeHost treeHost{M};
 #endif
@@ -132,7 +134,7 @@ platform::Window* ViewFrame::Open(View v, QSize client, [[maybe_unused]] SoortNe
         break;
     case View::Data:
 #ifdef KALDORA_DRAW_DATA
-        w = MakeDataWindow(&impl_->frame, M);
+        w = new TDataMDIChild(&impl_->frame, M, impl_->services);
 #endif
         break;
     }
@@ -153,6 +155,18 @@ void ViewFrame::Close(platform::Window* w) {
     QApplication::processEvents();
 }
 
-QSize ViewFrame::ContentSize(View, QSize fallback) { return fallback; }
+QSize ViewFrame::ContentSize([[maybe_unused]] View v, QSize fallback) {
+#ifdef KALDORA_DRAW_DATA
+    if (v == View::Data) {
+        // the whole table: its columns, and the rows its scroll range covers
+        QImage scratch(1, 1, QImage::Format_RGB32);
+        platform::DC dc(&scratch);
+        const long units = PaintDataTable(dc, impl_->M, QRect(0, 0, 1, 1), fallback.width(), fallback.height());
+        const int width = (impl_->M.generalized ? DataTableLayout::kShiftGeneralized : 0) + 720;
+        return QSize(width, static_cast<int>(std::min<long>(units * TDataMDIChild::kUnit, 16000)));
+    }
+#endif
+    return fallback;
+}
 
 }  // namespace kaldora::draw
