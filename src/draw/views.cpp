@@ -142,6 +142,11 @@ platform::Window* ViewFrame::Open(View v, QSize client, [[maybe_unused]] SoortNe
         error = std::string("the ") + ViewName(v) + " window cannot be drawn by this build";
         return nullptr;
     }
+    // a frame larger than the window, so that nothing limits its size
+    if (QMainWindow* mw = impl_->frame.MainWindow(); mw && (mw->width() < client.width() + 200 || mw->height() < client.height() + 200)) {
+        mw->resize(std::max(mw->width(), client.width() + 200), std::max(mw->height(), client.height() + 200));
+        QApplication::processEvents();
+    }
     if (!w->Create() || !SizeClient(*w, client)) {
         w->Destroy();
         error = std::string("cannot make the ") + ViewName(v) + " window";

@@ -115,6 +115,31 @@ TEST_F(Draw, NetworkWindowPngMatchesTheProgramsWindowPixelForPixel) {
     EXPECT_TRUE(drawn == shown) << FirstDifference(drawn, shown);
 }
 
+// The data window opened from the toolbar after a run solved at once.
+TEST_F(Draw, DataWindowPngMatchesTheProgramsWindowPixelForPixel) {
+    svc.dialogAnswers.push_back([](platform::Dialog&) { return platform::IDOK; });
+    choose(cm_StartKaldora);
+    click(cm_Data);
+    platform::Window* w = child(QStringLiteral("Data after last iteration"));
+    ASSERT_NE(w, nullptr);
+    const QImage shown = Shown(w);
+    const QString file = path(QStringLiteral("data.png"));
+    Drawn d = draw({QStringLiteral("prob01.znp"), QStringLiteral("--dutch"), QStringLiteral("--window"),
+                    QStringLiteral("data"), QStringLiteral("--size"), SizeOf(shown), QStringLiteral("-o"), file});
+    if (Missing(d)) GTEST_SKIP() << d.err.toStdString();
+    ASSERT_EQ(d.status, 0) << d.err.toStdString();
+    QImage drawn = QImage(file).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(drawn.size(), shown.size());
+    EXPECT_TRUE(drawn == shown) << FirstDifference(drawn, shown);
+    // without a size the picture holds the whole table, whatever the window shows
+    d = draw({QStringLiteral("prob01.znp"), QStringLiteral("--window"), QStringLiteral("data"), QStringLiteral("-o"), file});
+    ASSERT_EQ(d.status, 0) << d.err.toStdString();
+    drawn = QImage(file);
+    EXPECT_EQ(drawn.width(), 720);
+    // the last row of the iteration table, "optimal", lies inside the picture
+    EXPECT_GT(drawn.height(), 90 + 16 * (12 + 1 + 1) + 5 + 16 * M().counter);
+}
+
 // The SVG of the network window: well-formed XML with one line per arc, each
 // from the pixel position of its tail to that of its head, in an arc colour.
 TEST_F(Draw, NetworkSvgHoldsOneLinePerArcBetweenItsNodes) {
