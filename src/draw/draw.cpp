@@ -222,17 +222,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     b.RBDirect = 0;
     b.RBStapTree = o.mode == "tree";
     b.RBStapNetwork = o.mode != "tree";
-    if (o.kind.empty()) {
-        KindFromFileName(b, std::filesystem::path(o.problem).filename().string());
-    } else {
-        b.RBZuiver = o.kind == "pure";
-        b.RBGeneralized = o.kind == "generalized";
-        b.RBInteger = o.kind == "integer";
-    }
-    M.OptionsBuffer.RBClassic = o.rule == "classic";
-    M.OptionsBuffer.RBWithout = o.rule == "without-upper";
-    M.OptionsBuffer.RBWith = o.rule == "with-upper";
-    ApplyOptions(M);
+    AnswerKindAndRule(M, o.problem, o.kind, o.rule);
     // the report the run writes goes to a private file, removed at the end
     std::string report = (std::filesystem::temp_directory_path() / "kaldora-draw-XXXXXX").string();
     int fd = mkstemp(report.data());

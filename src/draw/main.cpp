@@ -4,17 +4,13 @@
 #include <iostream>
 
 #include "draw/draw.h"
+#include "problem_options.h"
 #include "shell/app.h"
 
 int main(int argc, char** argv) {
     kaldora::draw::Options o;
     CLI::App app{"kaldora-draw: pictures of Kaldora's windows, drawn by the program's own code, as PNG or SVG"};
-    app.add_option("PROBLEM", o.problem, "problem file (.znp/.pnp pure, .gnp generalized, .inp integer)")
-        ->required();
-    app.add_option("--kind", o.kind, "problem kind (default: from the file extension)")
-        ->check(CLI::IsMember({"pure", "generalized", "integer"}));
-    app.add_option("--rule", o.rule, "leaving-arc rule for pure networks")
-        ->check(CLI::IsMember({"classic", "without-upper", "with-upper"}));
+    kaldora::cli::AddProblemOptions(app, o.problem, o.kind, o.rule);
     app.add_option("--mode", o.mode, "what the tree windows draw: the tree or the network (default tree)")
         ->check(CLI::IsMember({"tree", "network"}));
     auto* iteration = app.add_option("--iteration", o.iteration,
@@ -32,14 +28,7 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"png", "svg"}));
     app.add_flag("--dutch", o.dutch, "the windows' texts in Dutch");
     app.add_option("-o", o.output, "FILE.png, FILE.svg or a folder DIR/")->required();
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::ParseError& e) {
-        app.exit(e);
-        return 64;
-    }
+    if (int status = kaldora::cli::Parse(app, argc, argv); status >= 0) return status;
     // the windows are drawn offscreen: no display is needed
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
