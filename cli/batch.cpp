@@ -1,15 +1,21 @@
 #include "batch.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "files/report.h"
 #include "model/effects.h"
@@ -21,12 +27,21 @@ namespace kaldora::batch {
 
 namespace {
 
+// Set by the handler of SIGINT, SIGTERM and SIGHUP (see SignalScope below).
+volatile std::sig_atomic_t gStopSignal = 0;
+
 // The console's side of a run: no windows; the message box becomes the
 // closing line; long searches show a refreshing progress line on a terminal.
 class ConsoleEffects : public RunEffects {
 public:
+    explicit ConsoleEffects(Model& M) : model_(M) {}
     std::string message;
     bool Progress(const Model& M) override {
+        if (gStopSignal) {
+            // nothing of an interrupted run replaces the report
+            model_.data.Discard();
+            return false;
+        }
         using clock = std::chrono::steady_clock;
         auto now = clock::now();
         if (!terminal_ || now - started_ < std::chrono::seconds(1)) return true;
@@ -46,6 +61,7 @@ public:
     bool shownAny = false;
 
 private:
+    Model& model_;
     bool terminal_ = isatty(STDERR_FILENO) != 0;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point shown_{};
@@ -64,14 +80,21 @@ std::string Name(const Model& M, node x) {
     return x < M.nodename.size() ? M.nodename[x] : std::to_string(x);
 }
 
-// An arc of the log as the data window writes it.
-std::string ArcText(const Model& M, arcpointer a, node n1, node n2) {
+// The ends of an arc of the log as the data window names them: the arc's
+// file orientation, or the logged ends when the entry holds no arc.
+std::pair<node, node> ArcEnds(const Model& M, arcpointer a, node n1, node n2) {
     node x = n1, y = n2;
     if (a) {
         x = a->v;
         y = a->w;
         if (!M.generalized && a->flipped) std::swap(x, y);
     }
+    return {x, y};
+}
+
+// An arc of the log as the data window writes it.
+std::string ArcText(const Model& M, arcpointer a, node n1, node n2) {
+    auto [x, y] = ArcEnds(M, a, n1, n2);
     const char* open = M.generalized ? "{" : "(";
     const char* close = M.generalized ? "}" : ")";
     return std::string(open) + Str(Name(M, x), 4) + "," + Str(Name(M, y), 4) + close;
@@ -113,7 +136,209 @@ std::string StepsTable(const Model& M) {
     return os.str();
 }
 
+namespace {
+
+// ---- signals ----
+//
+// SIGINT, SIGTERM and SIGHUP ask the run to stop: the next progress check
+// ends it as Stop does, the report's temporary file is removed (the report
+// keeps its old contents) and the tool exits with 128 + the signal number
+// and a message. A second such signal, or a fatal one (an abort, a crash, a
+// closed output pipe), removes the temporary files at once and ends the
+// process as the signal would have.
+extern "C" void OnStopSignal(int sig) {
+    if (gStopSignal) {
+        RemoveTemporaryFiles();
+        _exit(128 + sig);
+    }
+    gStopSignal = sig;
+}
+
+extern "C" void OnFatalSignal(int sig) {
+    RemoveTemporaryFiles();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KALDORA_OWN_CRASH_HANDLERS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KALDORA_OWN_CRASH_HANDLERS 0
+#endif
+#endif
+#ifndef KALDORA_OWN_CRASH_HANDLERS
+#define KALDORA_OWN_CRASH_HANDLERS 1
+#endif
+
+// Installs the handlers for the life of one run and puts the old ones back.
+class SignalScope {
+public:
+    SignalScope() {
+        gStopSignal = 0;
+        for (int sig : {SIGINT, SIGTERM, SIGHUP}) Install(sig, OnStopSignal);
+        for (int sig : {SIGABRT, SIGPIPE, SIGQUIT}) Install(sig, OnFatalSignal);
+        // The sanitizers report crashes themselves; their report matters more.
+        if (KALDORA_OWN_CRASH_HANDLERS)
+            for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) Install(sig, OnFatalSignal);
+    }
+    ~SignalScope() {
+        for (auto& [sig, old] : saved_) sigaction(sig, &old, nullptr);
+    }
+    SignalScope(const SignalScope&) = delete;
+    SignalScope& operator=(const SignalScope&) = delete;
+
+private:
+    void Install(int sig, void (*handler)(int)) {
+        struct sigaction sa {}, old {};
+        sa.sa_handler = handler;
+        sigemptyset(&sa.sa_mask);
+        if (sigaction(sig, &sa, &old) == 0) saved_.emplace_back(sig, old);
+    }
+    std::vector<std::pair<int, struct sigaction>> saved_;
+};
+
+const char* SignalName(int sig) {
+    switch (sig) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    }
+    return "a signal";
+}
+
+// The private temporary report of a run without -o: removed when the run
+// ends, whichever way, and by the signal handlers.
+class PrivateReport {
+public:
+    ~PrivateReport() {
+        if (path.empty()) return;
+        ::unlink(path.c_str());
+        ForgetTemporaryFile(slot_);
+    }
+    // Makes it in the temporary folder ($TMPDIR, else /tmp); false when that
+    // folder is missing, not a folder or not writable.
+    bool Make() {
+        std::error_code ec;
+        std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+        if (ec) return false;
+        std::string templ = (dir / "kaldora-report-XXXXXX").string();
+        int fd = mkostemp(templ.data(), O_CLOEXEC);
+        if (fd < 0) return false;
+        close(fd);
+        path = templ;
+        slot_ = RegisterTemporaryFile(path);
+        return true;
+    }
+    std::string path;
+
+private:
+    int slot_ = -1;
+};
+
+// ---- JSON ----
+
+// Strings as JSON: bytes that are not UTF-8 (a Latin-1 name, a name cut in
+// the middle of a character) become U+FFFD, so the output is always valid.
+std::string JsonString(const std::string& s) {
+    return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// Numbers in the JSON output are rounded to 12 significant digits and then
+// written in the shortest form that reads back as that rounded value, so the
+// residues of floating-point sums do not show (20.000000000000043 prints as
+// 20, 0.30000000000000004 as 0.3); whole numbers below 2^53 print without a
+// fraction; a negative zero prints as 0.
+std::string JsonNumber(double x) {
+    if (!std::isfinite(x)) return "null";  // not reached: such runs end in error 21
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.12g", x);
+    double r = std::strtod(buf, nullptr);
+    if (r == 0) return "0";
+    if (std::fabs(r) < 9007199254740992.0 && r == std::trunc(r)) {
+        std::snprintf(buf, sizeof buf, "%.0f", r);
+        return buf;
+    }
+    return nlohmann::json(r).dump();
+}
+
+// The arcs of the result, in file order, as one JSON array written as it goes.
+void JsonArcs(const Model& M, int code, std::ostream& out) {
+    out << "[";
+    bool loaded = code == 0 || code == kErrInfeasible || code == kErrIntInfeasible;
+    if (loaded) {
+        // integer flows come in enumeration order; map them to their arcs
+        std::map<arcpointer, double> intflow;
+        if (M.intgeneral && M.intoptimal && code == 0) {
+            TIntFlowPointer q = M.Intflows;
+            for (int x = 1; x <= M.n; ++x)
+                for (arcpointer p = M.print[x]; p && q; p = p->succ, q = q->next)
+                    intflow[p] = q->flow;
+        }
+        bool first = true;
+        for (const auto& up : M.arcs) {
+            arcpointer a = up.get();
+            node from = a->v, to = a->w;
+            if (!M.generalized && a->flipped) std::swap(from, to);
+            bool tree = M.pre[a->v] == a || M.pre[a->w] == a;
+            auto it = intflow.find(a);
+            double flow = it != intflow.end() ? it->second
+                                              : Bepaalstroom(a, M.pre, M.netcap, M.generalized);
+            out << (first ? "" : ",") << "{\"flow\":" << JsonNumber(flow)
+                << ",\"from\":" << JsonString(Name(M, from)) << ",\"to\":" << JsonString(Name(M, to))
+                << ",\"type\":\"" << (tree ? "tree" : (a->flipped ? "ceiling" : "bottom")) << "\"}";
+            first = false;
+        }
+    }
+    out << "]";
+}
+
+// The iteration log as a JSON array: one object per logged pivot, with the
+// leaving and entering arcs as the data window names them and the value after
+// the pivot; the last entry, which finds optimality or infeasibility, has
+// null arcs and no value (as the table shows none).
+void JsonSteps(const Model& M, std::ostream& out) {
+    out << "[";
+    long j = M.FirstIteratie ? M.FirstIteratie->eerste - 1 : 0;
+    auto arc = [&M](arcpointer a, node n1, node n2) {
+        auto [x, y] = ArcEnds(M, a, n1, n2);
+        return "{\"from\":" + JsonString(Name(M, x)) + ",\"to\":" + JsonString(Name(M, y)) + "}";
+    };
+    for (Iteratiewijzer e = M.FirstIteratie; e; e = e->volgende) {
+        ++j;
+        out << (e == M.FirstIteratie ? "" : ",") << "{";
+        if (e->intak)
+            out << "\"entering\":" << arc(e->intak, e->inknoop1, e->inknoop2)
+                << ",\"iteration\":" << j
+                << ",\"leaving\":" << arc(e->uittak, e->uitknoop1, e->uitknoop2)
+                << ",\"status\":\"pivot\",\"value\":" << JsonNumber(e->value);
+        else
+            out << "\"entering\":null,\"iteration\":" << j << ",\"leaving\":null,\"status\":\""
+                << (e->uitknoop1 == 0 && e->uitknoop2 == 0 ? "optimal" : "infeasible") << "\"";
+        out << "}";
+    }
+    out << "]";
+}
+
+void WriteJson(const Options& o, const Model& M, std::ostream& out) {
+    int code = M.gegevens.errorcode;
+    out << "{\"arcs\":";
+    JsonArcs(M, code, out);
+    out << ",\"counter\":" << M.counter << ",\"degcount\":" << M.degcount
+        << ",\"error\":" << JsonString(code ? Console(M.gegevens.error) : "")
+        << ",\"errorcode\":" << code << ",\"inittime\":" << JsonNumber(M.inittime);
+    if (o.steps) {
+        out << ",\"steps\":";
+        JsonSteps(M, out);
+    }
+    out << ",\"time\":" << JsonNumber(M.time)
+        << ",\"value\":" << JsonNumber(std::isfinite(M.value) ? M.value : 0.0) << "}\n";
+}
+
+}  // namespace
+
 int Run(const Options& o, std::ostream& out, std::ostream& err) {
+    SignalScope signals;
     Model M;
     M.Dutch = o.dutch;
     TTransferBuffer& b = M.dialogBuffer;
@@ -123,79 +348,48 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     AnswerKindAndRule(M, o.problem, o.kind, o.rule);
     M.BestBoundSearch = o.search == "best-bound";
 
-    // Without -o the report goes to a private temporary file first.
-    std::filesystem::path tmp;
-    if (o.report.empty()) {
-        std::string templ =
-            (std::filesystem::temp_directory_path() / "kaldora-report-XXXXXX").string();
-        int fd = mkstemp(templ.data());
-        if (fd < 0) {
+    // Without -o the report is printed: it goes to a private temporary file
+    // first, unless nothing prints it (--json, --quiet), when it is not
+    // written at all.
+    PrivateReport tmp;
+    if (!o.report.empty()) {
+        b.Outputfile = o.report;
+    } else if (o.json || o.quiet) {
+        b.Outputfile = "/dev/null";
+    } else {
+        if (!tmp.Make()) {
             err << "kaldora-solve: cannot create a temporary report file\n";
             return 2;
         }
-        close(fd);
-        tmp = templ;
-        b.Outputfile = templ;
-    } else {
-        b.Outputfile = o.report;
+        b.Outputfile = tmp.path;
     }
     M.runlogPath = o.log;
 
-    ConsoleEffects fx;
+    ConsoleEffects fx(M);
     StartKaldora(M, fx);
     if (fx.shownAny) std::fprintf(stderr, "\r\033[K");
+    if (gStopSignal) {
+        M.data.Discard();
+        err << "kaldora-solve: " << (o.dutch ? "gestopt door " : "stopped by ")
+            << SignalName(gStopSignal) << "\n";
+        return 128 + gStopSignal;
+    }
 
-    if (!tmp.empty()) M.gegevens.outputfile = "standard output";
+    if (!tmp.path.empty()) M.gegevens.outputfile = "standard output";
     int code = M.gegevens.errorcode;
 
     if (o.json) {
-        nlohmann::json j;
-        j["errorcode"] = code;
-        j["error"] = code ? Console(M.gegevens.error) : "";
-        j["value"] = M.value;
-        j["counter"] = M.counter;
-        j["degcount"] = M.degcount;
-        j["inittime"] = M.inittime;
-        j["time"] = M.time;
-        nlohmann::json arcs = nlohmann::json::array();
-        bool loaded = code == 0 || code == kErrInfeasible || code == kErrIntInfeasible;
-        if (loaded) {
-            // integer flows come in enumeration order; map them to their arcs
-            std::map<arcpointer, double> intflow;
-            if (M.intgeneral && M.intoptimal && code == 0) {
-                TIntFlowPointer q = M.Intflows;
-                for (int x = 1; x <= M.n; ++x)
-                    for (arcpointer p = M.print[x]; p && q; p = p->succ, q = q->next)
-                        intflow[p] = q->flow;
-            }
-            for (const auto& up : M.arcs) {
-                arcpointer a = up.get();
-                node from = a->v, to = a->w;
-                if (!M.generalized && a->flipped) std::swap(from, to);
-                bool tree = M.pre[a->v] == a || M.pre[a->w] == a;
-                double flow = intflow.count(a) ? intflow[a]
-                                               : Bepaalstroom(a, M.pre, M.netcap, M.generalized);
-                arcs.push_back({{"from", Name(M, from)},
-                                {"to", Name(M, to)},
-                                {"flow", flow},
-                                {"type", tree ? "tree" : (a->flipped ? "ceiling" : "bottom")}});
-            }
-        }
-        j["arcs"] = arcs;
-        out << j.dump() << "\n";
+        WriteJson(o, M, out);
     } else {
-        if (o.steps) out << StepsTable(M);
-        if (!tmp.empty()) {
-            std::ifstream in(tmp, std::ios::binary);
-            std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            out << report;
+        if (o.steps && !o.quiet) out << StepsTable(M);
+        if (!tmp.path.empty()) {
+            // (an empty report must not put `out` into its failed state)
+            std::ifstream in(tmp.path, std::ios::binary);
+            if (in.peek() != std::ifstream::traits_type::eof()) out << in.rdbuf();
         }
         out << Console(ResultText(M)) << "\n";
     }
-    if (!tmp.empty()) {
-        std::error_code ec;
-        std::filesystem::remove(tmp, ec);
-    }
+    out.flush();
     return ExitStatus(code);
 }
 

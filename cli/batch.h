@@ -17,7 +17,8 @@ struct Options {
     std::string report;        // empty: printed on standard output
     std::string log;           // empty: no run-log line
     bool json = false;
-    bool steps = false;
+    bool steps = false;        // the iteration log (with --json: in the JSON)
+    bool quiet = false;        // only the result line
     bool dutch = false;
 };
 

@@ -1,10 +1,14 @@
 #include <CLI/CLI.hpp>
+#include <exception>
 #include <iostream>
 
 #include "batch.h"
+#include "model/textfile.h"
 #include "problem_options.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Main(int argc, char** argv) {
     kaldora::batch::Options o;
     CLI::App app{"kaldora-solve: solve one network flow problem with the dual network simplex method"};
     kaldora::cli::AddProblemOptions(app, o.problem, o.kind, o.rule);
@@ -13,9 +17,27 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"depth-first", "best-bound"}));
     app.add_option("-o", o.report, "write the report to this file instead of standard output");
     app.add_option("--log", o.log, "append the run-log line to this file");
-    app.add_flag("--json", o.json, "print the result as one JSON object");
-    app.add_flag("--steps", o.steps, "print the iteration log");
+    auto* json = app.add_flag("--json", o.json, "print the result as one JSON object");
+    auto* steps = app.add_flag("--steps", o.steps, "print the iteration log (with --json: in it)");
+    auto* quiet = app.add_flag("--quiet", o.quiet, "print only the result line");
     app.add_flag("--dutch", o.dutch, "messages in Dutch");
+    quiet->excludes(json)->excludes(steps);
     if (int status = kaldora::cli::Parse(app, argc, argv); status >= 0) return status;
     return kaldora::batch::Run(o, std::cout, std::cerr);
+}
+
+}  // namespace
+
+// No exception ends the tool uncaught: whatever escapes (memory exhausted, a
+// library's error) is reported as an error, exit 2, its temporary files removed.
+int main(int argc, char** argv) {
+    try {
+        return Main(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "kaldora-solve: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "kaldora-solve: unexpected error\n";
+    }
+    kaldora::RemoveTemporaryFiles();
+    return 2;
 }

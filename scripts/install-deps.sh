@@ -8,6 +8,7 @@ packages=(
   nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev liblemon-dev libglpk-dev
   xvfb xauth time desktop-file-utils shared-mime-info
+  clang libclang-rt-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -119,11 +119,16 @@ arcpointer GenReader::FindArc(int v, int w, double multv, double multw, double k
         multv = -multv;
         multw = -multw;
     }
+    // Of several such arcs, the first one no earlier START line has taken
+    // (when all are taken, the first one, as for a line given twice).
+    arcpointer first = nullptr;
     for (arcpointer p = M.outarcs[v]; p; p = p->preout)
         if (p->v == v && p->w == w && std::fabs(p->c - kosten) < kStartMatch &&
-            std::fabs(p->multv - multv) < kStartMatch && std::fabs(p->multw - multw) < kStartMatch)
-            return p;
-    return nullptr;
+            std::fabs(p->multv - multv) < kStartMatch && std::fabs(p->multw - multw) < kStartMatch) {
+            if (!p->start) return p;
+            if (!first) first = p;
+        }
+    return first;
 }
 
 // Hangs knoop1 below knoop2 through tak: the path from knoop1 up to the root
@@ -238,7 +243,7 @@ void GenReader::Read() {
     }
     // a singular START basis ends the load before the echo
     if (M.errorcode != 0 && M.errorcode != kErrNotDualFeasible) return;
-    EchoAndReopen(WriteGenProblem);
+    EchoAndFlush(WriteGenProblem);
 }
 
 }  // namespace

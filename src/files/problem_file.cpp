@@ -28,8 +28,13 @@ std::unique_ptr<ProblemFile> ProblemFile::Open(const std::string& path, OpenStat
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
         ::close(fd);
+        return nullptr;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        status = OpenStatus::NotRegular;
         return nullptr;
     }
     if (static_cast<unsigned long long>(st.st_size) > kMaxBytes) {

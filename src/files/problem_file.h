@@ -44,13 +44,14 @@ public:
     // Longest name; longer runs of non-blank characters are cut to this.
     static constexpr std::size_t kNameLength = 10;
 
-    enum class OpenStatus { Ok, NotFound, TooLarge };
+    enum class OpenStatus { Ok, NotFound, NotRegular, TooLarge };
     enum class Num { Ok, Missing, OutOfRange };
 
     // A problem text held in memory (also used by tests and the fuzz target).
     explicit ProblemFile(std::string text);
     // Reads the whole file; nullptr with the reason when it cannot be opened
-    // or read, or when it is larger than kMaxBytes.
+    // or read, when it is not a regular file (a directory, a device such as
+    // /dev/zero, a named pipe) or when it is larger than kMaxBytes.
     static std::unique_ptr<ProblemFile> Open(const std::string& path, OpenStatus& status);
 
     const std::string& text() const { return text_; }

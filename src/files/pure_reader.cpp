@@ -26,6 +26,8 @@ void OpenParameterFile(Model& M, std::unique_ptr<ProblemFile>& net) {
     net = ProblemFile::Open(M.inputPath.empty() ? M.inputfile : M.inputPath, status);
     if (status == ProblemFile::OpenStatus::TooLarge)
         SetError(M, kErrFileNotFound, Msg::FileTooLarge, {M.inputfile});
+    else if (status == ProblemFile::OpenStatus::NotRegular)
+        SetError(M, kErrFileNotFound, Msg::NotRegularFile, {M.inputfile});
     else if (!net)
         SetError(M, kErrFileNotFound, Msg::FileNotFound, {M.inputfile});
 }
@@ -88,14 +90,21 @@ void PureReader::ReadArcData() {
 
 // The arc a START line names. A negative cost names an arc that the reader
 // stored reversed, so the lookup is reversed too. Only an exact cost matches.
+// Of parallel arcs with the same ends and cost, each line takes the first one
+// no earlier START line has taken (so every saved line finds its own arc);
+// when all are taken, the first one, as for a line given twice.
 arcpointer PureReader::FindArc(int f, int t, double c) {
     if (c < 0) {
         std::swap(f, t);
         c = -c;
     }
+    arcpointer first = nullptr;
     for (arcpointer p = M.outarcs[f]; p; p = p->preout)
-        if (p->v == f && p->w == t && p->c == c) return p;
-    return nullptr;
+        if (p->v == f && p->w == t && p->c == c) {
+            if (!p->start) return p;
+            if (!first) first = p;
+        }
+    return first;
 }
 
 // Whether the arc f-t may join the tree: false when f and t are already
@@ -204,7 +213,7 @@ void PureReader::Read() {
         if (!DualToelaatbaar(M)) SetError(M, kErrNotDualFeasible, Msg::NotDualFeasible);
     }
 
-    EchoAndReopen(WriteProblem);
+    EchoAndFlush(WriteProblem);
     if (M.errorcode == kErrWriteFailed) return;
 
     // The fixed flows of the arcs cancel in the sum of all balances, so the

@@ -97,7 +97,9 @@ std::string RunLogLine(const Model& M) {
     line += Str(M.inputfile, 8);
     line += Int(M.n, 5);
     line += Int(M.m, 6);
-    line += Real(M.value, 12, 2);
+    // a run ended by a numerical failure may hold an infinite value: never
+    // written as a result
+    line += Real(std::isfinite(M.value) ? M.value : 0.0, 12, 2);
     line += Int(M.degcount, 6);
     line += Int(M.counter, 6);
     line += " ";

@@ -165,14 +165,14 @@ void SectionReader::BuildEnumerationLists() {
     }
 }
 
-void SectionReader::EchoAndReopen(void (*write)(Model&)) {
+void SectionReader::EchoAndFlush(void (*write)(Model&)) {
     write(M);
-    bool failed = M.data.failed();
-    std::string path = M.data.path();
-    M.data.Close();
-    failed = failed || M.data.failed() || path.empty() || !M.data.Append(path);
-    if (failed && M.errorcode == 0)
-        SetError(M, kErrWriteFailed, Msg::WriteFailed, {path.empty() ? M.Outputfile : path});
+    // The echo is on disk before solving starts (in the report's temporary
+    // file until the run ends, see TextFile::Replace).
+    M.data.Flush();
+    if (M.data.failed() && M.errorcode == 0)
+        SetError(M, kErrWriteFailed, Msg::WriteFailed,
+                 {M.data.path().empty() ? M.Outputfile : M.data.path()});
 }
 
 bool SectionReader::ReadBody() {

@@ -45,9 +45,8 @@ protected:
     // print[x] := the oldest arc of x's out-list, succ := postout along it.
     void BuildEnumerationLists();
     // The echo goes to disk before solving starts: `write` echoes the problem
-    // into the report, which is then closed and opened again for appending.
-    // A failed write is error 19 (reopening would otherwise forget it).
-    void EchoAndReopen(void (*write)(Model&));
+    // into the report, which is then flushed. A failed write is error 19.
+    void EchoAndFlush(void (*write)(Model&));
 
     virtual void ReadArcData() = 0;
     virtual void ReadStartData() = 0;

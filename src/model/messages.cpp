@@ -16,6 +16,8 @@ Entry Lookup(Msg id) {
     case Msg::FileTooLarge:
         return {"Invoerfile %1 is te groot (meer dan 64 MB).",
                 "The input file %1 is too large (more than 64 MB)."};
+    case Msg::NotRegularFile:
+        return {"Invoerfile %1 is geen gewoon bestand.", "The input file %1 is not a regular file."};
     case Msg::TooManyNodes:
         return {"Het aantal knopen is te groot. Het maximum aantal is %1.",
                 "The number of nodes is too large. The maximal number is %1."};
@@ -80,6 +82,14 @@ Entry Lookup(Msg id) {
     case Msg::NoProgress:
         return {"Numerieke fout: de pivotstappen maken geen voortgang meer.",
                 "Numerical failure: the pivot steps make no more progress."};
+    case Msg::Overflow:
+        return {"Numerieke fout: de getallen worden te groot om te berekenen (de producten van de "
+                "multiplicatoren langs een pad zijn te groot).",
+                "Numerical failure: the numbers grow beyond the range of the computation (the "
+                "products of the multipliers along a path are too large)."};
+    case Msg::OutputIsProblem:
+        return {"%1 is de invoerfile zelf; kies een andere naam voor de uitvoer.",
+                "%1 is the input file itself; choose another name for the output."};
     case Msg::ResultErrorPrefix: return {"Kaldora Foutmelding ", "Kaldora Error "};
     case Msg::ResultCaption: return {"Kaldora Netwerk Programmering", "Kaldora Network Programming"};
     case Msg::ResultSuccess:
@@ -87,6 +97,10 @@ Entry Lookup(Msg id) {
                 "De oplossing is opgeslagen in het Data-venster en in '%2'.",
                 "Kaldora has successfully solved the network problem in file '%1'.\r\n"
                 "The solution has been stored in the Data-window and in '%2'."};
+    case Msg::SaveFailed:
+        return {"Het probleembestand %1 is niet bijgewerkt: %2.\r\nHet bestand is onveranderd gebleven.",
+                "The problem file %1 has not been updated: %2.\r\nThe file has been left unchanged."};
+    case Msg::SaveCaption: return {"Kaldora Foutmelding", "Kaldora Error"};
     }
     return {"", ""};
 }

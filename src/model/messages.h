@@ -14,6 +14,7 @@ enum class Msg {
     // load errors of the pure reader (error codes 1..15)
     FileNotFound,       // 1: %1 file name
     FileTooLarge,       // 1: %1 file name (larger than the reader accepts)
+    NotRegularFile,     // 1: %1 file name (a directory, a device, a pipe)
     TooManyNodes,       // 2: %1 the maximum
     MoreNodes,          // 3
     FewerNodes,         // 4
@@ -39,18 +40,23 @@ enum class Msg {
     Singular,           // 18
     WriteFailed,        // 19: %1 file name
     NoProgress,         // 20: the pivots stopped making progress
+    Overflow,           // 21: the numbers left the finite range
+    OutputIsProblem,    // 19: %1 the report or run-log name that names the problem file
     // run control texts
     ResultErrorPrefix,  // "Kaldora Error "
     ResultCaption,
     ResultSuccess,      // %1 input, %2 output
+    // save commands
+    SaveFailed,         // %1 problem file, %2 reason
+    SaveCaption,
 };
 
 // The error codes of a load or a run (`errorcode`), each with its message
 // (English text; the Dutch one is in messages.cpp). 1..15 are found by the
-// readers, 16 and 17 by the runs; 18..20 are this program's own, each ending
+// readers, 16 and 17 by the runs; 18..21 are this program's own, each ending
 // the run cleanly.
 enum ErrorCode : int {
-    kErrFileNotFound = 1,      // Msg::FileNotFound "Cannot find file %1." (or Msg::FileTooLarge)
+    kErrFileNotFound = 1,      // Msg::FileNotFound "Cannot find file %1." (or Msg::FileTooLarge, Msg::NotRegularFile)
     kErrTooManyNodes = 2,      // Msg::TooManyNodes "The number of nodes is too large. The maximal number is %1."
     kErrMoreNodes = 3,         // Msg::MoreNodes "The problem has more nodes as stated in the inputfile."
     kErrFewerNodes = 4,        // Msg::FewerNodes "The problem has fewer nodes as stated in the inputfile."
@@ -68,8 +74,9 @@ enum ErrorCode : int {
     kErrInfeasible = 16,       // Msg::Infeasible "The problem is INFEASIBLE!" (Msg::GenInfeasible)
     kErrIntInfeasible = 17,    // Msg::IntInfeasible "The integer problem is INFEASIBLE"
     kErrSingular = 18,         // Msg::Singular "Numerical failure: the basis is singular."
-    kErrWriteFailed = 19,      // Msg::WriteFailed "Cannot write the output to %1."
+    kErrWriteFailed = 19,      // Msg::WriteFailed "Cannot write the output to %1." (or Msg::OutputIsProblem)
     kErrNoProgress = 20,       // Msg::NoProgress: the pivots stopped making progress
+    kErrOverflow = 21,         // Msg::Overflow "Numerical failure: the numbers grow beyond the range ..."
 };
 
 std::string Text(Msg id, bool dutch, std::initializer_list<std::string_view> args = {});

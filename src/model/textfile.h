@@ -3,6 +3,7 @@
 // a clear error when the report or the run log could not be written.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -18,7 +19,25 @@ public:
 
     bool Rewrite(const std::string& path);  // create empty / truncate
     bool Append(const std::string& path);   // open for appending, create when missing
-    void Close();                           // flushes; a failed flush marks failed()
+    // Opens a file that replaces `path` only when it is closed: the text goes
+    // into a temporary file beside it (".NAME.XXXXXX" in the same directory,
+    // so that the rename is atomic, with the mode the file has or a new file
+    // would get), and Close() renames it into place, so `path` holds either
+    // its old contents or the whole new text, never a part. A path that is a
+    // symbolic link replaces the file it points at. An existing path that is
+    // not a regular file (a terminal, /dev/null, a pipe) is written in place.
+    // While open, the temporary file is registered for
+    // RemoveTemporaryFiles().
+    bool Replace(const std::string& path);
+    // Flushes, closes and, for Replace, renames into place; a failed write or
+    // rename marks failed() and leaves the target as it was.
+    void Close();
+    // Closes without keeping anything: a Replace leaves the target as it was.
+    void Discard();
+    // Writes what is buffered to the file now; a failure marks failed().
+    void Flush();
+    // Bytes written since the file was opened.
+    std::size_t written() const { return written_; }
     bool IsOpen() const { return f_ != nullptr; }
     bool failed() const { return failed_; }
     void ClearFailure() { failed_ = false; }
@@ -29,10 +48,25 @@ public:
     void Writeln(std::string_view s = {}) { *this << s << "\n"; }
 
 private:
+    void Unregister();
+
     std::FILE* f_ = nullptr;
     std::string path_;
+    std::string temp_;    // Replace: the temporary file; empty otherwise
+    std::string target_;  // Replace: the file renamed over (links resolved)
+    int slot_ = -1;       // the temporary file's entry for RemoveTemporaryFiles
+    std::size_t written_ = 0;
     bool failed_ = false;
 };
+
+// Temporary files that must not outlive the process: registered while they
+// exist, so that a signal handler can remove them. RemoveTemporaryFiles is
+// async-signal-safe (it only calls unlink); the others are not. A handful of
+// entries are kept (a run holds at most two such files); past that
+// RegisterTemporaryFile answers -1 and the file is simply not tracked.
+int RegisterTemporaryFile(const std::string& path);
+void ForgetTemporaryFile(int slot);
+void RemoveTemporaryFiles() noexcept;
 
 // Field formatting of the reports and messages.
 // Str(s, w): right-aligned in w characters, never cut.

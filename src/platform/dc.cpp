@@ -80,6 +80,7 @@ QPainter& DC::painter() {
         painter_->setRenderHint(QPainter::Antialiasing, false);
         painter_->setRenderHint(QPainter::TextAntialiasing, true);
         if (clip_) painter_->setClipRegion(*clip_);
+        if (!org_.isNull()) painter_->translate(org_);
     }
     return *painter_;
 }
@@ -123,6 +124,12 @@ Bitmap DC::SelectObject(Bitmap b) {
 void DC::SetClip(const QRegion& r) {
     endPainter();
     clip_ = r;
+}
+
+QPoint DC::SetViewportOrg(QPoint org) {
+    endPainter();
+    std::swap(org, org_);
+    return org;
 }
 
 QColor DC::SetTextColor(QColor c) { std::swap(c, text_); return c; }
@@ -180,6 +187,8 @@ bool DC::inClip(int x, int y) const {
     return !clip_ || clip_->contains(QPoint(x, y));
 }
 
+// plot, pixelAt and inClip take device positions: logical ones plus the
+// viewport origin.
 void DC::plot(int x, int y, QRgb c) {
     if (!inClip(x, y)) return;
     const int r = ratio();
@@ -230,11 +239,11 @@ void DC::LineTo(int x, int y) {
     while (x0 != x || y0 != y) {
         if (pen_.style == PS_DOT) {
             bool on = (dotPhase_ / 3) % 2 == 0;
-            if (on) plot(x0, y0, ink);
-            else if (bkMode_ == OPAQUE) plot(x0, y0, gap);
+            if (on) plot(x0 + org_.x(), y0 + org_.y(), ink);
+            else if (bkMode_ == OPAQUE) plot(x0 + org_.x(), y0 + org_.y(), gap);
             dotPhase_ = (dotPhase_ + 1) % 6;
         } else {
-            plot(x0, y0, ink);
+            plot(x0 + org_.x(), y0 + org_.y(), ink);
         }
         int e2 = 2 * err;
         if (e2 >= dy) { err += dy; x0 += sx; }
@@ -343,7 +352,7 @@ bool DC::BitBlt(int x, int y, int w, int h, const DC& src, int sx, int sy, std::
     const std::uint8_t index = static_cast<std::uint8_t>(rop >> 16);
     for (int j = 0; j < h; ++j) {
         for (int i = 0; i < w; ++i) {
-            int dx = x + i, dy = y + j;
+            int dx = x + i + org_.x(), dy = y + j + org_.y();
             if (!inClip(dx, dy)) continue;
             const int sr = src.ratio();
             int px = (sx + i) * sr, py = (sy + j) * sr;
@@ -361,11 +370,13 @@ void DC::SetPixel(int x, int y, QColor c) {
         return;
     }
     endPainter();
-    plot(x, y, c.rgb());
+    plot(x + org_.x(), y + org_.y(), c.rgb());
 }
 
 QRgb DC::GetPixel(int x, int y) const {
     if (!target_) return 0;
+    x += org_.x();
+    y += org_.y();
     const int r = ratio();
     if (x < 0 || y < 0 || x >= target_->width() / r || y >= target_->height() / r) return 0;
     // pending painter work is already in the image: the raster engine draws at once

@@ -94,8 +94,12 @@ public:
     Font SelectObject(const Font& f);
     Bitmap SelectObject(Bitmap b);  // memory DCs: the bitmap drawn on
 
-    // Drawing is limited to this region (in DC coordinates).
+    // Drawing is limited to this region (in device coordinates).
     void SetClip(const QRegion& r);
+    // Logical point (0, 0) lands on device point `org` (a scrolled window
+    // paints in its own, unscrolled coordinates). Returns the old origin.
+    QPoint SetViewportOrg(QPoint org);
+    QPoint ViewportOrg() const { return org_; }
     QColor SetTextColor(QColor c);
     QColor SetBkColor(QColor c);
     int SetBkMode(int mode);
@@ -144,6 +148,7 @@ private:
     int bkMode_ = OPAQUE;
     QPoint brushOrg_{0, 0};
     QPoint pos_{0, 0};
+    QPoint org_{0, 0};  // device position of logical (0, 0)
     int dotPhase_ = 0;
 };
 

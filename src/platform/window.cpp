@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 
 namespace kaldora::platform {
@@ -91,6 +93,11 @@ void Window::Attach(QWidget* w, QWidget* outer) {
     w->setProperty(kWindowProperty, QVariant::fromValue<void*>(this));
     if (Attr.cursor.shape() != Qt::ArrowCursor || !Attr.cursor.pixmap().isNull()) w->setCursor(Attr.cursor);
     if (!title_.isEmpty()) w->setWindowTitle(title_);
+    if (scroller_ && scrollBars_)
+        if (auto* ww = qobject_cast<WindowWidget*>(w)) {
+            ww->showScrollBars();
+            scroller_->SetRange(scroller_->XRange, scroller_->YRange);
+        }
 }
 
 void Window::SetCaption(const QString& title) {
@@ -162,6 +169,26 @@ std::unique_ptr<Window::ClientDC> Window::GetDC() {
     return std::make_unique<ClientDC>(ww);
 }
 
+void Window::SetScroller(int xUnit, int yUnit, long xRange, long yRange, bool bars) {
+    scroller_ = std::make_unique<Scroller>(this, xUnit, yUnit, xRange, yRange);
+    scrollBars_ = bars;
+    if (bars)
+        if (auto* ww = surfaceWidget()) ww->showScrollBars();
+    scroller_->SetRange(xRange, yRange);
+}
+
+void Window::PaintWhole() {
+    auto dc = GetDC();
+    if (!dc) return;
+    Scroller* s = scroller_.get();
+    const long x = s ? s->XPos : 0, y = s ? s->YPos : 0;
+    if (s) s->ScrollTo(0, 0);
+    Rect client = GetClientRect();
+    dc->FillRect(client.toQRect(), Brush::SolidBrush(Attr.background));
+    Paint(*dc, client, true);
+    if (s) s->ScrollTo(x, y);
+}
+
 void Window::SetCapture() {
     capture_ = true;
     if (widget_ && widget_->isVisible() && CanGrab()) widget_->grabMouse();
@@ -219,7 +246,53 @@ QPoint WindowWidget::clientOrigin() const {
 
 QSize WindowWidget::clientSize() const {
     int b = (window_ && window_->Attr.border) ? 2 : 0;
-    return QSize(std::max(0, width() - b), std::max(0, height() - b));
+    int bw = vbar_ ? vbar_->sizeHint().width() : 0;
+    int bh = hbar_ ? hbar_->sizeHint().height() : 0;
+    return QSize(std::max(0, width() - b - bw), std::max(0, height() - b - bh));
+}
+
+void WindowWidget::showScrollBars() {
+    if (hbar_) return;
+    hbar_ = new QScrollBar(Qt::Horizontal, this);
+    vbar_ = new QScrollBar(Qt::Vertical, this);
+    for (QScrollBar* bar : {hbar_, vbar_}) {
+        bar->setFocusPolicy(Qt::NoFocus);
+        connect(bar, &QScrollBar::valueChanged, this, [this](int) {
+            Scroller* s = window_ ? window_->GetScroller() : nullptr;
+            if (s) s->ScrollTo(hbar_->value(), vbar_->value());
+        });
+    }
+    placeScrollBars();
+    hbar_->show();
+    vbar_->show();
+}
+
+void WindowWidget::placeScrollBars() {
+    if (!hbar_) return;
+    QPoint o = clientOrigin();
+    QSize cs = clientSize();
+    hbar_->setGeometry(o.x(), o.y() + cs.height(), cs.width(), hbar_->sizeHint().height());
+    vbar_->setGeometry(o.x() + cs.width(), o.y(), vbar_->sizeHint().width(), cs.height());
+}
+
+void WindowWidget::scrollSurface(QPoint delta) {
+    if (delta.isNull()) return;
+    QImage& img = surface();
+    QRect all(QPoint(0, 0), clientSize());
+    QRegion exposed(all);
+    if (std::abs(delta.x()) < all.width() && std::abs(delta.y()) < all.height()) {
+        QImage moved = img.copy();
+        {
+            QPainter p(&img);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.drawImage(delta, moved);
+        }
+        exposed -= QRegion(all.translated(delta));
+    }
+    invalid_ = invalid_.translated(delta) & QRegion(all);
+    erase_ = erase_.translated(delta) & QRegion(all);
+    invalidate(exposed, true);
+    update();
 }
 
 QImage& WindowWidget::surface() {
@@ -259,7 +332,12 @@ void WindowWidget::paintInvalid() {
         for (const QRect& r : er) dc.FillRect(r, bg);
     }
     dc.SetClip(inv);
-    window_->Paint(dc, Rect::from(inv.boundingRect()), !er.isEmpty());
+    QRect box = inv.boundingRect();
+    if (Scroller* s = window_->GetScroller()) {
+        dc.SetViewportOrg(-s->Offset());
+        box.translate(s->Offset());
+    }
+    window_->Paint(dc, Rect::from(box), !er.isEmpty());
 }
 
 void WindowWidget::paintEvent(QPaintEvent*) {
@@ -274,6 +352,7 @@ void WindowWidget::paintEvent(QPaintEvent*) {
 }
 
 void WindowWidget::resizeEvent(QResizeEvent*) {
+    placeScrollBars();
     surface();
     if (!suppressResize_) invalidate(QRegion(QRect(QPoint(0, 0), clientSize())), true);
     if (window_) window_->WMSize(clientSize());

@@ -17,6 +17,9 @@
 #include <memory>
 
 #include "platform/dc.h"
+#include "platform/scroller.h"
+
+class QScrollBar;
 
 namespace kaldora::platform {
 
@@ -102,6 +105,17 @@ public:
     class ClientDC;
     std::unique_ptr<ClientDC> GetDC();
 
+    // Gives the window a scroller (units in pixels, range in units) and,
+    // when `bars` is set, both scroll bars; see platform/scroller.h.
+    void SetScroller(int xUnit, int yUnit, long xRange, long yRange, bool bars = true);
+    Scroller* GetScroller() const { return scroller_.get(); }
+    // Paints the whole client at once through a client DC with the erase
+    // flag, the refresh of all children after a step: a scroller is set to
+    // the origin around the paint and back to its position after it, so the
+    // paint draws in the coordinates it always uses, and what the return
+    // scroll brings into view is repainted at the position the user chose.
+    void PaintWhole();
+
     void SetCapture();
     void ReleaseCapture();
     bool HasCapture() const { return capture_; }
@@ -146,6 +160,8 @@ private:
     QString title_;
     QPointer<QWidget> widget_;
     QPointer<QWidget> outer_;
+    std::unique_ptr<Scroller> scroller_;
+    bool scrollBars_ = false;
     bool capture_ = false;
     bool destroying_ = false;
     int invalidations_ = 0;
@@ -173,6 +189,14 @@ public:
     QImage& surface();
     void invalidate(const QRegion& r, bool erase);
     void setSuppressResizeInvalidate(bool on) { suppressResize_ = on; }
+    // Scroll bars at the right and bottom edge; the client lies inside them.
+    void showScrollBars();
+    QScrollBar* horizontalBar() const { return hbar_; }
+    QScrollBar* verticalBar() const { return vbar_; }
+    // Moves the retained pixels by delta (content moves, as ScrollWindow
+    // did) together with what is still to be painted, and invalidates what
+    // comes into view.
+    void scrollSurface(QPoint delta);
     void detach() { window_ = nullptr; }
 
 protected:
@@ -191,6 +215,9 @@ private:
     QRegion invalid_;
     QRegion erase_;
     bool suppressResize_ = false;
+    QScrollBar* hbar_ = nullptr;
+    QScrollBar* vbar_ = nullptr;
+    void placeScrollBars();
 };
 
 // The window object a widget stands for; null for other widgets and for

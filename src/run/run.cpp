@@ -1,7 +1,10 @@
 #include "run/run.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -13,6 +16,7 @@
 #include "generalized/gen_pivot.h"
 #include "model/messages.h"
 #include "pure/pivot.h"
+#include "pure/start.h"
 
 namespace kaldora {
 
@@ -59,6 +63,39 @@ void CopyOld(Model& M) {
     }
     ReleaseRoots(M.oldwortel);
     M.oldwortel = CopyRoots(M.firstwortel);
+}
+
+// Multipliers within the accepted range can still multiply along a path of
+// the quasi-tree beyond the largest double: the potentials and flows become
+// infinite or NaN, and the comparisons of the method then read nonsense (an
+// infinite flow looks like a violated bound, so the verdict would be
+// "infeasible"). The node values are checked after every generalized pivot
+// (O(n), small beside the pivot's arc scans); when the (sub)problem ends, the
+// flow of every arc is checked too, since a flow is a product of finite
+// values that may itself overflow.
+bool FiniteState(const Model& M, bool arcsToo) {
+    if (!std::isfinite(M.value)) return false;
+    for (int x = 0; x <= M.n; ++x)
+        if (!std::isfinite(M.pot[x]) || !std::isfinite(M.netcap[x])) return false;
+    if (arcsToo)
+        for (const auto& a : M.arcs)
+            if (!std::isfinite(Bepaalstroom(a.get(), M.pre, M.netcap, true))) return false;
+    return true;
+}
+
+// Whether writing `output` would write over the problem file `input`: the same
+// file (device and inode, so "./p.znp", the absolute path, a hard or a
+// symbolic link all count), or, when either is not there yet, the same path
+// once the directories and links are resolved.
+bool SameFile(const std::string& input, const std::string& output) {
+    if (input.empty() || output.empty()) return false;
+    struct stat a {}, b {};
+    if (::stat(input.c_str(), &a) == 0 && ::stat(output.c_str(), &b) == 0)
+        return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    std::error_code e1, e2;
+    auto p = std::filesystem::weakly_canonical(std::filesystem::absolute(input, e1), e1);
+    auto q = std::filesystem::weakly_canonical(std::filesystem::absolute(output, e2), e2);
+    return !e1 && !e2 && p == q;
 }
 
 void DisableViews(RunEffects& fx) {
@@ -148,17 +185,25 @@ void StartKaldora(Model& M, RunEffects& fx) {
     M.error.clear();
     M.counter = M.degcount = 0;
     M.value = 0;
-    // 7. the output report
-    //    from here on the run's files are absolute paths
+    // 7. the output report: refused when it or the run log would write over
+    //    the problem, before anything is opened for writing. The report goes
+    //    to a temporary file beside it and replaces it when the run ends.
+    //    From here on the run's files are absolute paths.
     M.Outputfile = b.Outputfile;
     M.outputPath = Absolute(b.Outputfile);
+    const std::string logName = M.runlogPath;
     M.runlogPath = Absolute(M.runlogPath);
-    if (!M.data.Rewrite(M.outputPath)) SetError(M, kErrWriteFailed, Msg::WriteFailed, {M.Outputfile});
     // 8. the chosen file while the field still shows it, else what was typed
     const bool chosen = !b.InputPath.empty() && b.Inputfile == b.InputShown;
     M.inputfile = chosen && b.InputShown != std::filesystem::path(b.InputPath).filename().string() ? b.InputPath
                                                                                                  : b.Inputfile;
     M.inputPath = Absolute(chosen ? b.InputPath : b.Inputfile);
+    if (SameFile(M.inputPath, M.outputPath))
+        SetError(M, kErrWriteFailed, Msg::OutputIsProblem, {M.Outputfile});
+    else if (SameFile(M.inputPath, M.runlogPath))
+        SetError(M, kErrWriteFailed, Msg::OutputIsProblem, {logName});
+    else if (!M.data.Replace(M.outputPath))
+        SetError(M, kErrWriteFailed, Msg::WriteFailed, {M.Outputfile});
     M.Begintijd = Clock();
     // 9.
     std::unique_ptr<ProblemFile> net;
@@ -169,10 +214,14 @@ void StartKaldora(Model& M, RunEffects& fx) {
     }
     net.reset();
     if (M.errorcode == 0) ReportFailed(M);
-    // 10.
+    // 10. A failed load keeps the report it wrote: the echo, when the reader
+    // got that far (errors 9, 14, 15), replaces the old report; a load that
+    // failed before the echo leaves an existing report as it was and makes no
+    // new one.
     if (M.errorcode != 0) {
         M.gegevens.errorcode = M.errorcode;
         M.gegevens.error = M.error;
+        if (M.data.written() == 0) M.data.Discard();
         M.data.Close();
         ResultKaldora(M, fx);
         return;
@@ -214,6 +263,8 @@ void NextStap(Model& M, RunEffects& fx) {
                 if (M.errorcode == 0) {
                     if (M.generalized) {
                         WriteGenSolution(M);
+                        // the relaxation's table is on disk before the search
+                        if (M.dialogBuffer.RBInteger == 1) M.data.Flush();
                         if (!ReportFailed(M) && M.dialogBuffer.RBInteger == 1) {
                             M.intgeneral = true;
                             M.intoptimal = false;
@@ -308,6 +359,8 @@ void PrimalPivotstep(Model& M) {
             BepaalSituatie(M, us, M.r, M.u, M.v, M.w);
             UpdateTreeGen(M, augm, M.minimum, M.degcount, M.u, M.r, M.v, M.w, M.k, M.l);
         }
+        if ((M.errorcode == 0 || M.errorcode == kErrInfeasible) && !FiniteState(M, M.finished))
+            SetError(M, kErrOverflow, Msg::Overflow);
     } else {
         bool upk = false, augmup = false, klow = false;
         double slop = 0;
@@ -345,7 +398,7 @@ std::string ResultText(const Model& M) {
 }
 
 void ResultKaldora(Model& M, RunEffects& fx) {
-    if (!M.runlogPath.empty()) {
+    if (!M.runlogPath.empty() && !SameFile(M.inputPath, M.runlogPath)) {
         TextFile res;
         if (!res.Append(M.runlogPath)) res.Rewrite(M.runlogPath);
         res << RunLogLine(M);

@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QSettings>
 
+#include "files/save_sections.h"
+#include "model/messages.h"
 #include "platform/dialog.h"
 #include "platform/resources.h"
 #include "run/dialogs/start_dialog.h"
@@ -15,6 +17,7 @@
 #include "shell/editor.h"
 #include "shell/network_host.h"
 #include "shell/placeholder_views.h"
+#include "views/data_window.h"
 
 namespace kaldora {
 
@@ -339,8 +342,23 @@ void TMDIFileWindow::StartDataWindow() {
         ActivateChild(open.front());
         return;
     }
-    auto* w = new PlaceholderView(this, PlaceholderView::Data, QString::fromLatin1(PlaceholderView::kDataTitle));
+    auto* w = new TDataMDIChild(this, M, Services, QString::fromLatin1(TDataMDIChild::kTitle));
     if (!w->Create()) w->Destroy();
+}
+
+// ---------------------------------------------------------------- saving
+
+// Both write into the run's problem file; a failure is shown and the file is
+// left as it was (files/save_sections.h).
+void TMDIFileWindow::CMSaveNetwork() { ShowSaveResult(SaveNetworkFile(M, ProblemPath())); }
+void TMDIFileWindow::CMSaveSolution() { ShowSaveResult(SaveSolutionFile(M, ProblemPath())); }
+
+std::string TMDIFileWindow::ProblemPath() const { return M.inputPath.empty() ? M.inputfile : M.inputPath; }
+
+void TMDIFileWindow::ShowSaveResult(const SaveResult& r) {
+    if (r.ok) return;
+    Services.MessageBox(HWindow(), QString::fromStdString(r.message),
+                        QString::fromStdString(Text(Msg::SaveCaption, M.Dutch)), platform::MB_OK | platform::MB_ICONSTOP);
 }
 
 // ---------------------------------------------------------------- options

@@ -65,8 +65,8 @@ public:
     void CMHorizontalToolbar() { PlaceToolbar(tbHorizontal, cm_HorizontalToolbar); }
     void CMRightVerticalToolbar() { PlaceToolbar(tbRightVertical, cm_RightVerticalToolbar); }
     void CMLeftVerticalToolbar() { PlaceToolbar(tbLeftVertical, cm_LeftVerticalToolbar); }
-    void CMSaveNetwork() {}
-    void CMSaveSolution() {}
+    void CMSaveNetwork();
+    void CMSaveSolution();
     void CMNamesInWindows();
     void CMKaldoraOptions();
     void CMDutch() { SwitchLanguage(true); }
@@ -86,6 +86,8 @@ public:
     FrameEffects Effects;
 
 private:
+    void ShowSaveResult(const struct SaveResult& r);
+    std::string ProblemPath() const;  // the run's problem file
     void PlaceToolbar(int orientation, int command);
     void SwitchLanguage(bool dutch);
     void SaveGeometry();

@@ -1,14 +1,44 @@
 // Kaldora for Windows: the desktop program.
 #include <QApplication>
 #include <QMainWindow>
+#include <QMessageBox>
+#include <cstdio>
+#include <exception>
 
 #include "platform/resources.h"
 #include "platform/services.h"
 #include "platform/splash.h"
 #include "shell/app.h"
 
-int main(int argc, char** argv) {
-    QApplication qapp(argc, argv);
+namespace {
+
+// No exception may leave an event handler into Qt's event loop (Qt cannot
+// unwind through it): one that escapes a handler is shown in a message box
+// and the program goes on; the handler's command has ended.
+class Application : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            Report(e.what());
+        } catch (...) {
+            Report("unexpected error");
+        }
+        return false;
+    }
+
+private:
+    static void Report(const char* what) {
+        std::fprintf(stderr, "kaldora: %s\n", what);
+        QMessageBox::critical(nullptr, QStringLiteral("Kaldora"),
+                              QStringLiteral("Kaldora: ") + QString::fromUtf8(what));
+    }
+};
+
+int Main(int argc, char** argv) {
+    Application qapp(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(KALDORA_VERSION));
     const QStringList files = kaldora::FilesFromArguments(QApplication::arguments());
     kaldora::SetUpLook(qapp);
@@ -25,4 +55,19 @@ int main(int argc, char** argv) {
     splash.reset();
     app.OpenFiles(files);
     return qapp.exec();
+}
+
+}  // namespace
+
+// Whatever escapes start-up or the end of the program is reported, never an
+// uncaught exception.
+int main(int argc, char** argv) {
+    try {
+        return Main(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kaldora: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "kaldora: unexpected error\n");
+    }
+    return 1;
 }

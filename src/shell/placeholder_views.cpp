@@ -12,18 +12,12 @@ PlaceholderView::PlaceholderView(TMDIFileWindow* frame, ViewKind kind, const QSt
         Attr.icon = platform::LoadIcon(QStringLiteral("TreeICON"));
         Attr.background = Qt::black;
         break;
-    case Data:
-        Attr.icon = platform::LoadIcon(QStringLiteral("ICONDATA"));
-        Attr.cursor = platform::LoadCursor(QStringLiteral("NoCURSOR"));
-        Attr.background = Qt::black;
-        break;
     }
 }
 
 platform::ChildKind PlaceholderView::Kind() const {
     switch (kind_) {
     case Tree: return platform::ChildKind::TreeView;
-    case Data: return platform::ChildKind::DataView;
     }
     return platform::ChildKind::Other;
 }
@@ -31,7 +25,6 @@ platform::ChildKind PlaceholderView::Kind() const {
 QString PlaceholderView::GetClassName() const {
     switch (kind_) {
     case Tree: return QStringLiteral("TreeWindow");
-    case Data: return QStringLiteral("DataWindow");
     }
     return {};
 }

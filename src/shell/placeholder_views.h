@@ -1,4 +1,4 @@
-// Stand-ins for the tree and data windows until the views exist:
+// Stand-ins for the tree windows until the view exists:
 // MDI children with the views' captions, icons and kinds (by which the frame
 // counts them and sets the commands), that draw nothing but their background.
 #pragma once
@@ -11,14 +11,13 @@ class TMDIFileWindow;
 
 class PlaceholderView : public platform::MDIChild {
 public:
-    enum ViewKind { Tree, Data };
+    enum ViewKind { Tree };
     PlaceholderView(TMDIFileWindow* frame, ViewKind kind, const QString& title);
     ViewKind kind() const { return kind_; }
     platform::ChildKind Kind() const override;
     QString GetClassName() const override;
     void WMSize(QSize) override;
 
-    static constexpr const char* kDataTitle = "Data after last iteration";
 
 private:
     TMDIFileWindow* frame_;

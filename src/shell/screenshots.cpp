@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <cstdio>
 
@@ -21,6 +22,10 @@
 #include "run/dialogs/start_dialog.h"
 #include "shell/about.h"
 #include "shell/app.h"
+#include "shell/frame.h"
+#include "views/info_boxes.h"
+#include "views/network_window.h"
+#include "views/data_window.h"
 
 using namespace kaldora;
 
@@ -41,6 +46,29 @@ const char* const kSample =
     "   A      10\n"
     "DEMAND\n"
     "   E      10\n"
+    "END\n";
+
+// The generalized example of the multiplier pictures, with node positions.
+const char* const kGenSample =
+    "Water from one reservoir to three towns, with leakage\n"
+    "Problem name : WATER3    4\n"
+    "ARCS\n"
+    "   R    A     1   0  100   -1   0.9\n"
+    "   R    B     3   0  100   -1   0.9\n"
+    "   A    C     1   0   40   -1   0.95\n"
+    "   B    C     2   0   60   -1   0.8\n"
+    "   A    B     1   0   30   -1   0.9\n"
+    "SUPPLY\n"
+    "   R        120\n"
+    "DEMAND\n"
+    "   A         30\n"
+    "   B         30\n"
+    "   C         40\n"
+    "COORDINATES\n"
+    "   R 120 500\n"
+    "   A 480 150\n"
+    "   B 480 850\n"
+    "   C 860 500\n"
     "END\n";
 
 void Settle() {
@@ -93,6 +121,127 @@ bool Save(const QImage& img, const QString& folder, const QString& name) {
     }
     std::printf("%s\n", qPrintable(path));
     return true;
+}
+
+
+// The network window of a solved problem in each label mode, and the node
+// and arc info boxes, in Dutch and English, and the multipliers on a
+// generalized example. Runs in a scratch folder
+// so that the reports and the run log go nowhere near the examples.
+bool NetworkShots(TMDIFileApp& app, platform::ScriptedServices& services, const QString& problem, const QString& out) {
+    TMDIFileWindow& frame = *app.MainWindow;
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) return false;
+    const QString home = QDir::currentPath();
+    QFile::copy(problem, QDir(scratch.path()).filePath(QStringLiteral("prob01.znp")));
+    QFile gen(QDir(scratch.path()).filePath(QStringLiteral("water3.gnp")));
+    const bool haveGen = gen.open(QIODevice::WriteOnly) && gen.write(kGenSample) > 0;
+    gen.close();
+    QDir::setCurrent(scratch.path());
+    bool ok = true;
+    auto solve = [&](const char* file, bool gen) {
+        frame.CloseChildren();
+        services.dialogAnswers.push_back([=](platform::Dialog& d) {
+            d.SetDlgItemText(id_inputf, QString::fromLatin1(file));
+            d.SetDlgItemText(id_outputf, QStringLiteral("shot.out"));
+            d.CheckDlgButton(gen ? id_generalized : id_zuiver, true);
+            d.CheckDlgButton(id_direct, true);
+            return platform::IDOK;
+        });
+        frame.CMStartKaldora();
+        Settle();
+        frame.StartNetwork();
+        Settle();
+        TNetworkChild* net = nullptr;
+        for (platform::MDIChild* c : frame.Children(platform::ChildKind::NetworkView)) net = dynamic_cast<TNetworkChild*>(c);
+        if (net) net->SubWindow()->setGeometry(8, 8, 640, 480);
+        Settle();
+        return net;
+    };
+    struct Mode { SoortNetwerk mode; int command; const char* name; } modes[] = {
+        {SoortNetwerk::Geen, 0, "plain"}, {SoortNetwerk::Kosten, cm_CostInNetwork, "costs"},
+        {SoortNetwerk::Stroom, cm_FlowInNetwork, "flows"}, {SoortNetwerk::Capi, cm_CapInNetwork, "bounds"},
+        {SoortNetwerk::MargC, cm_MargCInNetwork, "margins"},
+    };
+    for (bool dutch : {true, false}) {
+        dutch ? frame.CMDutch() : frame.CMEnglish();
+        const QString lang = dutch ? QStringLiteral("nl") : QStringLiteral("en");
+        TNetworkChild* net = solve("prob01.znp", false);
+        if (!net) return false;
+        for (const Mode& m : modes) {
+            if (m.command) net->WMCommand(m.command);
+            Settle();
+            ok &= Save(Framed(net->HWindow()), out, QStringLiteral("network-%1-%2.png").arg(QLatin1String(m.name), lang));
+            if (m.command) net->WMCommand(m.command);  // back to no labels
+        }
+        Model& M = app.M;
+        node gouda = 1;
+        for (int x = 1; x <= M.n; ++x)
+            if (M.nodename[x] == "Gouda") gouda = static_cast<node>(x);
+        TNodeInfoDialog nodeBox(frame.MainWindow(), NodeInfoName(M), M, gouda, false);
+        nodeBox.widget()->show();
+        ok &= Save(Framed(nodeBox.widget()), out, QStringLiteral("node-info-%1.png").arg(lang));
+        nodeBox.widget()->hide();
+        TArcInfoDialog arcBox(frame.MainWindow(), ArcInfoName(M), M, M.print[gouda]);
+        arcBox.widget()->show();
+        ok &= Save(Framed(arcBox.widget()), out, QStringLiteral("arc-info-%1.png").arg(lang));
+        arcBox.widget()->hide();
+        if (haveGen) {
+            net = solve("water3.gnp", true);
+            if (!net) return false;
+            net->WMCommand(cm_FlowInNetwork);
+            Settle();
+            ok &= Save(Framed(net->HWindow()), out, QStringLiteral("network-multipliers-%1.png").arg(lang));
+        }
+    }
+    frame.CloseChildren();
+    services.boxes.clear();
+    QDir::setCurrent(home);
+    return ok;
+}
+// The data window after a run solved at once on `file` (pure or
+// generalized), in Dutch and in English: data-<name>-nl.png, -en.png.
+bool DataWindowShots(TMDIFileApp& app, platform::ScriptedServices& services, const QString& file, bool generalized,
+                     const QString& name, const QString& out) {
+    if (!QFileInfo::exists(file)) return true;
+    // the start dialog's field takes what a user types: the bare name, from its folder
+    const QString home = QDir::currentPath();
+    QDir::setCurrent(QFileInfo(file).absolutePath());
+    const QString bare = QFileInfo(file).fileName();
+    const bool hadRunLog = QFileInfo::exists(QStringLiteral("r"));  // the run log goes beside it
+    TMDIFileWindow& frame = *app.MainWindow;
+    bool ok = true;
+    for (bool dutch : {true, false}) {
+        frame.Command(dutch ? cm_Dutch : cm_English);
+        services.dialogAnswers.push_back([&](platform::Dialog& d) {
+            d.SetDlgItemText(id_inputf, bare);
+            d.SetDlgItemText(id_outputf, QDir::temp().filePath(QStringLiteral("kaldora-shot.out")));
+            d.CheckDlgButton(generalized ? id_generalized : id_zuiver, true);
+            d.CheckDlgButton(id_direct, true);
+            return platform::IDOK;
+        });
+        frame.Command(cm_StartKaldora);
+        Settle();
+        frame.Command(cm_Data);
+        Settle();
+        platform::Window* data = nullptr;
+        for (platform::Window* w : frame.MDIChildren())
+            if (dynamic_cast<TDataMDIChild*>(w)) data = w;
+        if (!data) {
+            QDir::setCurrent(home);
+            return false;
+        }
+        if (auto* sub = static_cast<platform::MDIChild*>(data)->SubWindow()) sub->setGeometry(0, 0, 1000, 570);
+        data->HWindow()->setWindowIcon(platform::LoadIcon(QStringLiteral("ICONDATA")));
+        ok &= Save(Framed(data->HWindow()), out,
+                   QStringLiteral("data-%1-%2.png").arg(name, dutch ? QStringLiteral("nl") : QStringLiteral("en")));
+        frame.CloseChildren();
+        Settle();
+    }
+    QFile::remove(QDir::temp().filePath(QStringLiteral("kaldora-shot.out")));
+    if (!hadRunLog) QFile::remove(QStringLiteral("r"));
+    QDir::setCurrent(home);
+    return ok;
 }
 
 }  // namespace
@@ -177,6 +326,14 @@ int main(int argc, char** argv) {
     viewer.show();
     ok &= Save(Framed(&viewer), out, QStringLiteral("help.png"));
     viewer.hide();
+
+    // the network window and the info boxes
+    ok &= NetworkShots(app, services, problem, out);
+    // the data window after a pure and a generalized run
+    mw->resize(1060, 720);
+    ok &= DataWindowShots(app, services, problem, false, QStringLiteral("pure"), out);
+    ok &= DataWindowShots(app, services, QFileInfo(problem).dir().filePath(QStringLiteral("water1.gnp")), true,
+                          QStringLiteral("generalized"), out);
 
     if (!scratch.isEmpty()) QFile::remove(scratch);
     return ok ? 0 : 1;

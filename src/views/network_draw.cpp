@@ -15,6 +15,13 @@ using platform::Brush;
 using platform::DC;
 using platform::Pen;
 
+QFont NetFont() {
+    QFont f(QStringLiteral("DejaVu Sans Condensed"));
+    f.setPixelSize(12);
+    f.setBold(true);
+    return f;
+}
+
 std::int64_t nint(double z) {
     if (!std::isfinite(z)) return z > 0 ? INT32_MAX : (z < 0 ? INT32_MIN : 0);
     z = std::clamp(z, -9.0e15, 9.0e15);
@@ -201,6 +208,7 @@ NetPixels DrawNetwork(DC& dc, const Model& M, int xsize, int ysize, SoortNetwerk
                       const TPointerArray& pre1, const TRealarray& netcap1, const TRealarray& pot1) {
     NetPixels px = NetToPixels(M, M.NWC, xsize, ysize);
 
+    dc.SelectObject(platform::Font{NetFont()});
     // canvas
     dc.SetBkColor(netcolor::black);
     dc.SetBkMode(platform::OPAQUE);
@@ -300,6 +308,7 @@ NetPixels DrawNetwork(DC& dc, const Model& M, int xsize, int ysize, SoortNetwerk
 }
 
 void BijSchriftNetwork(DC& dc, const Model& M, SoortNetwerk TekstInNetwerk, bool MultInNetwerk) {
+    dc.SelectObject(platform::Font{NetFont()});
     dc.SetBkColor(netcolor::black);
     dc.SetBkMode(platform::OPAQUE);
     const bool nl = M.Dutch;
@@ -342,6 +351,7 @@ void PivotArc(DC& dc, const Model& M, const NetPixels& px, const arcdata* p, con
               bool old, bool MultInNetwerk) {
     SolidPen(dc, c, 2);
     dc.SelectObject(Brush::HollowBrush());
+    dc.SelectObject(platform::Font{NetFont()});
     dc.SetBkColor(netcolor::black);
     TekenTak(dc, M, px, p, leaving, !leaving, false);
     const double flow = old ? Flow(M, p, M.oldpre, M.oldnetcap) : Flow(M, p, M.pre, M.netcap);
@@ -366,6 +376,7 @@ void TekenCircuit(DC& dc, const Model& M, const NetPixels& px, node r, node u, n
     if (M.finished || !px.drawable) return;
     SolidPen(dc, netcolor::green, 2);
     dc.SelectObject(Brush::HollowBrush());
+    dc.SelectObject(platform::Font{NetFont()});
     dc.SetBkColor(netcolor::black);
     auto circuitArc = [&](const arcdata* p) {
         if (!p) return;
@@ -400,6 +411,7 @@ void TekenCircuit(DC& dc, const Model& M, const NetPixels& px, node r, node u, n
 
 void BijSchriftCircuit(DC& dc, const Model& M) {
     if (M.finished) return;
+    dc.SelectObject(platform::Font{NetFont()});
     dc.SetBkColor(netcolor::black);
     dc.SetBkMode(platform::OPAQUE);
     dc.SetTextColor(netcolor::green);
@@ -421,7 +433,7 @@ void BijSchriftInEnUitTak(DC& dc, const Model& M, node r, node u, node v, node w
         else if (M.intgeneral) msg = nl ? "Onoplosbare Branch-and-Bound oplossing" : "Infeasible Branch-and-Bound solution";
         else if (M.infeasible) msg = nl ? "Probleem onoplosbaar" : "Problem infeasible";
         else msg = nl ? "Optimale oplossing" : "Optimal solution";
-        dc.SelectObject(platform::StockFont(platform::SYSTEM_FONT));
+        dc.SelectObject(platform::Font{NetFont()});
         dc.SetTextColor(netcolor::white);
         dc.TextOut(5, 3, QString::fromUtf8(msg));
         return;

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QPoint>
 #include <cstdint>
 #include <vector>
@@ -52,6 +53,10 @@ struct NetPixels {
     std::vector<QPoint> P;
     bool drawable = false;
 };
+
+// The picture's text font (all but the caption line, which is fixed-pitch):
+// narrow enough that the legend words keep their described places.
+QFont NetFont();
 
 // Rounds to the nearest integer, ties to even.
 std::int64_t nint(double z);

@@ -17,6 +17,7 @@
 #include "model/model.h"
 #include "pure/start.h"
 #include "run/run.h"
+#include "scratch.h"
 
 using namespace kaldora;
 
@@ -30,8 +31,8 @@ class Silent : public RunEffects {};
 
 TEST(BranchAndBoundCrossCheck, RandomProblemsAgreeWithGlpkMip) {
     std::mt19937 rng(20261223);
-    auto dir = std::filesystem::temp_directory_path() / "kaldora-bb-cross";
-    std::filesystem::create_directories(dir);
+    kaldora::testing::ScratchDir scratch{"bb-cross"};
+    const std::filesystem::path& dir = scratch.path();
     int solved = 0, noIntegral = 0, infeasible = 0;
     for (int trial = 0; trial < 300; ++trial) {
         Problem p = Random(rng);

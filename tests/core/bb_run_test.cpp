@@ -9,6 +9,7 @@
 #include "model/effects.h"
 #include "model/model.h"
 #include "run/run.h"
+#include "scratch.h"
 
 using namespace kaldora;
 
@@ -37,8 +38,8 @@ std::string Slurp(const std::string& path) {
 struct IntegerRun : ::testing::Test {
     Model M;
     Recorder fx;
-    std::string report =
-        (std::filesystem::temp_directory_path() / "kaldora-bb-run.out").string();
+    kaldora::testing::ScratchDir scratch{"bb-run"};
+    std::string report = scratch / "bb-run.out";
     void Run(const std::string& file, bool dutch = false) {
         M.Dutch = dutch;
         M.dialogBuffer.Inputfile = Fixture(file);

@@ -22,14 +22,13 @@
 #include "pure/start.h"
 #include "random_gen.h"
 #include "run/run.h"
+#include "scratch.h"
 
 namespace kaldora::testgen {
 
 // A file of this test process in the temporary directory.
 inline std::string ScratchPath(const std::string& name) {
-    return (std::filesystem::temp_directory_path() /
-            ("kaldora-gen-" + std::to_string(::getpid()) + "-" + name))
-        .string();
+    return kaldora::testing::ProcessScratch() / name;
 }
 
 inline std::string WriteScratch(const std::string& name, const std::string& text) {

@@ -1,4 +1,6 @@
 // The token primitives of the problem-file format.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -186,8 +188,15 @@ TEST(ProblemFile, OpenRefusesMissingFilesDirectoriesAndHugeFiles) {
     ProblemFile::OpenStatus st;
     EXPECT_EQ(ProblemFile::Open("/nonexistent/x.znp", st), nullptr);
     EXPECT_EQ(st, ProblemFile::OpenStatus::NotFound);
-    EXPECT_EQ(ProblemFile::Open(fs::temp_directory_path().string(), st), nullptr);
-    EXPECT_EQ(st, ProblemFile::OpenStatus::NotFound);
+    // a directory, a device and a named pipe exist but are no problem files
+    fs::path fifo = fs::temp_directory_path() / ("kaldora-fifo-" + std::to_string(::getpid()));
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (std::string special : {fs::temp_directory_path().string(), std::string("/dev/zero"),
+                                fifo.string()}) {
+        EXPECT_EQ(ProblemFile::Open(special, st), nullptr) << special;
+        EXPECT_EQ(st, ProblemFile::OpenStatus::NotRegular) << special;
+    }
+    fs::remove(fifo);
 
     fs::path big = fs::temp_directory_path() / ("kaldora-big-" + std::to_string(::getpid()));
     {

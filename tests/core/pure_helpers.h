@@ -17,20 +17,13 @@
 #include "files/problem_file.h"
 #include "files/readers.h"
 #include "model/model.h"
+#include "scratch.h"
 
 namespace kaldora::testing {
 
 inline std::string TempPath(const std::string& stem) {
     static std::atomic<int> counter{0};
-    return (std::filesystem::temp_directory_path() /
-            ("kaldora-" + stem + "-" + std::to_string(::getpid()) + "-" +
-             std::to_string(counter++)))
-        .string();
-}
-
-inline std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return ProcessScratch() / (stem + "-" + std::to_string(counter++));
 }
 
 // A model loaded from a problem text, as the run start loads it.

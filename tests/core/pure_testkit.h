@@ -25,6 +25,7 @@
 #include "pure/start.h"
 #include "random_pure.h"
 #include "run/run.h"
+#include "scratch.h"
 
 namespace kaldora::testing {
 
@@ -359,12 +360,7 @@ public:
 
 // A scratch directory of the test process for problem and report files.
 inline std::filesystem::path ScratchDir() {
-    static std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("kaldora-pure-" + std::to_string(getpid()));
-        std::filesystem::create_directories(d);
-        return d;
-    }();
-    return dir;
+    return kaldora::testing::ProcessScratch().path();
 }
 
 // Writes P as a problem file and solves it the way the desktop program's Start

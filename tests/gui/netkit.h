@@ -4,6 +4,8 @@
 
 #include <QImage>
 #include <QRect>
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "model/model.h"
@@ -41,6 +43,23 @@ inline int CountColour(const QImage& img, const QRect& box, QRgb c) {
     for (int y = r.top(); y <= r.bottom(); ++y)
         for (int x = r.left(); x <= r.right(); ++x)
             if ((img.pixel(x, y) & 0xFFFFFF) == (c & 0xFFFFFF)) ++k;
+    return k;
+}
+// Pixels of the colour or a darker shade of it (text smoothed on black).
+inline int CountTint(const QImage& img, const QRect& box, QRgb c) {
+    const int cm = std::max({qRed(c), qGreen(c), qBlue(c)});
+    int k = 0;
+    const QRect r = box & img.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            const int pm = std::max({qRed(p), qGreen(p), qBlue(p)});
+            if (pm < 64 || cm == 0) continue;
+            const double f = static_cast<double>(pm) / cm;
+            if (std::abs(qRed(p) - f * qRed(c)) <= 24 && std::abs(qGreen(p) - f * qGreen(c)) <= 24 &&
+                std::abs(qBlue(p) - f * qBlue(c)) <= 24)
+                ++k;
+        }
     return k;
 }
 // The colour is at (x, y) or one pixel beside it.

@@ -299,5 +299,138 @@ TEST(NetworkDraw, FarAwayNodesStayInThePaintersRange) {
     EXPECT_EQ(CountColour(p.img, QRect(0, A.y() + 8, 400, 340 - A.y() - 8), magenta.rgb()), 0);
 }
 
+
+// One pivot by hand: arcs A-B, B-C, A-D, D-C; the old tree A-B, B-C, A-D;
+// D-C enters and B-C leaves (r = B, u = C; after the pivot pre[C] = D-C).
+struct Pivot : HandNet {
+    arcpointer ab, bc, ad, dc;
+    Pivot() : HandNet(4) {
+        At(1, 150, 100);
+        At(2, 150, 900);
+        At(3, 850, 900);
+        At(4, 850, 100);
+        ab = Arc(1, 2);
+        bc = Arc(2, 3);
+        ad = Arc(1, 4);
+        dc = Arc(4, 3);
+        M.oldpre[2] = ab; M.oldpre[3] = bc; M.oldpre[4] = ad;
+        M.pre[2] = ab; M.pre[3] = dc; M.pre[4] = ad;
+        M.pred[2] = 1; M.pred[3] = 4; M.pred[4] = 1;
+        M.size[1] = 4; M.size[2] = 1; M.size[3] = 1; M.size[4] = 2;
+        M.r = 2; M.u = 3; M.v = 3; M.w = 4;
+        M.k = bc;
+        M.l = dc;
+    }
+    // The previous-state picture of a tree window in network mode.
+    QImage before(int w = 500, int h = 440) {
+        QImage img(w, h, QImage::Format_RGB32);
+        platform::DC dc(&img);
+        NetPixels px = DrawNetwork(dc, M, w, h, SoortNetwerk::Stroom, true, M.oldpre, M.oldnetcap, M.oldpot);
+        TekenCircuit(dc, M, px, M.r, M.u, M.v, M.w);
+        TekenInEnUitTak(dc, M, px, M.r, M.u, M.v, M.w, true, true);
+        BijSchriftCircuit(dc, M);
+        BijSchriftInEnUitTak(dc, M, M.r, M.u, M.v, M.w, M.k, M.l);
+        pixels = px;
+        return img;
+    }
+    NetPixels pixels;
+};
+
+TEST(NetworkDraw, PivotOverlaysLeavingRedEnteringCyanCircuitGreen) {
+    Pivot t;
+    QImage img = t.before();
+    auto at = [&](const arcdata* a) { return Along(t.pixels, a, 0.3); };
+    EXPECT_TRUE(ColourNear(img, at(t.bc).x(), at(t.bc).y(), red.rgb()));
+    EXPECT_TRUE(ColourNear(img, at(t.dc).x(), at(t.dc).y(), cyan.rgb()));
+    EXPECT_TRUE(ColourNear(img, at(t.ab).x(), at(t.ab).y(), green.rgb()));
+    EXPECT_TRUE(ColourNear(img, at(t.ad).x(), at(t.ad).y(), green.rgb()));
+    EXPECT_GT(CountColour(img, QRect(5, 20, 60, 14), green.rgb()), 5) << "Circuit";
+    // the arrowheads take the overlay colours: the leaving arc's is red
+    QPoint c = t.pixels.P[3];
+    EXPECT_GT(CountColour(img, QRect(c.x() - 140, c.y() - 4, 60, 9), red.rgb()), 10);
+    // once the run is finished: none of it, and the result message instead
+    t.M.finished = true;
+    t.M.optimal = true;
+    QImage done = t.before();
+    for (const arcdata* a : {t.bc, t.dc, t.ab, t.ad})
+        EXPECT_FALSE(ColourNear(done, at(a).x(), at(a).y(), green.rgb()) || ColourNear(done, at(a).x(), at(a).y(), red.rgb()) ||
+                     ColourNear(done, at(a).x(), at(a).y(), cyan.rgb()));
+    EXPECT_EQ(CountColour(done, QRect(0, 0, 500, 40), green.rgb()), 0);
+    EXPECT_EQ(CountColour(done, QRect(0, 0, 500, 40), red.rgb()), 0);
+    EXPECT_GT(CountColour(done, QRect(5, 3, 100, 14), white.rgb()), 20);
+}
+
+TEST(NetworkDraw, CaptionLineInBothLanguages) {
+    Pivot t;
+    auto caption = [&](const arcdata* in) {
+        QImage img(640, 40, QImage::Format_RGB32);
+        img.fill(Qt::black);
+        platform::DC dc(&img);
+        BijSchriftInEnUitTak(dc, t.M, t.M.r, t.M.u, t.M.v, t.M.w, t.M.k, in);
+        return img;
+    };
+    for (bool dutch : {true, false}) {
+        t.M.Dutch = dutch;
+        QImage img = caption(t.dc);
+        EXPECT_GT(CountTint(img, QRect(5, 3, 90, 14), red.rgb()), 20);
+        EXPECT_GT(CountTint(img, QRect(109, 3, 8, 14), red.rgb()), 3) << "leaving arc's tail";
+        EXPECT_GT(CountTint(img, QRect(149, 3, 8, 14), red.rgb()), 3) << "and head";
+        EXPECT_GT(CountTint(img, QRect(189, 3, 120, 14), cyan.rgb()), 20);
+        EXPECT_GT(CountTint(img, QRect(317, 3, 8, 14), cyan.rgb()), 3);
+        EXPECT_GT(CountTint(img, QRect(357, 3, 8, 14), cyan.rgb()), 3);
+        EXPECT_GT(CountTint(img, QRect(397, 3, 150, 14), white.rgb()), 20);
+        // " in laatste iteratie." is two characters longer than " in last iteration."
+        EXPECT_EQ(CountTint(img, QRect(397 + 8 * 19, 3, 16, 14), white.rgb()) > 0, dutch);
+        // open point: no entering arc yet, so only the leaving part
+        QImage half = caption(nullptr);
+        EXPECT_GT(CountTint(half, QRect(5, 3, 180, 14), red.rgb()), 20);
+        EXPECT_EQ(CountTint(half, half.rect(), cyan.rgb()), 0);
+        EXPECT_EQ(CountTint(half, half.rect(), white.rgb()), 0);
+    }
+    // names are cut to three characters; a flipped pure arc is named as read
+    t.M.nodename[2] = "Breda";
+    QImage longName = caption(t.dc);
+    t.M.nodename[2] = "Bre";
+    EXPECT_TRUE(caption(t.dc) == longName);
+    t.M.nodename[2] = "B";
+    QImage plain = caption(t.dc);
+    std::swap(t.bc->v, t.bc->w);  // stored C -> B, read B -> C
+    t.bc->c = -t.bc->c;
+    t.bc->cap = -t.bc->cap;
+    t.bc->flipped = true;
+    EXPECT_TRUE(caption(t.dc) == plain);
+}
+
+TEST(NetworkDraw, ResultMessagesInTheirOrder) {
+    struct Case { bool intgeneral, intoptimal, optimal, infeasible; int RBInteger; int width; } cases[] = {
+        // widths of the message in the default font tell them apart
+        {true, true, false, false, 0, 0}, {true, false, true, false, 0, 1}, {true, false, false, false, 0, 2},
+        {false, false, false, false, 1, 1}, {false, false, false, true, 0, 3}, {false, false, true, false, 0, 0},
+    };
+    Pivot t;
+    t.M.finished = true;
+    std::vector<int> extent;
+    for (const Case& c : cases) {
+        t.M.intgeneral = c.intgeneral;
+        t.M.intoptimal = c.intoptimal;
+        t.M.optimal = c.optimal;
+        t.M.infeasible = c.infeasible;
+        t.M.dialogBuffer.RBInteger = static_cast<std::uint16_t>(c.RBInteger);
+        QImage img(640, 40, QImage::Format_RGB32);
+        img.fill(Qt::black);
+        platform::DC dc(&img);
+        BijSchriftInEnUitTak(dc, t.M, 2, 3, 3, 4, t.M.k, t.M.l);
+        int right = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 640; ++x)
+                if (img.pixel(x, y) == white.rgb()) right = std::max(right, x);
+        extent.push_back(right);
+    }
+    // the same message gives the same width, different ones differ
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        for (std::size_t j = 0; j < std::size(cases); ++j)
+            EXPECT_EQ(extent[i] == extent[j], cases[i].width == cases[j].width) << i << " " << j;
+}
+
 }  // namespace
 }  // namespace kaldora::test

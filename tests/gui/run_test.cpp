@@ -146,6 +146,22 @@ TEST_F(R, ReportThatCannotBeWrittenEndsInAnErrorBoxAndTheProgramGoesOn) {
     EXPECT_EQ(svc.boxes.back().style, platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
+TEST_F(R, ReportNamingTheProblemIsRefusedAndTheProblemStays) {
+    const QByteArray problem = read("prob01.znp");
+    // (the dialog's fields hold 30 characters: no absolute path of the test folder)
+    for (QString output : {QStringLiteral("prob01.znp"), QStringLiteral("./prob01.znp")}) {
+        answerStart([output](platform::Dialog& d) { d.SetDlgItemText(id_outputf, output); });
+        choose(cm_StartKaldora);
+        ASSERT_FALSE(svc.boxes.empty());
+        EXPECT_EQ(svc.boxes.back().text.toStdString(),
+                  ("Kaldora Foutmelding 19\r\n\r\n" + output +
+                   " is de invoerfile zelf; kies een andere naam voor de uitvoer.").toStdString());
+        EXPECT_EQ(svc.boxes.back().style, platform::MB_OK | platform::MB_ICONSTOP);
+        EXPECT_EQ(read("prob01.znp"), problem);
+        expectIdle();
+    }
+}
+
 TEST_F(R, StepByStepRunsOnePivotPerNextStep) {
     answerStart([](platform::Dialog& d) { d.CheckDlgButton(id_staptree, true); });
     choose(cm_StartKaldora);
