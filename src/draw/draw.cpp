@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QSvgGenerator>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
@@ -50,6 +51,32 @@ public:
     }
     bool ended = false;
     std::string message;
+};
+
+// A long run (a large branch-and-bound search, stepped pivot by pivot) shows
+// on a terminal one refreshing line with the iterations done.
+class Progress {
+public:
+    void Show(const Model& M) {
+        using clock = std::chrono::steady_clock;
+        const auto now = clock::now();
+        if (!terminal_ || now - started_ < std::chrono::seconds(1) || now - shown_ < std::chrono::milliseconds(200))
+            return;
+        shown_ = now;
+        std::fprintf(stderr, "\riterations %d   ", M.counter);
+        std::fflush(stderr);
+        any_ = true;
+    }
+    void Clear() {
+        if (any_) std::fprintf(stderr, "\r\033[K");
+        any_ = false;
+    }
+    ~Progress() { Clear(); }
+
+private:
+    bool terminal_ = isatty(STDERR_FILENO) != 0;
+    bool any_ = false;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now(), shown_{};
 };
 
 std::string Console(const std::string& s) {
@@ -246,7 +273,9 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     ViewFrame frame(M);
     const SoortNetwerk labels = Labels(o.labels);
     int written = 0;
+    Progress progress;
     auto picture = [&](int iteration) {
+        progress.Clear();
         for (View v : views) {
             std::string error;
             const QSize client = frame.ContentSize(v, size);
@@ -268,7 +297,9 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
             if (int s = picture(M.counter); s != 0) return s;
         if (fx.ended || (o.iteration > 0 && M.counter >= o.iteration)) break;
         NextStap(M, fx);
+        progress.Show(M);
     }
+    progress.Clear();
     if (o.iteration > 0 && M.counter < o.iteration)
         return fail("the run ends after iteration " + std::to_string(M.counter) + "; there is no iteration " +
                         std::to_string(o.iteration),
