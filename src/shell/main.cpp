@@ -40,6 +40,8 @@ private:
 int Main(int argc, char** argv) {
     Application qapp(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(KALDORA_VERSION));
+    // the installed desktop entry, so that a desktop shows its name and icon for the windows
+    QGuiApplication::setDesktopFileName(QStringLiteral("kaldora"));
     const QStringList files = kaldora::FilesFromArguments(QApplication::arguments());
     kaldora::SetUpLook(qapp);
     // 1. the splash, centred on the screen
