@@ -8,6 +8,9 @@
 #include "platform/dialog.h"
 #include "platform/mdiframe.h"
 #include "platform/services.h"
+#include "views/data_window.h"
+#include "views/net_layout.h"
+#include "views/network_window.h"
 
 // The view windows come from src/views; a window whose code is not there
 // (yet) is refused with a clear message instead of a picture.
@@ -15,15 +18,6 @@
 #include "views/tree_layout.h"
 #include "views/tree_window.h"
 #define KALDORA_DRAW_TREE 1
-#endif
-#if __has_include("views/network_window.h")
-#include "views/net_layout.h"
-#include "views/network_window.h"
-#define KALDORA_DRAW_NETWORK 1
-#endif
-#if __has_include("views/data_window.h")
-#include "views/data_window.h"
-#define KALDORA_DRAW_DATA 1
 #endif
 
 namespace kaldora::draw {
@@ -50,9 +44,7 @@ public:
     explicit TreeHost(Model& M) : M_(M) {}
     Model& TreeModel() override { return M_; }
     void EnsureNetworkCoordinates() override {
-#ifdef KALDORA_DRAW_NETWORK
         if (!M_.NWCbekend) BerekenCoord(M_);
-#endif
     }
 
 private:
@@ -60,7 +52,6 @@ private:
 };
 #endif
 
-#ifdef KALDORA_DRAW_NETWORK
 class NetHost : public NetworkWindowHost {
 public:
     explicit NetHost(Model& M) : M_(M) {}
@@ -70,7 +61,6 @@ public:
 private:
     Model& M_;
 };
-#endif
 
 // Sizes an MDI child so that its client area is `client` pixels.
 bool SizeClient(platform::MDIChild& w, QSize client) {
@@ -112,19 +102,16 @@ ViewFrame::~ViewFrame() {
     for (platform::Window* w : impl_->frame.MDIChildren()) w->Destroy();
 }
 
-platform::Window* ViewFrame::Open(View v, QSize client, [[maybe_unused]] SoortNetwerk labels, std::string& error) {
+platform::Window* ViewFrame::Open(View v, QSize client, SoortNetwerk labels, std::string& error) {
     [[maybe_unused]] Model& M = impl_->M;
     platform::MDIChild* w = nullptr;
     switch (v) {
-    case View::Network:
-#ifdef KALDORA_DRAW_NETWORK
-    {
+    case View::Network: {
         auto* n = new TNetworkChild(&impl_->frame, std::make_unique<NetHost>(M), QString::fromLatin1(TNetworkChild::kTitle));
         n->InNetwerk = labels;
         w = n;
-    }
-#endif
         break;
+    }
     case View::Before:
     case View::After:
 #ifdef KALDORA_DRAW_TREE
@@ -133,9 +120,7 @@ platform::Window* ViewFrame::Open(View v, QSize client, [[maybe_unused]] SoortNe
 #endif
         break;
     case View::Data:
-#ifdef KALDORA_DRAW_DATA
         w = new TDataMDIChild(&impl_->frame, M, impl_->services);
-#endif
         break;
     }
     if (!w) {
@@ -160,8 +145,7 @@ void ViewFrame::Close(platform::Window* w) {
     QApplication::processEvents();
 }
 
-QSize ViewFrame::ContentSize([[maybe_unused]] View v, QSize fallback) {
-#ifdef KALDORA_DRAW_DATA
+QSize ViewFrame::ContentSize(View v, QSize fallback) {
     if (v == View::Data) {
         // the whole table: its columns, and the rows its scroll range covers
         QImage scratch(1, 1, QImage::Format_RGB32);
@@ -170,7 +154,6 @@ QSize ViewFrame::ContentSize([[maybe_unused]] View v, QSize fallback) {
         const int width = (impl_->M.generalized ? DataTableLayout::kShiftGeneralized : 0) + 720;
         return QSize(width, static_cast<int>(std::min<long>(units * TDataMDIChild::kUnit, 16000)));
     }
-#endif
     return fallback;
 }
 
