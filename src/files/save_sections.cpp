@@ -199,7 +199,11 @@ std::string RewriteStartSection(const Model& M, std::string_view fileText) {
     // in list order, except that the pure tree arcs of cost 0 that point
     // down come first, deepest first. Hanging such an arc's parent below its
     // child is harmless while the parent's own tree arc is not read yet: the
-    // component then keeps a node with the parent's potential.
+    // component then keeps a node with the parent's potential. Where such an
+    // arc leaves the very node that held the artificial arc, the artificial
+    // arc comes back at another node of the same potential: the same tree
+    // arcs, flows and potentials, summed in another order (a rounding residue
+    // of 1e-16 may then cost the next run one degenerate pivot).
     std::vector<arcpointer> order, zeroDown;
     order.reserve(M.arcs.size());
     for (int i = 1; i <= M.n; ++i)
@@ -314,10 +318,13 @@ bool ReplaceFileContents(const std::string& path, std::string_view text, int& er
         return false;
     }
     const std::string tmp = name.data();
+    // a signal that ends the program removes it too
+    const int slot = RegisterTemporaryFile(tmp);
     auto fail = [&](int e) {
         err = e;
         if (fd >= 0) ::close(fd);
         ::unlink(tmp.c_str());
+        ForgetTemporaryFile(slot);
         return false;
     };
     std::size_t done = 0;
@@ -338,6 +345,7 @@ bool ReplaceFileContents(const std::string& path, std::string_view text, int& er
     if (::stat(target.c_str(), &again) != 0) return fail(errno);
     if (!S_ISREG(again.st_mode)) return fail(S_ISDIR(again.st_mode) ? EISDIR : EINVAL);
     if (::rename(tmp.c_str(), target.c_str()) != 0) return fail(errno);
+    ForgetTemporaryFile(slot);
     // The rename itself reaches the disk with the folder.
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {

@@ -1,7 +1,11 @@
 #include "platform/dc.h"
 
 #include <QFontMetrics>
+#include <QHash>
+#include <cstring>
+#include <unordered_map>
 #include <QtMath>
+#include <algorithm>
 #include <cmath>
 
 namespace kaldora::platform {
@@ -108,6 +112,7 @@ Brush DC::SelectObject(const Brush& b) {
 Font DC::SelectObject(const Font& f) {
     Font old = font_;
     font_ = f;
+    fontId_ = -1;
     return old;
 }
 
@@ -124,6 +129,7 @@ Bitmap DC::SelectObject(Bitmap b) {
 void DC::SetClip(const QRegion& r) {
     endPainter();
     clip_ = r;
+    fastAreaFor_ = nullptr;
 }
 
 QPoint DC::SetViewportOrg(QPoint org) {
@@ -224,6 +230,7 @@ void DC::LineTo(int x, int y) {
     pos_ = QPoint(x, y);
     if (pen_.style == PS_NULL) return;
     if (pen_.width > 1 || !target_) {
+        if (wideLine(from, QPoint(x, y))) return;
         QPainter& p = painter();
         applyPen(p);
         p.drawLine(from, QPoint(x, y));
@@ -306,9 +313,170 @@ void DC::Arc(int l, int t, int r, int b, int x1, int y1, int x2, int y2) {
 void DC::Polygon(const std::vector<QPoint>& pts) {
     if (pts.size() < 2) return;
     QPainter& p = painter();
+    if (pen_.style == PS_SOLID && pen_.width > 1 && brush_.kind == Brush::Solid && wideLineRect()) {
+        // the fill, then the outline with the fast wide lines
+        fillPolygon(pts, brush_.color.rgb());
+        for (std::size_t i = 0; i < pts.size(); ++i) wideLine(pts[i], pts[(i + 1) % pts.size()]);
+        return;
+    }
     applyPen(p);
     applyBrush(p);
     p.drawPolygon(pts.data(), static_cast<int>(pts.size()), Qt::OddEvenFill);
+}
+
+// Fills a polygon in one colour by the even-odd rule: the device pixels whose
+// centres lie inside, scan line by scan line, straight into the target.
+void DC::fillPolygon(const std::vector<QPoint>& logical, QRgb colour) {
+    const std::optional<QRect> area = wideLineRect();
+    if (!area || area->isEmpty() || logical.size() < 3) return;
+    std::vector<QPoint> pts(logical);
+    for (QPoint& q : pts) q += org_;
+    const double r = ratio();
+    uchar* bits = target_->bits();
+    const qsizetype bpl = target_->bytesPerLine();
+    auto span = [&](int y, double xl, double xr) {
+        if (xl > xr) std::swap(xl, xr);
+        const int xa = std::max(area->left(), static_cast<int>(std::ceil(xl - 0.5)));
+        const int xb = std::min(area->right(), static_cast<int>(std::floor(xr - 0.5)));
+        QRgb* row = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * bpl);
+        for (int x = xa; x <= xb; ++x) row[x] = colour;
+    };
+    if (pts.size() == 3) {
+        // a triangle (the arrowheads): its long edge against the two short
+        // ones, in 16.16 fixed point (x - 0.5 at each row centre)
+        QPoint v[3] = {pts[0] * static_cast<int>(r), pts[1] * static_cast<int>(r), pts[2] * static_cast<int>(r)};
+        std::sort(v, v + 3, [](const QPoint& a, const QPoint& b) { return a.y() < b.y(); });
+        if (v[2].y() == v[0].y()) return;
+        const int y0 = std::max(area->top(), v[0].y());
+        const int y1 = std::min(area->bottom(), v[2].y() - 1);
+        auto edge = [](const QPoint& a, const QPoint& b) {
+            return b.y() == a.y() ? 0.0 : static_cast<double>(b.x() - a.x()) / (b.y() - a.y());
+        };
+        const double sLong = edge(v[0], v[2]), sUp = edge(v[0], v[1]), sDown = edge(v[1], v[2]);
+        auto fx = [](double x) { return static_cast<std::int64_t>(std::llround(x * 65536.0)); };
+        const std::int64_t dLong = fx(sLong), dUp = fx(sUp), dDown = fx(sDown);
+        const double c0 = y0 + 0.5;
+        std::int64_t xl = fx(v[0].x() + (c0 - v[0].y()) * sLong - 0.5);
+        std::int64_t xu = fx(v[0].x() + (c0 - v[0].y()) * sUp - 0.5);
+        std::int64_t xd = fx(v[1].x() + (c0 - v[1].y()) * sDown - 0.5);
+        QRgb* row = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y0) * bpl);
+        for (int y = y0; y <= y1; ++y, xl += dLong, xu += dUp, xd += dDown, row += bpl / 4) {
+            const std::int64_t xr = y < v[1].y() ? xu : xd;  // row centre above the middle vertex
+            const std::int64_t lo = std::min(xl, xr), hi = std::max(xl, xr);
+            const int xa = static_cast<int>(std::max<std::int64_t>(area->left(), (lo + 65535) >> 16));
+            const int xb = static_cast<int>(std::min<std::int64_t>(area->right(), hi >> 16));
+            for (int x = xa; x <= xb; ++x) row[x] = colour;
+        }
+        return;
+    }
+    struct Edge { double ay, by, x0, slope; };  // x at row centre cy: x0 + cy * slope
+    Edge edges[16];
+    std::vector<Edge> many;
+    Edge* e = edges;
+    if (pts.size() > 16) {
+        many.resize(pts.size());
+        e = many.data();
+    }
+    int ne = 0;
+    double top = 1e300, bottom = -1e300;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        const QPoint& pa = pts[i];
+        const QPoint& pb = pts[(i + 1) % pts.size()];
+        const double ax = pa.x() * r, ay = pa.y() * r, bx = pb.x() * r, by = pb.y() * r;
+        top = std::min(top, ay);
+        bottom = std::max(bottom, ay);
+        if (ay == by) continue;  // level edges cross no row centre
+        const double slope = (bx - ax) / (by - ay);
+        e[ne++] = Edge{std::min(ay, by), std::max(ay, by), ax - ay * slope, slope};
+    }
+    const int y0 = static_cast<int>(std::max<double>(area->top(), std::ceil(top - 0.5)));
+    const int y1 = static_cast<int>(std::min<double>(area->bottom(), std::floor(bottom - 0.5)));
+    double xsLocal[16];
+    std::vector<double> xsMany(pts.size() > 16 ? pts.size() : 0);
+    double* xs = pts.size() > 16 ? xsMany.data() : xsLocal;
+    for (int y = y0; y <= y1; ++y) {
+        const double cy = y + 0.5;
+        int k = 0;
+        for (int i = 0; i < ne; ++i)
+            if (e[i].ay <= cy && cy < e[i].by) xs[k++] = e[i].x0 + cy * e[i].slope;
+        std::sort(xs, xs + k);
+        for (int i = 0; i + 1 < k; i += 2) span(y, xs[i], xs[i + 1]);
+    }
+}
+
+// Where wide solid lines may be drawn pixel by pixel: the target's device
+// rectangle, cut to the clip when that is one rectangle. Nothing when the
+// clip is of another shape (then QPainter draws).
+std::optional<QRect> DC::wideLineRect() const {
+    if (!target_) return std::nullopt;  // a vector device: no pixels to write
+    if (fastAreaFor_ == target_ && fastAreaSize_ == target_->size()) return fastArea_;
+    fastAreaFor_ = target_;
+    fastAreaSize_ = target_->size();
+    fastArea_ = computeFastArea();
+    return fastArea_;
+}
+
+std::optional<QRect> DC::computeFastArea() const {
+    const int r = ratio();
+    QRect area(0, 0, target_->width(), target_->height());
+    if (clip_) {
+        if (clip_->rectCount() > 1) return std::nullopt;
+        const QRect c = clip_->boundingRect();
+        area &= QRect(c.x() * r, c.y() * r, c.width() * r, c.height() * r);
+    }
+    return area;
+}
+
+// A solid line of the pen's width, centred on the thin line between the two
+// points and including both, as the stroker draws it without its round caps
+// (at widths of a few pixels they add nothing visible). Drawn straight into
+// the target's pixels, at device resolution: far cheaper than stroking, which
+// a picture of tens of thousands of arcs needs. False when it cannot be used.
+bool DC::wideLine(QPoint a, QPoint b) {
+    if (!target_ || pen_.style != PS_SOLID || pen_.width > 8 || target_->depth() != 32) return false;
+    const std::optional<QRect> area = wideLineRect();
+    if (!area) return false;
+    if (area->isEmpty()) return true;
+    const int r = ratio();
+    a += org_;
+    b += org_;
+    const std::int64_t t = static_cast<std::int64_t>(pen_.width) * r;  // thickness in device pixels
+    std::int64_t x0 = static_cast<std::int64_t>(a.x()) * r, y0 = static_cast<std::int64_t>(a.y()) * r;
+    std::int64_t x1 = static_cast<std::int64_t>(b.x()) * r, y1 = static_cast<std::int64_t>(b.y()) * r;
+    const QRgb ink = pen_.color.rgb();
+    const std::int64_t L = area->left(), T = area->top(), R = area->right(), B = area->bottom();
+    const std::int64_t lo = -(t / 2), hi = lo + t - 1;  // the span across the line
+    uchar* bits = target_->bits();
+    const qsizetype bpl = target_->bytesPerLine();
+    const bool xMajor = std::llabs(x1 - x0) >= std::llabs(y1 - y0);
+    if (!xMajor) {
+        std::swap(x0, y0);
+        std::swap(x1, y1);
+    }
+    if (x1 < x0) {
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+    }
+    const std::int64_t dx = x1 - x0, dy = y1 - y0;
+    // only the part of the major axis that can touch the area
+    const std::int64_t mlo = xMajor ? L : T, mhi = xMajor ? R : B;
+    const std::int64_t nlo = xMajor ? T : L, nhi = xMajor ? B : R;
+    const std::int64_t from = std::max(x0, mlo), to = std::min(x1, mhi);
+    if (from > to) return true;
+    // the minor coordinate in 32.32 fixed point, rounded half up; |slope| <= 1
+    const std::int64_t slope = dx == 0 ? 0 : static_cast<std::int64_t>(std::ldexp(static_cast<double>(dy) / dx, 32));
+    std::int64_t n = (y0 << 32) + (from - x0) * slope + (std::int64_t{1} << 31);
+    for (std::int64_t m = from; m <= to; ++m, n += slope) {
+        const std::int64_t c = n >> 32;
+        const std::int64_t k0 = std::max(c + lo, nlo), k1 = std::min(c + hi, nhi);
+        if (xMajor) {
+            for (std::int64_t k = k0; k <= k1; ++k) reinterpret_cast<QRgb*>(bits + k * bpl)[m] = ink;
+        } else {
+            QRgb* row = reinterpret_cast<QRgb*>(bits + m * bpl);
+            for (std::int64_t k = k0; k <= k1; ++k) row[k] = ink;
+        }
+    }
+    return true;
 }
 
 void DC::FillRect(const QRect& r, const Brush& b) {
@@ -322,7 +490,84 @@ void DC::FillRect(const QRect& r, const Brush& b) {
     brush_ = keep;
 }
 
+namespace {
+
+// Opaque texts as drawn once: the background box of the text's advance and
+// height with the text on it, at one device pixel ratio. A picture writes the
+// same few numbers thousands of times (every arc's label); copying the box is
+// far cheaper than laying the text out again.
+struct TextKey {
+    QString text;
+    int font;
+    QRgb ink, bk;
+    int ratio;
+    bool operator==(const TextKey&) const = default;
+};
+struct TextKeyHash {
+    std::size_t operator()(const TextKey& k) const {
+        return qHashMulti(0, k.text, k.font, k.ink, k.bk, k.ratio);
+    }
+};
+constexpr std::size_t kTextCacheSize = 8192;  // boxes kept; all dropped when full
+
+std::unordered_map<TextKey, QImage, TextKeyHash>& TextCache() {
+    static std::unordered_map<TextKey, QImage, TextKeyHash> cache;
+    return cache;
+}
+
+int FontId(const QFont& f) {
+    static QHash<QString, int> ids;
+    const QString key = f.key();
+    auto it = ids.constFind(key);
+    if (it != ids.constEnd()) return *it;
+    const int id = static_cast<int>(ids.size());
+    ids.insert(key, id);
+    return id;
+}
+
+}  // namespace
+
+bool DC::cachedText(int x, int y, const QString& s) {
+    if (!target_ || bkMode_ != OPAQUE || target_->depth() != 32 || s.isEmpty()) return false;
+    const std::optional<QRect> area = wideLineRect();
+    if (!area) return false;
+    const int r = ratio();
+    if (fontId_ < 0) fontId_ = FontId(font_.font);
+    auto& cache = TextCache();
+    TextKey key{s, fontId_, text_.rgb(), bk_.rgb(), r};
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        if (cache.size() >= kTextCacheSize) cache.clear();
+        QFontMetrics fm(font_.font);
+        const QSize box(fm.horizontalAdvance(s), fm.height());
+        if (box.isEmpty()) return true;
+        QImage img(box * r, QImage::Format_RGB32);
+        img.setDevicePixelRatio(r);
+        img.fill(bk_);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        p.setFont(font_.font);
+        p.setPen(text_);
+        p.drawText(QPoint(0, fm.ascent()), s);
+        p.end();
+        it = cache.emplace(std::move(key), std::move(img)).first;
+    }
+    const QImage& img = it->second;
+    x += org_.x();
+    y += org_.y();
+    const QRect to = QRect(x * r, y * r, img.width(), img.height()) & *area;
+    if (to.isEmpty()) return true;
+    uchar* bits = target_->bits();
+    const qsizetype bpl = target_->bytesPerLine();
+    for (int row = to.top(); row <= to.bottom(); ++row) {
+        const QRgb* from = reinterpret_cast<const QRgb*>(img.constScanLine(row - y * r)) + (to.left() - x * r);
+        std::memcpy(bits + row * bpl + static_cast<qsizetype>(to.left()) * 4, from, static_cast<std::size_t>(to.width()) * 4);
+    }
+    return true;
+}
+
 void DC::TextOut(int x, int y, const QString& s) {
+    if (cachedText(x, y, s)) return;
     QPainter& p = painter();
     p.setFont(font_.font);
     QFontMetrics fm(font_.font);

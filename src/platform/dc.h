@@ -132,6 +132,11 @@ private:
     void plot(int x, int y, QRgb c);
     bool inClip(int x, int y) const;
     int ratio() const;                  // device pixels per logical pixel
+    bool wideLine(QPoint a, QPoint b);
+    void fillPolygon(const std::vector<QPoint>& pts, QRgb colour);
+    bool cachedText(int x, int y, const QString& s);
+    std::optional<QRect> wideLineRect() const;
+    std::optional<QRect> computeFastArea() const;
     QRgb pixelAt(int x, int y) const;  // at a logical pixel
     QRgb patternAt(int x, int y) const;
 
@@ -150,6 +155,11 @@ private:
     QPoint pos_{0, 0};
     QPoint org_{0, 0};  // device position of logical (0, 0)
     int dotPhase_ = 0;
+    // wideLineRect's answer, for the target and clip it was computed for
+    int fontId_ = -1;  // the selected font's number in the text cache
+    mutable const QImage* fastAreaFor_ = nullptr;
+    mutable QSize fastAreaSize_;
+    mutable std::optional<QRect> fastArea_;
 };
 
 }  // namespace kaldora::platform

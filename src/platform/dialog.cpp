@@ -1,7 +1,9 @@
 #include "platform/dialog.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -9,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <functional>
 
 #include "platform/services.h"
 
@@ -27,6 +30,24 @@ public:
 
 private:
     Dialog* d_;
+};
+
+// A group box whose title shows its access key underlined, as a label's
+// does. The controls it frames are the dialog's, not its own children, so
+// its key moves the focus to the control the dialog names for it.
+class TitledGroup : public QGroupBox {
+public:
+    TitledGroup(const QString& title, QWidget* parent) : QGroupBox(title, parent) {}
+    std::function<void()> onKey;
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::Shortcut) {
+            if (onKey) onKey();
+            return true;
+        }
+        return QGroupBox::event(e);
+    }
 };
 
 QChar Mnemonic(const QString& text) {
@@ -99,7 +120,7 @@ void Dialog::Build(const DialogTemplate& t) {
             });
             w = b;
         } else if (k == QLatin1String("GROUPBOX")) {
-            auto* g = new QGroupBox(QString(c.text).remove(QLatin1Char('&')), d);
+            auto* g = new TitledGroup(c.text, d);
             g->setFocusPolicy(Qt::NoFocus);
             w = g;
             if (QChar m = Mnemonic(c.text); !m.isNull()) mnemonics.emplace_back(m, order.size());
@@ -162,15 +183,32 @@ void Dialog::Build(const DialogTemplate& t) {
             l->setBuddy(target);
             continue;
         }
-        auto* sc = new QShortcut(QKeySequence(QStringLiteral("Alt+") + m), d);
-        QObject::connect(sc, &QShortcut::activated, d, [this, target] {
+        auto focusTarget = [this, target] {
             QWidget* focus = target;
             if (auto* rb = qobject_cast<QRadioButton*>(target))
                 for (QButtonGroup* g : groups_)
                     if (g->buttons().contains(rb) && g->checkedButton()) focus = g->checkedButton();
             focus->setFocus(Qt::ShortcutFocusReason);
-        });
+        };
+        if (auto* g = dynamic_cast<TitledGroup*>(order[idx])) {
+            g->onKey = focusTarget;
+            continue;
+        }
+        auto* sc = new QShortcut(QKeySequence(QStringLiteral("Alt+") + m), d);
+        QObject::connect(sc, &QShortcut::activated, d, focusTarget);
     }
+}
+
+FocusKeeper::FocusKeeper() : focus_(QApplication::focusWidget()), window_(QApplication::activeWindow()) {
+    if (!window_ && focus_) window_ = focus_->window();
+}
+
+FocusKeeper::~FocusKeeper() {
+    if (window_ && window_->isVisible()) {
+        window_->activateWindow();
+        QApplication::setActiveWindow(window_);
+    }
+    if (focus_ && focus_->isVisible()) focus_->setFocus(Qt::OtherFocusReason);
 }
 
 QLabel* Dialog::AddStatic(int id, const QString& text, int x, int y, int w, int h, Qt::Alignment align) {
@@ -192,6 +230,7 @@ QLabel* Dialog::AddStatic(int id, const QString& text, int x, int y, int w, int 
 
 int Dialog::Execute(UserServices& services) {
     if (Status != 0 || !dlg_) return -1;
+    FocusKeeper keep;
     result_ = 0;
     if (!setUp_) {
         SetupWindow();

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QMap>
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <string>
@@ -28,6 +29,21 @@ enum { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 // Dialog base units for a font: pixels per 4 horizontal and 8 vertical units.
 QSize DialogBaseUnits(const QFont& f);
 QFont DialogFont();
+
+// Keeps the keyboard focus while a dialog or message box is up: when it
+// goes, the window that had the focus is active again and the widget that
+// had it has it again, so that the next key (a menu key, Alt and a letter)
+// reaches the frame, not a window that is gone.
+class FocusKeeper {
+public:
+    FocusKeeper();
+    ~FocusKeeper();
+    FocusKeeper(const FocusKeeper&) = delete;
+    FocusKeeper& operator=(const FocusKeeper&) = delete;
+
+private:
+    QPointer<QWidget> focus_, window_;
+};
 
 class Dialog {
 public:

@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QSaveFile>
@@ -34,6 +36,12 @@ protected:
         else if (k->key() == Qt::Key_Insert && m == Qt::ShiftModifier) cmd = cm_EditPaste;
         else if (k->key() == Qt::Key_Delete && m == Qt::ControlModifier) cmd = cm_EditClear;
         else if (k->key() == Qt::Key_F3 && m == Qt::NoModifier) cmd = cm_EditFindNext;
+        // Alt and a letter is a menu key: it opens the menu whose access key
+        // it is, and never types into the file
+        if (!cmd && (m & Qt::AltModifier) && !(m & Qt::ControlModifier) && !k->text().isEmpty()) {
+            if (e->type() == QEvent::KeyPress) OpenMenu(k->text().at(0));
+            return true;
+        }
         if (!cmd) return false;
         if (e->type() == QEvent::ShortcutOverride) {
             e->accept();
@@ -44,6 +52,20 @@ protected:
     }
 
 private:
+    void OpenMenu(QChar key) {
+        QMainWindow* mw = w_->Frame() ? w_->Frame()->MainWindow() : nullptr;
+        if (!mw) return;
+        QMenuBar* bar = mw->menuBar();
+        for (QAction* a : bar->actions()) {
+            const QString t = a->text();
+            const qsizetype amp = t.indexOf(QLatin1Char('&'));
+            if (amp >= 0 && amp + 1 < t.size() && t.at(amp + 1).toLower() == key.toLower()) {
+                bar->setFocus(Qt::ShortcutFocusReason);
+                bar->setActiveAction(a);
+                return;
+            }
+        }
+    }
     FileWindow* w_;
 };
 
@@ -71,7 +93,9 @@ QWidget* FileWindow::MakeWidget(QWidget*) {
     editor_->installEventFilter(new EditKeys(this));
     lay->addWidget(editor_);
     w->setFocusProxy(editor_);
-    QObject::connect(editor_->document(), &QTextDocument::modificationChanged, w, [this] { ShowModified(); });
+    QObject::connect(editor_->document(), &QTextDocument::modificationChanged, w, [this, w] {
+        if (WindowFromWidget(w) == this) ShowModified();  // not while the window goes
+    });
     return w;
 }
 

@@ -74,15 +74,29 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QToolButton::setEnabled);
     back_->setEnabled(false);
     forward_->setEnabled(false);
+    // a page speaks its own language (the pages link to their other
+    // language's version), and the viewer's buttons speak it with it
+    // (the signal comes before source() has the new page: take its own)
+    connect(browser_, &QTextBrowser::sourceChanged, this, [this](const QUrl& url) {
+        const QString prefix = QStringLiteral("qrc:/help/");
+        const QString s = url.toString();
+        const QString page = s.startsWith(prefix) ? s.mid(prefix.size()) : s;
+        if (page.startsWith(QLatin1String("nl/"))) SpeakLanguage(true);
+        else if (page.startsWith(QLatin1String("en/"))) SpeakLanguage(false);
+    });
     resize(640, 520);
 }
 
-void HelpViewer::ShowPage(const QString& page, bool dutch) {
-    setWindowTitle(dutch ? QStringLiteral("Kaldora Help") : QStringLiteral("Kaldora Help"));
+void HelpViewer::SpeakLanguage(bool dutch) {
+    setWindowTitle(QStringLiteral("Kaldora Help"));
     contents_->setText(dutch ? QStringLiteral("&Inhoud") : QStringLiteral("&Contents"));
     back_->setText(dutch ? QStringLiteral("&Terug") : QStringLiteral("&Back"));
     forward_->setText(dutch ? QStringLiteral("&Vooruit") : QStringLiteral("&Forward"));
     home_ = dutch ? QStringLiteral("nl/contents.html") : QStringLiteral("en/contents.html");
+}
+
+void HelpViewer::ShowPage(const QString& page, bool dutch) {
+    SpeakLanguage(dutch);
     if (!page.isEmpty() && !ResourceFile(QStringLiteral("help/") + page).isEmpty()) {
         browser_->setSource(QUrl(QStringLiteral("qrc:/help/") + page));
     } else {

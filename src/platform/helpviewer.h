@@ -24,8 +24,13 @@ public:
     void ShowPage(const QString& page, bool dutch);
     QString CurrentPage() const;
     QTextBrowser* browser() const { return browser_; }
+    QToolButton* contentsButton() const { return contents_; }
+    QToolButton* backButton() const { return back_; }
 
 private:
+    // The buttons' texts and the contents page in one language.
+    void SpeakLanguage(bool dutch);
+
     QTextBrowser* browser_;
     QToolButton* contents_;
     QToolButton* back_;

@@ -3,6 +3,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLocale>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QToolButton>
+#include <QTreeView>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -59,20 +65,120 @@ QStringList NameFilters(const QString& filter) {
     return out;
 }
 
-std::optional<QString> RunFileDialog(QWidget* owner, const FileRequest& r, bool dutch) {
+// The file model's column titles, and the type and date of each file, in
+// the dialog's language (the model's own come from the system's locale).
+class FileColumns : public QIdentityProxyModel {
+public:
+    FileColumns(bool dutch, QObject* parent) : QIdentityProxyModel(parent), dutch_(dutch) {}
+    QVariant data(const QModelIndex& index, int role) const override {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (role == Qt::DisplayRole && files && (index.column() == 2 || index.column() == 3)) {
+            const QFileInfo info = files->fileInfo(mapToSource(index));
+            if (index.column() == 3)
+                return QLocale(dutch_ ? QLocale::Dutch : QLocale::English, QLocale::AnyTerritory)
+                    .toString(info.lastModified(), QLocale::ShortFormat);
+            if (info.isDir()) return dutch_ ? QStringLiteral("Map") : QStringLiteral("Folder");
+            const QString ext = info.suffix().toUpper();
+            if (ext.isEmpty()) return dutch_ ? QStringLiteral("Bestand") : QStringLiteral("File");
+            return dutch_ ? QStringLiteral("%1-bestand").arg(ext) : QStringLiteral("%1 file").arg(ext);
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override {
+        static const char* const nl[] = {"Naam", "Grootte", "Type", "Gewijzigd"};
+        static const char* const en[] = {"Name", "Size", "Type", "Date Modified"};
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 4)
+            return QString::fromUtf8(dutch_ ? nl[section] : en[section]);
+        return QIdentityProxyModel::headerData(section, o, role);
+    }
+
+private:
+    bool dutch_;
+};
+
+// Every text of Qt's own file dialog in the program's language: labels,
+// buttons, tooltips, the context menu and the column titles.
+void SpeakLanguage(QFileDialog& dlg, bool save, bool dutch) {
+    auto t = [dutch](const char* nl, const char* en) { return QString::fromUtf8(dutch ? nl : en); };
+    dlg.setLabelText(QFileDialog::LookIn, t("Zoeken in:", "Look in:"));
+    dlg.setLabelText(QFileDialog::FileName, t("Bestands&naam:", "File &name:"));
+    dlg.setLabelText(QFileDialog::FileType, t("Bestandstype:", "Files of type:"));
+    dlg.setLabelText(QFileDialog::Accept, save ? t("Op&slaan", "&Save") : t("&Openen", "&Open"));
+    dlg.setLabelText(QFileDialog::Reject, t("Annuleren", "Cancel"));
+    const struct { const char* name; const char* nl; const char* en; } tips[] = {
+        {"backButton", "Terug", "Back"},
+        {"forwardButton", "Vooruit", "Forward"},
+        {"toParentButton", "Bovenliggende map", "Parent folder"},
+        {"newFolderButton", "Nieuwe map", "New folder"},
+        {"listModeButton", "Lijst", "List view"},
+        {"detailModeButton", "Details", "Detail view"},
+    };
+    for (const auto& tip : tips)
+        if (auto* b = dlg.findChild<QToolButton*>(QString::fromLatin1(tip.name))) b->setToolTip(t(tip.nl, tip.en));
+    const struct { const char* name; const char* nl; const char* en; } actions[] = {
+        {"qt_rename_action", "&Naam wijzigen", "&Rename"},
+        {"qt_delete_action", "&Verwijderen", "&Delete"},
+        {"qt_show_hidden_action", "&Verborgen bestanden tonen", "Show &hidden files"},
+        {"qt_new_folder_action", "&Nieuwe map", "&New folder"},
+    };
+    for (const auto& a : actions)
+        if (auto* act = dlg.findChild<QAction*>(QString::fromLatin1(a.name))) act->setText(t(a.nl, a.en));
+}
+
+// The detail view's columns wide enough for what they show.
+void FitColumns(QFileDialog& dlg) {
+    auto* tree = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!tree) return;
+    QHeaderView* h = tree->header();
+    h->setStretchLastSection(false);
+    h->setSectionResizeMode(QHeaderView::ResizeToContents);
+    h->setSectionResizeMode(0, QHeaderView::Stretch);
+    h->setMinimumSectionSize(QFontMetrics(tree->font()).horizontalAdvance(QStringLiteral("Gewijzigd")) + 24);
+}
+
+std::optional<QString> RunFileDialog(QWidget* owner, const FileRequest& r, UserServices& services) {
+    FocusKeeper keep;
+    const bool dutch = services.Dutch();
     QFileDialog dlg(owner, r.title);
+    dlg.setObjectName(QStringLiteral("FileDialog"));
     dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    // our own questions ask in the program's language
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
     dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dlg.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // (a file that must exist is checked below, so that the message speaks
+    // the program's language)
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setViewMode(QFileDialog::Detail);
+    dlg.setProxyModel(new FileColumns(dutch, &dlg));
     QStringList filters = NameFilters(r.filter);
     dlg.setNameFilters(filters);
     if (r.filterIndex >= 1 && r.filterIndex <= filters.size()) dlg.selectNameFilter(filters[r.filterIndex - 1]);
     dlg.setDirectory(r.initialDir.isEmpty() ? QDir::currentPath() : r.initialDir);
     if (!r.file.isEmpty()) dlg.selectFile(r.file);
     if (!r.defExt.isEmpty()) dlg.setDefaultSuffix(r.defExt);
-    dlg.setLabelText(QFileDialog::Reject, dutch ? QStringLiteral("Annuleren") : QStringLiteral("Cancel"));
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
-    return dlg.selectedFiles().first();
+    SpeakLanguage(dlg, r.save, dutch);
+    FitColumns(dlg);
+    dlg.resize(dlg.sizeHint().expandedTo(QSize(680, 420)));
+    for (;;) {
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+        const QString chosen = dlg.selectedFiles().first();
+        if (!r.save && (r.flags & OFN_FILEMUSTEXIST) && !QFileInfo(chosen).isFile()) {
+            services.MessageBox(&dlg,
+                                (dutch ? QStringLiteral("%1\nHet bestand is niet gevonden.")
+                                       : QStringLiteral("%1\nThe file was not found."))
+                                    .arg(QFileInfo(chosen).fileName()),
+                                r.title, MB_OK | MB_ICONEXCLAMATION);
+            continue;
+        }
+        if (r.save && (r.flags & OFN_OVERWRITEPROMPT) && QFileInfo::exists(chosen)) {
+            const QString q = dutch ? QStringLiteral("%1 bestaat al.\nWilt u het vervangen?")
+                                    : QStringLiteral("%1 already exists.\nDo you want to replace it?");
+            if (services.MessageBox(&dlg, q.arg(QFileInfo(chosen).fileName()), r.title,
+                                    MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+                continue;
+        }
+        return chosen;
+    }
 }
 
 }  // namespace
@@ -81,6 +187,7 @@ QtServices::QtServices() = default;
 QtServices::~QtServices() = default;
 
 int QtServices::MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned style) {
+    FocusKeeper keep;
     QMessageBox box(owner);
     box.setWindowTitle(caption);
     box.setText(ScreenText(text));
@@ -131,13 +238,13 @@ int QtServices::RunModal(Dialog& d) {
 }
 
 std::optional<QString> QtServices::AskOpenFileName(QWidget* owner, const FileRequest& r) {
-    return RunFileDialog(owner, r, Dutch());
+    return RunFileDialog(owner, r, *this);
 }
 
 std::optional<QString> QtServices::GetSaveFileName(QWidget* owner, const FileRequest& r) {
     FileRequest s = r;
     s.save = true;
-    return RunFileDialog(owner, s, Dutch());
+    return RunFileDialog(owner, s, *this);
 }
 
 void QtServices::WinHelp(QWidget*, const QString& file, int command, int context) {

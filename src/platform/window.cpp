@@ -178,14 +178,18 @@ void Window::SetScroller(int xUnit, int yUnit, long xRange, long yRange, bool ba
 }
 
 void Window::PaintWhole() {
-    auto dc = GetDC();
-    if (!dc) return;
+    if (!surfaceWidget()) return;
     Scroller* s = scroller_.get();
     const long x = s ? s->XPos : 0, y = s ? s->YPos : 0;
+    // The scrolls move the surface's pixels, so they stand outside the DC's
+    // life: the surface takes one painter at a time.
     if (s) s->ScrollTo(0, 0);
-    Rect client = GetClientRect();
-    dc->FillRect(client.toQRect(), Brush::SolidBrush(Attr.background));
-    Paint(*dc, client, true);
+    {
+        auto dc = GetDC();
+        Rect client = GetClientRect();
+        dc->FillRect(client.toQRect(), Brush::SolidBrush(Attr.background));
+        Paint(*dc, client, true);
+    }
     if (s) s->ScrollTo(x, y);
 }
 
@@ -277,6 +281,12 @@ void WindowWidget::placeScrollBars() {
 
 void WindowWidget::scrollSurface(QPoint delta) {
     if (delta.isNull()) return;
+    if (painting_) {
+        // a paint that changes the range (and so the position): its DC holds
+        // the surface, so the whole client is painted again afterwards
+        invalidate(QRegion(QRect(QPoint(0, 0), clientSize())), true);
+        return;
+    }
     QImage& img = surface();
     QRect all(QPoint(0, 0), clientSize());
     QRegion exposed(all);
@@ -337,7 +347,9 @@ void WindowWidget::paintInvalid() {
         dc.SetViewportOrg(-s->Offset());
         box.translate(s->Offset());
     }
+    painting_ = true;
     window_->Paint(dc, Rect::from(box), !er.isEmpty());
+    painting_ = false;
 }
 
 void WindowWidget::paintEvent(QPaintEvent*) {

@@ -217,6 +217,7 @@ private:
     bool suppressResize_ = false;
     QScrollBar* hbar_ = nullptr;
     QScrollBar* vbar_ = nullptr;
+    bool painting_ = false;  // inside the window's Paint
     void placeScrollBars();
 };
 

@@ -22,28 +22,21 @@
 #include "random_gen.h"
 #include "random_pure.h"
 #include "run/run.h"
+#include "scratch.h"
 
 namespace kaldora {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of this test process, removed with the object.
+// A folder of this test's own, removed with the object.
 struct Scratch {
+    testing::ScratchDir scratch;
     fs::path dir;
-    explicit Scratch(const std::string& tag) {
-        dir = fs::temp_directory_path() / ("kaldora-save-" + std::to_string(::getpid()) + "-" + tag);
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~Scratch() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    explicit Scratch(const std::string& tag) : scratch("save-" + tag), dir(scratch.path()) {}
     std::string write(const std::string& name, const std::string& text) const {
-        std::string p = (dir / name).string();
-        std::ofstream(p, std::ios::binary) << text;
-        return p;
+        testing::Put((dir / name).string(), text);
+        return (dir / name).string();
     }
     std::vector<std::string> names() const {
         std::vector<std::string> out;
@@ -53,10 +46,7 @@ struct Scratch {
     }
 };
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+std::string ReadAll(const std::string& path) { return testing::Slurp(path); }
 
 // The run control answered by the test: at once or one step at a time.
 struct Fx : RunEffects {

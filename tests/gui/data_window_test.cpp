@@ -6,11 +6,14 @@
 #include "desktop.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <cmath>
 #include <QMdiSubWindow>
 
 #include "model/textfile.h"
 #include "netkit.h"
 #include "platform/dc.h"
+#include "pure/start.h"
 #include "run/dialogs/start_dialog.h"
 #include "views/data_window.h"
 
@@ -29,22 +32,23 @@ class DW : public Desktop {
 protected:
     void SetUp() override {
         Desktop::SetUp();
-        for (const char* f : {"prob01.znp", "water1.gnp"}) {
-            QFile src(QStringLiteral(KALDORA_EXAMPLES "/") + f);
+        for (const char* f : {"prob01.znp", "water1.gnp"}) copyExample(f);
+        for (const char* f : {"report/infeasible01.znp", "integer/branch.inp"}) {
+            QFile src(QStringLiteral(KALDORA_FIXTURES "/") + f);
             ASSERT_TRUE(src.open(QIODevice::ReadOnly));
-            writeFile(f, src.readAll());
+            writeFile(QFileInfo(src.fileName()).fileName(), src.readAll());
         }
-        QFile inf(QStringLiteral(KALDORA_FIXTURES "/report/infeasible01.znp"));
-        ASSERT_TRUE(inf.open(QIODevice::ReadOnly));
-        writeFile("infeasible01.znp", inf.readAll());
         frame().MainWindow()->resize(1100, 820);
         Settle();
     }
-    void run(const char* file, bool generalized = false) {
+    // Runs `file` of the kind (id_zuiver, id_generalized, id_integer), at
+    // once or step by step.
+    void run(const char* file, bool generalized = false, int kind = 0, bool steps = false) {
+        if (kind == 0) kind = generalized ? id_generalized : id_zuiver;
         svc.dialogAnswers.push_back([=](platform::Dialog& d) {
             d.SetDlgItemText(id_inputf, QString::fromLatin1(file));
-            d.CheckDlgButton(generalized ? id_generalized : id_zuiver, true);
-            d.CheckDlgButton(id_direct, true);
+            d.CheckDlgButton(kind, true);
+            d.CheckDlgButton(steps ? id_stapnetwork : id_direct, true);
             return platform::IDOK;
         });
         choose(cm_StartKaldora);
@@ -231,6 +235,67 @@ TEST_F(DW, InfeasibleRunEndsTheTableInBothLanguages) {
                                  : QStringLiteral("Iteration    Leaving arc     Entering arc      Value"),
                            kWhite));
     }
+}
+
+// During a step-by-step run the flows may lie outside their bounds; with an
+// empty log the iteration table holds only its header.
+TEST_F(DW, StepByStepStartShowsFlowsOutsideTheirBoundsAndAnEmptyLog) {
+    run("prob01.znp", false, id_zuiver, true);
+    ASSERT_FALSE(M().finished);
+    // the log as it stands before any step
+    ReleaseLog(M().FirstIteratie);
+    open();
+    const QImage img = picture();
+    int j = 1, outside = 0;
+    for (int i = 1; i <= M().n; ++i)
+        for (arcpointer p = M().print[i]; p; p = p->succ, ++j) {
+            double flow = Bepaalstroom(p, M().pre, M().netcap, false);
+            const double lo = p->a, hi = p->a + std::fabs(p->cap);
+            const QRgb c = flow - hi > 1e-8 ? qRgb(192, 192, 192) : lo - flow > 1e-8 ? qRgb(0, 128, 128) : kYellow;
+            outside += c != kYellow;
+            if (std::fabs(flow) < 1e-8) flow = 0;
+            EXPECT_TRUE(textAt(img, 284, RowY(j), QString::fromStdString(Real(flow, 6, 2)), c)) << j;
+        }
+    // the roots' artificial arcs carry what the tree does not yet deliver
+    for (int i = 1; i <= M().n; ++i) {
+        if (M().pre[i]) continue;
+        const double nc = M().netcap[i];
+        const QRgb c = nc > 0 ? qRgb(192, 192, 192) : nc < 0 ? qRgb(0, 128, 128) : kYellow;
+        outside += c != kYellow;
+        EXPECT_TRUE(textAt(img, 284, RowY(j), QString::fromStdString(Real(nc, 6, 2)), c)) << j;
+        EXPECT_TRUE(textAt(img, 5, RowY(j), QString::fromStdString(M().nodename[i]), kRed, 48));
+        ++j;
+    }
+    EXPECT_GT(outside, 0);
+    // no times before the end, and nothing under the table's header
+    EXPECT_EQ(CountColour(img, QRect(577, 30, 120, 36), kWhite), 0);
+    EXPECT_TRUE(has(img, 5, tableY0(), 400, kWhite));
+    EXPECT_EQ(CountColour(img, QRect(0, tableY0() + 16, 700, 200), kWhite), 0);
+    // a Next step repaints the window with the new state
+    choose(cm_NextStap);
+    const QImage next = picture();
+    EXPECT_TRUE(textAt(next, 537, 50, QString::fromStdString(Int(M().gegevens.counter, 4)), kWhite));
+    EXPECT_TRUE(textAt(next, 5, tableY0() + 16, QStringLiteral("    1"), kWhite));
+}
+
+// After an integer optimum every row is green and the flows are the
+// integral solution's, in row order.
+TEST_F(DW, IntegerOptimumInGreenWithTheIntegralFlows) {
+    run("branch.inp", false, id_integer);
+    ASSERT_TRUE(M().intoptimal) << M().gegevens.error;
+    open();
+    const QImage img = picture();
+    const int E = 128;
+    int j = 1;
+    const PIntFlowPointer* f = M().Intflows;
+    for (int i = 1; i <= M().n; ++i)
+        for (arcpointer p = M().print[i]; p; p = p->succ, ++j) {
+            ASSERT_NE(f, nullptr);
+            EXPECT_TRUE(textAt(img, 5, RowY(j), QString::fromStdString(M().nodename[p->v]), qRgb(0, 128, 0), 48));
+            EXPECT_TRUE(has(img, E + 440, RowY(j), 48, qRgb(0, 128, 0)));
+            EXPECT_TRUE(textAt(img, E + 284, RowY(j), QString::fromStdString(Real(f->flow, 6, 2)), kYellow)) << j;
+            f = f->next;
+        }
 }
 
 TEST_F(DW, PageDownByAKeyMovesTheTable100Pixels) {

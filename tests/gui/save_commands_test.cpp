@@ -123,6 +123,27 @@ TEST_F(SaveCmd, SolutionThroughTheMenuIsTheNextRunsStart) {
     EXPECT_NEAR(M().value, value, 1e-9);
 }
 
+// Before a run and after a failed load there is no solution to save: the
+// items are greyed and choosing them changes nothing.
+TEST_F(SaveCmd, GreyedWithoutARun) {
+    const QString w = folder(QStringLiteral("idle"));
+    putProblem(w);
+    const QByteArray before = read(QDir(w).filePath("prob01.znp"));
+    EXPECT_FALSE(enabled(cm_SaveSolution));
+    EXPECT_FALSE(enabled(cm_SaveNetwork));
+    choose(cm_SaveSolution);
+    choose(cm_SaveNetwork);
+    EXPECT_TRUE(svc.boxes.empty());
+    EXPECT_EQ(read(QDir(w).filePath("prob01.znp")), before);
+    QDir::setCurrent(w);
+    svc.dialogAnswers.push_back([](platform::Dialog& d) {
+        d.SetDlgItemText(id_inputf, QStringLiteral("missing.znp"));
+        return platform::IDOK;
+    });
+    choose(cm_StartKaldora);
+    EXPECT_FALSE(enabled(cm_SaveSolution));
+}
+
 TEST_F(SaveCmd, NetworkThroughTheMenuWritesTheWindowsPositions) {
     const QString w = folder(QStringLiteral("net"));
     putProblem(w);
