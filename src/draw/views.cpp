@@ -9,24 +9,15 @@
 #include "platform/mdiframe.h"
 #include "platform/services.h"
 #include "views/data_window.h"
-#include "views/net_layout.h"
 #include "views/network_window.h"
-
-// The view windows come from src/views; a window whose code is not there
-// (yet) is refused with a clear message instead of a picture.
-#if __has_include("views/tree_window.h")
 #include "views/tree_layout.h"
 #include "views/tree_window.h"
-#define KALDORA_DRAW_TREE 1
-#endif
 
 namespace kaldora::draw {
 
-void LayOutTree([[maybe_unused]] Model& M) {
-#ifdef KALDORA_DRAW_TREE
+void LayOutTree(Model& M) {
     if (M.generalized) MakeGenTree(M);
     else MakeTree(M);
-#endif
 }
 
 namespace {
@@ -38,19 +29,16 @@ public:
     Frame() : platform::MDIFrame(QStringLiteral("kaldora-draw"), nullptr) {}
 };
 
-#ifdef KALDORA_DRAW_TREE
+// Nobody clicks these windows: a dialog they would open is cancelled.
 class TreeHost : public TreeWindowHost {
 public:
     explicit TreeHost(Model& M) : M_(M) {}
     Model& TreeModel() override { return M_; }
-    void EnsureNetworkCoordinates() override {
-        if (!M_.NWCbekend) BerekenCoord(M_);
-    }
+    int RunDialog(platform::Dialog&) override { return platform::IDCANCEL; }
 
 private:
     Model& M_;
 };
-#endif
 
 class NetHost : public NetworkWindowHost {
 public:
@@ -84,9 +72,7 @@ struct ViewFrame::Impl {
     Model& M;
     Frame frame;
     platform::ScriptedServices services;  // nobody to ask: the windows are never clicked
-#ifdef KALDORA_DRAW_TREE
     TreeHost treeHost{M};
-#endif
 };
 
 ViewFrame::ViewFrame(Model& M) : impl_(std::make_unique<Impl>(M)) {
@@ -103,7 +89,7 @@ ViewFrame::~ViewFrame() {
 }
 
 platform::Window* ViewFrame::Open(View v, QSize client, SoortNetwerk labels, std::string& error) {
-    [[maybe_unused]] Model& M = impl_->M;
+    Model& M = impl_->M;
     platform::MDIChild* w = nullptr;
     switch (v) {
     case View::Network: {
@@ -114,18 +100,12 @@ platform::Window* ViewFrame::Open(View v, QSize client, SoortNetwerk labels, std
     }
     case View::Before:
     case View::After:
-#ifdef KALDORA_DRAW_TREE
         w = new TTreeMDIChild(&impl_->frame, impl_->treeHost,
                               v == View::Before ? TreeTitleBefore(M.counter) : TreeTitleAfter(M.counter), M.counter);
-#endif
         break;
     case View::Data:
         w = new TDataMDIChild(&impl_->frame, M, impl_->services);
         break;
-    }
-    if (!w) {
-        error = std::string("the ") + ViewName(v) + " window cannot be drawn by this build";
-        return nullptr;
     }
     // a frame larger than the window, so that nothing limits its size
     if (QMainWindow* mw = impl_->frame.MainWindow(); mw && (mw->width() < client.width() + 200 || mw->height() < client.height() + 200)) {

@@ -40,9 +40,6 @@ protected:
         d.err = QString::fromLocal8Bit(p.readAllStandardError());
         return d;
     }
-    // A window of this build's desktop program, or a skip when the tool
-    // says the window's code is not in this build.
-    static bool Missing(const Drawn& d) { return d.err.contains(QLatin1String("cannot be drawn by this build")); }
     platform::Window* child(const QString& title) {
         for (platform::Window* w : frame().MDIChildren())
             if (w->Caption() == title) return w;
@@ -84,7 +81,6 @@ TEST_F(Draw, TreeWindowsPngMatchTheProgramsWindowsPixelForPixel) {
         Drawn d = draw({QStringLiteral("prob01.znp"), QStringLiteral("--dutch"), QStringLiteral("--iteration"),
                         QStringLiteral("2"), QStringLiteral("--window"), QLatin1String(which),
                         QStringLiteral("--size"), SizeOf(shown), QStringLiteral("-o"), file});
-        if (Missing(d)) GTEST_SKIP() << d.err.toStdString();
         ASSERT_EQ(d.status, 0) << d.err.toStdString();
         EXPECT_EQ(d.out.trimmed(), file);
         QImage drawn(file);
@@ -108,7 +104,6 @@ TEST_F(Draw, NetworkWindowPngMatchesTheProgramsWindowPixelForPixel) {
     const QString file = path(QStringLiteral("network.png"));
     Drawn d = draw({QStringLiteral("prob01.znp"), QStringLiteral("--dutch"), QStringLiteral("--labels"),
                     QStringLiteral("costs"), QStringLiteral("--size"), SizeOf(shown), QStringLiteral("-o"), file});
-    if (Missing(d)) GTEST_SKIP() << d.err.toStdString();
     ASSERT_EQ(d.status, 0) << d.err.toStdString();
     QImage drawn = QImage(file).convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(drawn.size(), shown.size());
@@ -126,7 +121,6 @@ TEST_F(Draw, DataWindowPngMatchesTheProgramsWindowPixelForPixel) {
     const QString file = path(QStringLiteral("data.png"));
     Drawn d = draw({QStringLiteral("prob01.znp"), QStringLiteral("--dutch"), QStringLiteral("--window"),
                     QStringLiteral("data"), QStringLiteral("--size"), SizeOf(shown), QStringLiteral("-o"), file});
-    if (Missing(d)) GTEST_SKIP() << d.err.toStdString();
     ASSERT_EQ(d.status, 0) << d.err.toStdString();
     QImage drawn = QImage(file).convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(drawn.size(), shown.size());
@@ -146,7 +140,6 @@ TEST_F(Draw, NetworkSvgHoldsOneLinePerArcBetweenItsNodes) {
     const QString file = path(QStringLiteral("network.svg"));
     Drawn d = draw({QStringLiteral("prob01.znp"), QStringLiteral("--size"), QStringLiteral("800x600"),
                     QStringLiteral("-o"), file});
-    if (Missing(d)) GTEST_SKIP() << d.err.toStdString();
     ASSERT_EQ(d.status, 0) << d.err.toStdString();
     // the arcs and node positions of examples/prob01.znp (its y counts
     // upwards), mapped as the network picture maps them:
@@ -236,7 +229,6 @@ TEST_F(Draw, AllIterationsAreNumberedAndFoldersNameProblemAndWindow) {
 
     d = draw({QStringLiteral("prob01.znp"), QStringLiteral("--iteration"), QStringLiteral("1"), QStringLiteral("-o"),
               QStringLiteral("pictures/")});
-    if (Missing(d)) GTEST_SKIP() << d.err.toStdString();
     ASSERT_EQ(d.status, 0) << d.err.toStdString();
     EXPECT_EQ(d.out, "pictures/prob01-before.png\npictures/prob01-after.png\n");
     EXPECT_EQ(QImage(path(QStringLiteral("pictures/prob01-before.png"))).size(), QSize(800, 600));
