@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <ostream>
 
 #include "draw/views.h"
@@ -44,7 +46,11 @@ std::string Lower(std::string s) {
 class DrawEffects : public RunEffects {
 public:
     void MakeTree(Model& M) override { LayOutTree(M); }
-    void PasTreeWindowsAan(Model& M) override { LayOutTree(M); }
+    void PasTreeWindowsAan(Model& M) override {
+        LayOutTree(M);
+        if (afterPivot) afterPivot();
+    }
+    std::function<void()> afterPivot;
     void MessageBox(const std::string& text, const std::string&, BoxKind) override {
         ended = true;
         message = text;
@@ -264,48 +270,66 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     } removeReport{report};
     b.Outputfile = report;
 
-    DrawEffects fx;
-    StartKaldora(M, fx);  // loads the problem and makes the first pivot
-    const int code = M.gegevens.errorcode;
-    if (code != 0 && code != kErrInfeasible && code != kErrIntInfeasible)
-        return fail(Console(fx.message), 2);
-
-    ViewFrame frame(M);
+    std::optional<ViewFrame> frame;  // made for the first picture
     const SoortNetwerk labels = Labels(o.labels);
-    int written = 0;
+    int written = 0, pictures = 0, status = 0;
     Progress progress;
-    auto picture = [&](int iteration) {
+    // One set of pictures of the windows as they stand now; after a failure
+    // no more are tried.
+    auto picture = [&] {
+        if (status != 0) return;
         progress.Clear();
+        if (!frame) frame.emplace(M);
+        ++pictures;
         for (View v : views) {
             std::string error;
-            const QSize client = frame.ContentSize(v, size);
-            platform::Window* w = frame.Open(v, o.size.empty() ? client : size, labels, error);
-            if (!w) return fail(error, 2);
-            const std::string path = naming.Name(v, iteration);
-            QSize at(w->GetClientRect().width(), w->GetClientRect().height());
-            bool ok = WritePicture(*w, at, path, naming.ext, error);
-            frame.Close(w);
-            if (!ok) return fail(error, 2);
+            platform::Window* w = frame->Open(v, o.size.empty() ? frame->ContentSize(v, size) : size, labels, error);
+            if (!w) {
+                status = fail(error, 2);
+                return;
+            }
+            const std::string path = naming.Name(v, pictures);
+            const QSize at(w->GetClientRect().width(), w->GetClientRect().height());
+            const bool ok = WritePicture(*w, at, path, naming.ext, error);
+            frame->Close(w);
+            if (!ok) {
+                status = fail(error, 2);
+                return;
+            }
             out << path << "\n";
             ++written;
         }
-        return 0;
     };
-    // M.counter is the iteration the windows show: the pivot just made
-    for (;;) {
-        if (o.all || (o.iteration > 0 && M.counter == o.iteration))
-            if (int s = picture(M.counter); s != 0) return s;
-        if (fx.ended || (o.iteration > 0 && M.counter >= o.iteration)) break;
+    // Every pivot of the run, also those a search makes within one step,
+    // passes here just after it is made: the tree windows then show it.
+    bool pivoted = false;
+    DrawEffects fx;
+    fx.afterPivot = [&] {
+        pivoted = true;
+        if (o.all || (o.iteration > 0 && M.counter == o.iteration)) picture();
+    };
+    StartKaldora(M, fx);  // loads the problem and makes the first pivot
+    while (status == 0 && !fx.ended && !(o.iteration > 0 && M.counter >= o.iteration)) {
+        pivoted = false;
         NextStap(M, fx);
         progress.Show(M);
     }
     progress.Clear();
+    if (status != 0) return status;
+    // a problem that cannot be loaded or solved has no windows to show (the
+    // program greys them); an infeasible one shows where it got stuck
+    const int code = M.gegevens.errorcode;
+    if (fx.ended && code != 0 && code != kErrInfeasible && code != kErrIntInfeasible)
+        return fail(Console(fx.message), 2);
     if (o.iteration > 0 && M.counter < o.iteration)
         return fail("the run ends after iteration " + std::to_string(M.counter) + "; there is no iteration " +
                         std::to_string(o.iteration),
                     2);
-    if (!o.all && o.iteration == 0)
-        if (int s = picture(M.counter); s != 0) return s;
+    // The end of the run: the windows after the last iteration, and in a
+    // sequence the end a search reaches without a pivot of its own (the
+    // integer solution).
+    if ((o.iteration == 0 && !o.all) || (o.all && !pivoted)) picture();
+    if (status != 0) return status;
     return written > 0 ? 0 : 2;
 }
 
