@@ -183,6 +183,41 @@ TEST_F(Draw, NetworkSvgHoldsOneLinePerArcBetweenItsNodes) {
     EXPECT_EQ(got, want);
 }
 
+// An integer run: the pivots a search makes within one Next step have their
+// pictures too, and the integer solution, reached without a pivot, ends the
+// sequence.
+TEST_F(Draw, AllIterationsOfAnIntegerSearchEndWithTheIntegerSolution) {
+    QFile src(QStringLiteral(KALDORA_EXAMPLES "/water2.inp"));
+    ASSERT_TRUE(src.open(QIODevice::ReadOnly));
+    writeFile("water2.inp", src.readAll());
+    Drawn d = draw({QStringLiteral("water2.inp"), QStringLiteral("--all"), QStringLiteral("--window"),
+                    QStringLiteral("network"), QStringLiteral("--size"), QStringLiteral("400x300"), QStringLiteral("-o"),
+                    QStringLiteral("w.png")});
+    ASSERT_EQ(d.status, 0) << d.err.toStdString();
+    const QStringList files = d.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    svc.dialogAnswers.push_back([](platform::Dialog& dlg) {
+        dlg.SetDlgItemText(id_inputf, QStringLiteral("water2.inp"));
+        dlg.CheckDlgButton(id_integer, true);
+        return platform::IDOK;
+    });
+    choose(cm_StartKaldora);
+    ASSERT_TRUE(M().intoptimal);
+    EXPECT_EQ(files.size(), M().counter + 1);
+    // the last picture is the integer solution: every arc dark green
+    const QImage last(path(files.back()));
+    const QImage before(path(files[files.size() - 2]));
+    auto count = [](const QImage& img, QRgb c) {
+        int k = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) k += img.pixel(x, y) == c;
+        return k;
+    };
+    // (a few pixels of that colour are in the smoothed edges of green texts)
+    const int green = count(last, qRgb(0, 128, 0)), greenBefore = count(before, qRgb(0, 128, 0));
+    EXPECT_GT(green, 200);
+    EXPECT_LT(greenBefore * 10, green);
+}
+
 // Bad requests end with a message and no picture.
 TEST_F(Draw, RequestsItCannotDrawEndWithAClearErrorAndNoFile) {
     const struct {
