@@ -1,6 +1,7 @@
 #include "platform/dc.h"
 
 #include <QFontMetrics>
+#include <QPainterPath>
 #include <QHash>
 #include <cstring>
 #include <unordered_map>
@@ -567,6 +568,17 @@ bool DC::cachedText(int x, int y, const QString& s) {
 }
 
 void DC::TextOut(int x, int y, const QString& s) {
+    if (!target_) {
+        // A vector device gets the glyphs as outlines: the picture then
+        // looks the same whatever fonts the machine that shows it has.
+        QPainter& p = painter();
+        QFontMetrics fm(font_.font);
+        if (bkMode_ == OPAQUE) p.fillRect(QRect(x, y, fm.horizontalAdvance(s), fm.height()), bk_);
+        QPainterPath path;
+        path.addText(QPointF(x, y + fm.ascent()), font_.font, s);
+        p.fillPath(path, text_);
+        return;
+    }
     if (cachedText(x, y, s)) return;
     QPainter& p = painter();
     p.setFont(font_.font);

@@ -11,8 +11,8 @@
 // into a memory DC. Coordinates are logical pixels; on a surface with a
 // device pixel ratio of 2 everything is drawn at device resolution.
 // A DC on another paint device (an SVG generator) draws every shape through
-// QPainter instead; it has no pixels to read or combine, so GetPixel gives 0
-// and BitBlt copies only (SRCCOPY).
+// QPainter instead, texts as glyph outlines; it has no pixels to read or
+// combine, so GetPixel gives 0 and BitBlt copies only (SRCCOPY).
 #pragma once
 
 #include <QColor>
