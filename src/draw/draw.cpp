@@ -123,6 +123,7 @@ bool WritePicture(platform::Window& w, QSize size, const std::string& path, cons
         svg.setFileName(file);
         svg.setSize(size);
         svg.setViewBox(QRect(QPoint(0, 0), size));
+        svg.setResolution(96);  // the size in CSS pixels, as browsers and slide programs read it
         svg.setTitle(w.Caption());
         svg.setDescription(QStringLiteral("Drawn by kaldora-draw"));
         {
