@@ -135,7 +135,8 @@ TEST_F(Draw, DataWindowPngMatchesTheProgramsWindowPixelForPixel) {
 }
 
 // The SVG of the network window: well-formed XML with one line per arc, each
-// from the pixel position of its tail to that of its head, in an arc colour.
+// from the pixel position of its tail to that of its head, in an arc colour;
+// its texts drawn as outlines.
 TEST_F(Draw, NetworkSvgHoldsOneLinePerArcBetweenItsNodes) {
     const QString file = path(QStringLiteral("network.svg"));
     Drawn d = draw({QStringLiteral("prob01.znp"), QStringLiteral("--size"), QStringLiteral("800x600"),
@@ -169,6 +170,8 @@ TEST_F(Draw, NetworkSvgHoldsOneLinePerArcBetweenItsNodes) {
         if (t == QXmlStreamReader::EndElement && x.name() == QLatin1String("g")) strokes.pop_back();
         if (t != QXmlStreamReader::StartElement) continue;
         if (x.name() == QLatin1String("g")) strokes.push_back(x.attributes().value(QLatin1String("stroke")).toString());
+        // texts come as glyph outlines, not as text for the viewer's fonts
+        EXPECT_NE(x.name(), QLatin1String("text"));
         if (x.name() != QLatin1String("polyline") && x.name() != QLatin1String("line")) continue;
         ++lines;
         const QStringList pts = x.attributes().value(QLatin1String("points")).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
