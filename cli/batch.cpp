@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "convert.h"
 #include "files/report.h"
 #include "model/effects.h"
 #include "model/messages.h"
@@ -338,14 +339,18 @@ void WriteJson(const Options& o, const Model& M, std::ostream& out) {
 }  // namespace
 
 int Run(const Options& o, std::ostream& out, std::ostream& err) {
+    if (!o.writeDimacs.empty() || !o.writeProblem.empty()) return Convert(o, err);
     SignalScope signals;
+    DimacsInput dimacs;
+    if (IsDimacs(o) && !dimacs.Prepare(o, err)) return 2;
     Model M;
     M.Dutch = o.dutch;
+    M.maxNodes = o.maxNodes;
     TTransferBuffer& b = M.dialogBuffer;
-    b.Inputfile = o.problem;
+    b.Inputfile = dimacs.path.empty() ? o.problem : dimacs.path;
     b.RBStapTree = b.RBStapNetwork = 0;
     b.RBDirect = 1;
-    AnswerKindAndRule(M, o.problem, o.kind, o.rule);
+    AnswerKindAndRule(M, b.Inputfile, o.kind, o.rule);
     M.BestBoundSearch = o.search == "best-bound";
 
     // Without -o the report is printed: it goes to a private temporary file
@@ -376,6 +381,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     }
 
     if (!tmp.path.empty()) M.gegevens.outputfile = "standard output";
+    if (!dimacs.path.empty()) M.gegevens.inputfile = o.problem;
     int code = M.gegevens.errorcode;
 
     if (o.json) {

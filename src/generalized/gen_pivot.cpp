@@ -27,9 +27,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "branchbound/store.h"
 #include "generalized/gen_numeric.h"
 #include "generalized/gen_start.h"
+#include "tree/tree.h"
 
 namespace kaldora {
 
@@ -105,8 +105,6 @@ bool GuardPivot(Model& M) {
     return true;
 }
 
-constexpr int sit1A = 0, sit1B = 1, sit1C = 2, sit2A = 3, sit2B = 4;
-
 // Climb from x while the parent's subtree is larger: ends at the quasi-tree's
 // root (the only node whose pred does not hold a larger subtree).
 node ClimbToRoot(Model& M, node x) {
@@ -176,7 +174,7 @@ void FindLeavingArc(Model& M, BooleanArray& us, const BooleanArray& fals, bool& 
 // arc but the leaving one keeps multv*hulp_pot[v] + multw*hulp_pot[w] = 0,
 // the leaving one gets 1; nodes outside the marked part keep 0.
 void BepaalHulpPotentialen(Model& M, node r, node u) {
-    if (M.hulp_pot.size() != static_cast<std::size_t>(nmax) + 1) M.hulp_pot.assign(nmax + 1, 0);
+    if (M.hulp_pot.size() != NodeCapacity(M)) M.hulp_pot.assign(NodeCapacity(M), 0);
     for (int x = 1; x <= M.n; ++x) M.hulp_pot[x] = 0;
     auto& hp = M.hulp_pot;
     arcpointer k = M.pre[u];
@@ -261,7 +259,7 @@ void FindEnteringArc(Model& M, const BooleanArray& us, bool& infeasible, node r,
     passedOver.clear();
     for (int x = 1; x <= M.n; ++x)
         for (arcpointer a = M.outarcs[x]; a; a = a->preout) {
-            if (M.pre[a->v] == a || M.pre[a->w] == a) continue;
+            if (IsTreeArc(M, a)) continue;
             if (!us[a->v] && !us[a->w]) continue;
             double inproduct = a->multv * hp[a->v] + a->multw * hp[a->w];
             if (!((inproduct < 0 && augm > 0) || (inproduct > 0 && augm < 0))) continue;
@@ -269,7 +267,7 @@ void FindEnteringArc(Model& M, const BooleanArray& us, bool& infeasible, node r,
                 if (inproduct != 0) passedOver.push_back(a);
                 continue;
             }
-            double schaduwprijs = a->c - a->multv * M.pot[a->v] - a->multw * M.pot[a->w];
+            double schaduwprijs = GenReducedCost(M, a);
             double ratio = schaduwprijs / inproduct;
             if (std::fabs(ratio) < std::fabs(minimum)) {
                 l = a;
@@ -286,13 +284,13 @@ void FindEnteringArc(Model& M, const BooleanArray& us, bool& infeasible, node r,
         double bound = std::fabs(minimum) + 1e-12 * (1 + std::fabs(minimum));
         for (int x = 1; x <= M.n; ++x)
             for (arcpointer a = M.outarcs[x]; a; a = a->preout) {
-                if (a == l || M.pre[a->v] == a || M.pre[a->w] == a) continue;
+                if (a == l || IsTreeArc(M, a)) continue;
                 if (!us[a->v] && !us[a->w]) continue;
                 double inproduct = a->multv * hp[a->v] + a->multw * hp[a->w];
                 if (std::fabs(inproduct) <= 0.001) continue;
                 if (!((inproduct < 0 && augm > 0) || (inproduct > 0 && augm < 0))) continue;
                 double ratio =
-                    (a->c - a->multv * M.pot[a->v] - a->multw * M.pot[a->w]) / inproduct;
+                    GenReducedCost(M, a) / inproduct;
                 if (std::fabs(ratio) <= bound && g.arcIndex[a] < g.arcIndex[l]) {
                     l = a;
                     minimum = ratio;
@@ -317,12 +315,12 @@ struct Update {
     double augm, minimum;
     node u, r, v, w;
     arcpointer k, l;
-    int situatie;
+    Situatie situatie;
     node Wortel = 0, PredWortel = 0, WortelW = 0;
 
-    bool Is(int a) const { return situatie == a; }
-    bool Is(int a, int b) const { return situatie == a || situatie == b; }
-    bool Is(int a, int b, int c) const { return Is(a, b) || situatie == c; }
+    bool Is(Situatie a) const { return situatie == a; }
+    bool Is(Situatie a, Situatie b) const { return situatie == a || situatie == b; }
+    bool Is(Situatie a, Situatie b, Situatie c) const { return Is(a, b) || situatie == c; }
 
     void UpdatePot() {
         for (int x = 1; x <= M.n; ++x)
@@ -331,20 +329,7 @@ struct Update {
 
     void UpdatePred() {
         for (int x = 1; x <= M.n; ++x) M.oldpred[x] = M.pred[x];
-        node x = v, nieuw = w;
-        arcpointer newpre = l;
-        int steps = 0;
-        while (x != u && !WalkTooLong(M, steps)) {
-            node p = M.pred[x];
-            arcpointer q = M.pre[x];
-            M.pred[x] = nieuw;
-            M.pre[x] = newpre;
-            nieuw = x;
-            newpre = q;
-            x = p;
-        }
-        M.pred[u] = nieuw;
-        M.pre[u] = newpre;
+        if (!ReverseStem(M, v, u, w, l)) Singular(M);
     }
 
     void UpdateSize() {
@@ -541,8 +526,8 @@ struct Update {
         bool turned = false;
         for (arcpointer p : State(M).passedOver) {
             if (M.errorcode != 0) break;
-            if (M.pre[p->v] == p || M.pre[p->w] == p) continue;
-            double rc = p->c - p->multv * M.pot[p->v] - p->multw * M.pot[p->w];
+            if (IsTreeArc(M, p)) continue;
+            double rc = GenReducedCost(M, p);
             if (rc >= -eps) continue;
             PushInflow(p->v, p->multv * p->cap);
             PushInflow(p->w, p->multw * p->cap);
@@ -555,94 +540,13 @@ struct Update {
         if (turned) ZeroSmallNetcaps();
     }
 
-    // ---- threads ----
-
-    // Moves the block b..last[b] to stand just before a, closing a ring of
-    // the blocks of b and a; b becomes the ring's head.
-    void Thread(node a, node b) {
-        auto& thr = M.thr;
-        auto& ithr = M.ithr;
-        auto& last = M.last;
-        thr[ithr[b]] = thr[last[b]];
-        ithr[thr[last[b]]] = ithr[b];
-        thr[last[b]] = a;
-        ithr[a] = last[b];
-        thr[last[a]] = b;
-        ithr[b] = last[a];
-        last[b] = last[a];
-    }
-
-    void ThreadProc1() {
-        auto& thr = M.thr;
-        auto& ithr = M.ithr;
-        auto& last = M.last;
-        node q = thr[last[u]];
-        node x = r;
-        int steps = 0;
-        if (q == Wortel && u != Wortel) {
-            // T(u) ends the ring: every old ancestor of u up to the root ends
-            // its block with T(u); the root's circuit partner may be one of them
-            for (;;) {
-                last[x] = ithr[u];
-                if (x == Wortel || WalkTooLong(M, steps)) break;
-                x = M.oldpred[x];
-            }
-        } else {
-            while (M.oldpred[q] != x && !WalkTooLong(M, steps)) {
-                last[x] = ithr[u];
-                x = M.oldpred[x];
-            }
-        }
-        thr[ithr[u]] = thr[last[u]];
-        ithr[thr[last[u]]] = ithr[u];
-        thr[last[u]] = u;
-        ithr[u] = last[u];
-    }
-
-    void ThreadProc2() {
-        node x = u;
-        int steps = 0;
-        while (x != v && !WalkTooLong(M, steps)) {
-            node y = M.pred[x];
-            if (M.last[x] != M.last[y]) {
-                Thread(x, y);
-            } else if (M.thr[x] != y) {
-                M.last[x] = M.ithr[y];
-                M.last[y] = M.last[x];
-            } else {
-                M.last[x] = x;
-                M.last[y] = x;
-            }
-            x = y;
-        }
-    }
-
-    // Opens the ring of node1 into the ring of node2, right after T(node2).
-    void ThreadProc3(node node1, node node2, node root, const TNodearray& P) {
-        auto& thr = M.thr;
-        auto& ithr = M.ithr;
-        auto& last = M.last;
-        node q = thr[last[node2]];
-        thr[last[node1]] = q;
-        ithr[q] = last[node1];
-        thr[last[node2]] = node1;
-        ithr[node1] = last[node2];
-        node p = q == root ? root : P[q];
-        node x = node2;
-        int steps = 0;
-        while (x != p && !WalkTooLong(M, steps)) {
-            last[x] = last[node1];
-            x = P[x];
-        }
-        last[root] = ithr[root];
-    }
-
     void UpdateThreadenLast() {
-        ThreadProc1();
+        bool ok = CutOutBlock(M, u, r, Wortel, M.oldpred);
         if (Is(sit1B, sit1C, sit2B)) M.last[Wortel] = M.ithr[Wortel];
-        if (Is(sit1A, sit2A) && u != Wortel) ThreadProc3(Wortel, PredWortel, u, M.oldpred);
-        ThreadProc2();
-        if (Is(sit1B, sit2A, sit2B)) ThreadProc3(v, w, WortelW, M.pred);
+        if (Is(sit1A, sit2A) && u != Wortel) ok = SpliceRingAfter(M, Wortel, PredWortel, u, M.oldpred) && ok;
+        ok = RethreadStem(M, u, v) && ok;
+        if (Is(sit1B, sit2A, sit2B)) ok = SpliceRingAfter(M, v, w, WortelW, M.pred) && ok;
+        if (!ok) Singular(M);
     }
 };
 

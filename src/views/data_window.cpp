@@ -23,7 +23,7 @@ const QColor kAbove(192, 192, 192);    // flow above its upper bound
 const QColor kBelow(0, 128, 128);      // flow below its lower bound
 const QColor kWithin(255, 255, 0);     // flow within its bounds
 
-QString Q(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<int>(s.size())); }
+[[maybe_unused]] QString Q(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<int>(s.size())); }
 QString Q(const std::string& s) { return QString::fromLatin1(s.c_str(), static_cast<int>(s.size())); }
 
 void Line(DC& dc, int x1, int y, int x2) {
