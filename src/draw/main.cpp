@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     auto* iteration = app.add_option("--iteration", o.iteration,
                                      "draw the windows as they stand after this iteration (default: the last)")
                           ->check(CLI::PositiveNumber);
-    app.add_flag("--all", o.all, "one set of pictures per iteration, numbered")->excludes(iteration);
+    app.add_flag("--all", o.all, "one set of pictures per pivot, numbered in order")->excludes(iteration);
     app.add_option("--labels", o.labels, "labels on the network window's arcs (default none)")
         ->check(CLI::IsMember({"costs", "flows", "caps", "margins", "none"}));
     app.add_option("--window", o.windows,
