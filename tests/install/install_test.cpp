@@ -85,8 +85,19 @@ protected:
 
 TEST_F(InstallTest, ProgramsAreInBin) {
     for (const char* name : {"kaldora", "kaldora-solve", "kaldora-draw"}) {
-        QFileInfo fi(path(QStringLiteral("bin/") + QLatin1String(name)));
-        EXPECT_TRUE(fi.isFile() && fi.isExecutable()) << name;
+        const QString program = path(QStringLiteral("bin/") + QLatin1String(name));
+        QFileInfo fi(program);
+        ASSERT_TRUE(fi.isFile() && fi.isExecutable()) << name;
+        // the installed program starts by itself, away from the build tree
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(Install().dir.path());
+        p.start(program, {QStringLiteral("--help")});
+        ASSERT_TRUE(p.waitForFinished(30000)) << name;
+        EXPECT_EQ(p.exitCode(), 0) << name;
+        EXPECT_TRUE(p.readAllStandardOutput().contains(name)) << name;
     }
 }
 
