@@ -23,6 +23,7 @@ struct Options {
     bool steps = false;        // the iteration log (with --json: in the JSON)
     bool quiet = false;        // only the result line
     bool dutch = false;
+    int maxNodes = nmax;       // the largest node count read (--max-nodes)
 };
 
 // Solves one problem; returns the exit status (0 solved, 1 infeasible, 2 other errors).

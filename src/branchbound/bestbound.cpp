@@ -8,7 +8,7 @@
 
 #include "branchbound/store.h"
 #include "model/messages.h"
-#include "pure/start.h"
+#include "tree/tree.h"
 
 namespace kaldora {
 

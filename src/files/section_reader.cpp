@@ -29,8 +29,8 @@ bool SectionReader::ReadHeader() {
         BadLine(2);
         return false;
     }
-    if (n > nmax) {
-        SetError(M, kErrTooManyNodes, Msg::TooManyNodes, {std::to_string(nmax)});
+    if (n > M.maxNodes) {
+        SetError(M, kErrTooManyNodes, Msg::TooManyNodes, {std::to_string(M.maxNodes)});
         return false;
     }
     if (n < 1) {

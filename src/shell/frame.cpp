@@ -16,7 +16,6 @@
 #include "shell/about.h"
 #include "shell/editor.h"
 #include "shell/network_host.h"
-#include "shell/placeholder_views.h"
 #include "views/data_window.h"
 
 namespace kaldora {
@@ -217,13 +216,15 @@ void TMDIFileWindow::UpdateCommands() {
     const platform::ChildKind active = ActiveKind();
     const bool network = active == platform::ChildKind::NetworkView;
     for (int id : {cm_CostInNetwork, cm_FlowInNetwork, cm_CapInNetwork, cm_MargCInNetwork}) c.Enable(id, network);
-    c.Enable(cm_MultInNetwork, M.generalized && (network || (active == platform::ChildKind::TreeView && M.TekenNetwerk)));
+    c.Enable(cm_MultInNetwork,
+             M.generalized && (network || (active == platform::ChildKind::TreeView && M.TekenNetwerk)));
 }
 
 // ---------------------------------------------------------------- windows
 
 void TMDIFileWindow::TileChildren() {
     platform::MDIFrame::TileChildren();
+    PlaceBeforeFirst(MDIChildren());
     M.VensterKeuze.indeling = Vensterindeling::NaastElkaar;
 }
 
@@ -332,7 +333,8 @@ void TMDIFileWindow::StartNetwork() {
         ActivateChild(open.front());
         return;
     }
-    auto* w = new TNetworkChild(this, std::make_unique<FrameNetworkHost>(*this), QString::fromLatin1(TNetworkChild::kTitle));
+    auto* w =
+        new TNetworkChild(this, std::make_unique<FrameNetworkHost>(*this), QString::fromLatin1(TNetworkChild::kTitle));
     if (!w->Create()) w->Destroy();
 }
 

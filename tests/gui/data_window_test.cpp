@@ -32,11 +32,7 @@ class DW : public Desktop {
 protected:
     void SetUp() override {
         Desktop::SetUp();
-        for (const char* f : {"prob01.znp", "water1.gnp"}) {
-            QFile src(QStringLiteral(KALDORA_EXAMPLES "/") + f);
-            ASSERT_TRUE(src.open(QIODevice::ReadOnly));
-            writeFile(f, src.readAll());
-        }
+        for (const char* f : {"prob01.znp", "water1.gnp"}) copyExample(f);
         for (const char* f : {"report/infeasible01.znp", "integer/branch.inp"}) {
             QFile src(QStringLiteral(KALDORA_FIXTURES "/") + f);
             ASSERT_TRUE(src.open(QIODevice::ReadOnly));

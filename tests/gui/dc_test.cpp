@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QPicture>
 
 #include "platform/dc.h"
 
@@ -100,6 +101,79 @@ TEST(DC, FixedFontIsEightPixelsWide) {
     dc.TextOut(0, 0, QStringLiteral("  "));  // opaque: the cells take the background
     EXPECT_EQ(img.pixel(10, 5), qRgb(0, 0, 0));
     EXPECT_EQ(img.pixel(20, 5), qRgb(255, 255, 255));
+}
+
+}  // namespace
+}  // namespace kaldora::platform
+
+namespace kaldora::platform {
+namespace {
+
+// Wide solid lines, filled triangles and opaque texts go straight into the
+// pixels; they keep the viewport origin and the clip as QPainter does.
+TEST(DC, DirectPixelDrawingKeepsOriginAndClip) {
+    QImage img(120, 80, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    DC dc(&img);
+    dc.SetClip(QRegion(0, 0, 100, 60));
+    dc.SetViewportOrg(QPoint(10, 20));
+    dc.SelectObject(Pen{PS_SOLID, 2, Qt::white});
+    dc.MoveTo(0, 0);
+    dc.LineTo(200, 0);  // runs on past the clip
+    EXPECT_EQ(img.pixel(10, 20), qRgb(255, 255, 255));
+    EXPECT_EQ(img.pixel(50, 19), qRgb(255, 255, 255)) << "two pixels wide";
+    EXPECT_EQ(img.pixel(50, 22), qRgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(99, 20), qRgb(255, 255, 255));
+    EXPECT_EQ(img.pixel(100, 20), qRgb(0, 0, 0)) << "clipped";
+    dc.SelectObject(Brush::SolidBrush(Qt::red));
+    dc.Polygon({QPoint(0, 10), QPoint(20, 10), QPoint(10, 30)});
+    EXPECT_EQ(img.pixel(20, 35), qRgb(255, 0, 0)) << "filled inside the outline";
+    EXPECT_EQ(img.pixel(25, 40), qRgb(255, 255, 255)) << "the outline in the pen's colour";
+    dc.SetBkColor(Qt::blue);
+    dc.SetTextColor(Qt::yellow);
+    dc.SetBkMode(OPAQUE);
+    dc.TextOut(80, 30, QStringLiteral("8888"));  // from (90, 50) on, cut at x 100 and y 60
+    EXPECT_EQ(img.pixel(91, 51), qRgb(0, 0, 255));
+    EXPECT_EQ(img.pixel(101, 51), qRgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(91, 61), qRgb(0, 0, 0));
+    // the same text again comes from the cache, pixel for pixel
+    QImage again(120, 80, QImage::Format_RGB32);
+    again.fill(Qt::black);
+    {
+        DC d2(&again);
+        d2.SetClip(QRegion(0, 0, 100, 60));
+        d2.SetViewportOrg(QPoint(10, 20));
+        d2.SetBkColor(Qt::blue);
+        d2.SetTextColor(Qt::yellow);
+        d2.TextOut(80, 30, QStringLiteral("8888"));
+    }
+    EXPECT_EQ(again.copy(85, 45, 20, 20), img.copy(85, 45, 20, 20));
+}
+
+// A DC on a vector device (here a recorded picture) draws every shape through
+// the painter, thin lines and single pixels too, and refuses what needs
+// pixels to read.
+TEST(DC, OnAVectorDeviceEveryShapeGoesThroughThePainter) {
+    QPicture pic;
+    {
+        DC dc(static_cast<QPaintDevice*>(&pic));
+        dc.SelectObject(StockPen(BLACK_PEN));
+        dc.MoveTo(0, 8);
+        dc.LineTo(9, 8);
+        dc.SetPixel(2, 2, Qt::red);
+        EXPECT_EQ(dc.GetPixel(2, 2), 0u);
+        QImage src = Blank(2, 2);
+        DC mem(&src);
+        EXPECT_FALSE(dc.BitBlt(0, 0, 2, 2, mem, 0, 0, DPSoa));
+    }
+    QImage img = Blank(10, 10);
+    {
+        QPainter p(&img);
+        p.drawPicture(0, 0, pic);
+    }
+    for (int x = 0; x < 9; ++x) EXPECT_EQ(img.pixel(x, 8), qRgb(0, 0, 0)) << x;
+    EXPECT_EQ(img.pixel(2, 2), qRgb(255, 0, 0));
+    EXPECT_EQ(img.pixel(5, 5), qRgb(255, 255, 255));
 }
 
 }  // namespace

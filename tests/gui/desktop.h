@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMdiArea>
@@ -17,6 +18,7 @@
 
 #include "platform/menu.h"
 #include "platform/services.h"
+#include "run/dialogs/start_dialog.h"
 #include "shell/app.h"
 #include "shell/editor.h"
 #include "shell/frame.h"
@@ -95,6 +97,25 @@ protected:
         QTest::mousePress(toolbarWidget(), Qt::LeftButton, {}, p);
         QTest::mouseRelease(toolbarWidget(), Qt::LeftButton, {}, p);
         Settle();
+    }
+    // Copies a problem of examples/ into the test's folder.
+    void copyExample(const char* name) {
+        QFile src(QStringLiteral(KALDORA_EXAMPLES "/") + QLatin1String(name));
+        ASSERT_TRUE(src.open(QIODevice::ReadOnly)) << name;
+        writeFile(QLatin1String(name), src.readAll());
+    }
+    // Starts a run on `file` through the start dialog: solved at once, or
+    // step by step in tree mode; forgets the boxes and dialogs seen so far.
+    void startRun(const char* file, bool generalized = false, bool stepwise = false) {
+        svc.dialogAnswers.push_back([=](platform::Dialog& d) {
+            d.SetDlgItemText(id_inputf, QString::fromLatin1(file));
+            d.CheckDlgButton(generalized ? id_generalized : id_zuiver, true);
+            d.CheckDlgButton(stepwise ? id_staptree : id_direct, true);
+            return platform::IDOK;
+        });
+        choose(cm_StartKaldora);
+        svc.boxes.clear();
+        svc.dialogs.clear();
     }
     void writeFile(const QString& name, const QByteArray& text) {
         QFile f(path(name));

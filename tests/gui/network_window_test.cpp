@@ -29,24 +29,9 @@ class NW : public Desktop {
 protected:
     void SetUp() override {
         Desktop::SetUp();
-        for (const char* f : {"prob01.znp", "water1.gnp"}) {
-            QFile src(QStringLiteral(KALDORA_EXAMPLES "/") + f);
-            ASSERT_TRUE(src.open(QIODevice::ReadOnly));
-            writeFile(f, src.readAll());
-        }
+        for (const char* f : {"prob01.znp", "water1.gnp"}) copyExample(f);
     }
-    // Starts a run on `file`: solved at once, or step by step (tree mode).
-    void run(const char* file, bool generalized = false, bool stepwise = false) {
-        svc.dialogAnswers.push_back([=](platform::Dialog& d) {
-            d.SetDlgItemText(id_inputf, QString::fromLatin1(file));
-            d.CheckDlgButton(generalized ? id_generalized : id_zuiver, true);
-            d.CheckDlgButton(stepwise ? id_staptree : id_direct, true);
-            return platform::IDOK;
-        });
-        choose(cm_StartKaldora);
-        svc.boxes.clear();
-        svc.dialogs.clear();
-    }
+    void run(const char* file, bool generalized = false, bool stepwise = false) { startRun(file, generalized, stepwise); }
     TNetworkChild* net() {
         for (platform::Window* w : frame().MDIChildren())
             if (auto* n = dynamic_cast<TNetworkChild*>(w)) return n;
@@ -447,6 +432,22 @@ TEST(InfoBoxes, TemplatesAndAddedTextsFit) {
         EXPECT_TRUE(l->alignment() & Qt::AlignRight);
         EXPECT_TRUE(QRect(QPoint(0, 0), d.widget()->size()).contains(l->geometry())) << "the box holds its texts";
     }
+    // the "before" state: the saved arrays
+    h.M.size[1] = 3;
+    h.M.oldsize[1] = 7;
+    h.M.pred[1] = 2;
+    h.M.oldpred[1] = 0;
+    h.M.pot[1] = 1;
+    h.M.oldpot[1] = 2.5;
+    TNodeInfoDialog now(nullptr, QStringLiteral("NodeInfoENG"), h.M, 1, false);
+    TNodeInfoDialog before(nullptr, QStringLiteral("NodeInfoENG"), h.M, 1, true);
+    auto text = [](platform::Dialog& d, int id) { return qobject_cast<QLabel*>(d.Control(id))->text(); };
+    EXPECT_EQ(text(now, id_NodeSize), QStringLiteral("3"));
+    EXPECT_EQ(text(before, id_NodeSize), QStringLiteral("7"));
+    EXPECT_EQ(text(now, id_NodePred), QStringLiteral("B"));
+    EXPECT_EQ(text(before, id_NodePred), QString());
+    EXPECT_EQ(text(now, id_NodePot), QStringLiteral("  1.00"));
+    EXPECT_EQ(text(before, id_NodePot), QStringLiteral("  2.50"));
     for (const char* name : {"TakInfoNL", "TakInfoENG"}) {
         TArcInfoDialog d(nullptr, QString::fromLatin1(name), h.M, a);
         ASSERT_EQ(d.Status, 0) << name;
