@@ -237,7 +237,7 @@ double Probe(Model& M, State& s, const StepFunction& step, const State::Basis& p
     M.errorcode = 0;
     M.error.clear();
     infeasible = k->cap < -eps;
-    for (int limit = 50 + M.n; !infeasible && !M.finished && limit > 0 && M.value < M.BBupper; --limit)
+    for (int limit = 200 + 4 * M.n; !infeasible && !M.finished && limit > 0 && M.value < M.BBupper; --limit)
         step();
     bool failed = M.errorcode != 0 && M.errorcode != kErrInfeasible;
     infeasible = infeasible || (M.infeasible && !failed);
