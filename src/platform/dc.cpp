@@ -420,6 +420,35 @@ std::optional<QRect> DC::computeFastArea() const {
     return area;
 }
 
+namespace {
+
+// The pixels of a wide line along its major axis m = from..to: at each m the
+// t pixels across it from c + lo, c = the minor coordinate (32.32 fixed point
+// in n), cut to nlo..nhi. T = t known at compile time (0: not known). Pixel
+// (m, k) lies at px[m * walk + k * step].
+template <int T>
+void WideRun(QRgb* px, qsizetype step, qsizetype walk, std::int64_t from, std::int64_t to, std::int64_t n,
+             std::int64_t slope, std::int64_t lo, std::int64_t nlo, std::int64_t nhi, QRgb ink, std::int64_t t = T) {
+    const std::int64_t width = T ? T : t;
+    for (std::int64_t m = from; m <= to; ++m, n += slope) {
+        const std::int64_t c = (n >> 32) + lo;
+        QRgb* q = px + m * walk;
+        if (c >= nlo && c + width - 1 <= nhi) {
+            q += c * step;
+            if constexpr (T > 0) {
+                for (int k = 0; k < T; ++k) q[k * step] = ink;
+            } else {
+                for (std::int64_t k = 0; k < width; ++k) q[k * step] = ink;
+            }
+        } else {
+            const std::int64_t k0 = std::max(c, nlo), k1 = std::min(c + width - 1, nhi);
+            for (std::int64_t k = k0; k <= k1; ++k) q[k * step] = ink;
+        }
+    }
+}
+
+}  // namespace
+
 // A solid line of the pen's width, centred on the thin line between the two
 // points and including both, as the stroker draws it without its round caps
 // (at widths of a few pixels they add nothing visible). Drawn straight into
@@ -438,7 +467,7 @@ bool DC::wideLine(QPoint a, QPoint b) {
     std::int64_t x1 = static_cast<std::int64_t>(b.x()) * r, y1 = static_cast<std::int64_t>(b.y()) * r;
     const QRgb ink = pen_.color.rgb();
     const std::int64_t L = area->left(), T = area->top(), R = area->right(), B = area->bottom();
-    const std::int64_t lo = -(t / 2), hi = lo + t - 1;  // the span across the line
+    const std::int64_t lo = -(t / 2);  // the span across the line starts here
     uchar* bits = target_->bits();
     const qsizetype bpl = target_->bytesPerLine();
     const bool xMajor = std::llabs(x1 - x0) >= std::llabs(y1 - y0);
@@ -458,16 +487,15 @@ bool DC::wideLine(QPoint a, QPoint b) {
     if (from > to) return true;
     // the minor coordinate in 32.32 fixed point, rounded half up; |slope| <= 1
     const std::int64_t slope = dx == 0 ? 0 : static_cast<std::int64_t>(std::ldexp(static_cast<double>(dy) / dx, 32));
-    std::int64_t n = (y0 << 32) + (from - x0) * slope + (std::int64_t{1} << 31);
-    for (std::int64_t m = from; m <= to; ++m, n += slope) {
-        const std::int64_t c = n >> 32;
-        const std::int64_t k0 = std::max(c + lo, nlo), k1 = std::min(c + hi, nhi);
-        if (xMajor) {
-            for (std::int64_t k = k0; k <= k1; ++k) reinterpret_cast<QRgb*>(bits + k * bpl)[m] = ink;
-        } else {
-            QRgb* row = reinterpret_cast<QRgb*>(bits + m * bpl);
-            for (std::int64_t k = k0; k <= k1; ++k) row[k] = ink;
-        }
+    const std::int64_t n0 = (y0 << 32) + (from - x0) * slope + (std::int64_t{1} << 31);
+    QRgb* const px = reinterpret_cast<QRgb*>(bits);
+    const qsizetype stride = bpl / 4;
+    // step: from one pixel to the next across the line; walk: along it
+    const qsizetype step = xMajor ? stride : 1, walk = xMajor ? 1 : stride;
+    switch (t) {
+    case 2: WideRun<2>(px, step, walk, from, to, n0, slope, lo, nlo, nhi, ink); break;
+    case 4: WideRun<4>(px, step, walk, from, to, n0, slope, lo, nlo, nhi, ink); break;
+    default: WideRun<0>(px, step, walk, from, to, n0, slope, lo, nlo, nhi, ink, t); break;
     }
     return true;
 }
