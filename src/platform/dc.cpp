@@ -304,26 +304,66 @@ void DC::Arc(int l, int t, int r, int b, int x1, int y1, int x2, int y2) {
     p.drawArc(QRect(l, t, r - l - 1, b - t - 1), qRound(a1 * 16), qRound(span * 16));
 }
 
-void DC::Polygon(const std::vector<QPoint>& pts) {
-    if (pts.size() < 2) return;
-    QPainter& p = painter();
-    if (pen_.style == PS_SOLID && pen_.width > 1 && brush_.kind == Brush::Solid && wideLineRect()) {
+void DC::Polygon(const std::vector<QPoint>& pts) { Polygon(pts.data(), static_cast<int>(pts.size())); }
+
+void DC::Polygon(const QPoint* pts, int count) {
+    if (count < 2) return;
+    if (pen_.style == PS_SOLID && pen_.width > 1 && brush_.kind == Brush::Solid && target_->depth() == 32 &&
+        wideLineRect()) {
         // the fill, then the outline with the fast wide lines
-        fillPolygon(pts, brush_.color.rgb());
-        for (std::size_t i = 0; i < pts.size(); ++i) wideLine(pts[i], pts[(i + 1) % pts.size()]);
+        fillPolygon(pts, count, brush_.color.rgb());
+        for (int i = 0; i < count; ++i) wideLine(pts[i], pts[(i + 1) % count]);
         return;
     }
+    QPainter& p = painter();
     applyPen(p);
     applyBrush(p);
-    p.drawPolygon(pts.data(), static_cast<int>(pts.size()), Qt::OddEvenFill);
+    p.drawPolygon(pts, count, Qt::OddEvenFill);
+}
+
+// A triangle (the arrowheads; pts are logical positions plus the viewport
+// origin), cut to `area`: its long edge against the two short ones, in 16.16
+// fixed point (x - 0.5 at each row centre).
+void DC::fillTriangle(const QPoint* pts, QRgb colour, const QRect& area) {
+    const int r = ratio();
+    uchar* bits = target_->bits();
+    const qsizetype bpl = target_->bytesPerLine();
+    QPoint v[3] = {pts[0] * r, pts[1] * r, pts[2] * r};
+    std::sort(v, v + 3, [](const QPoint& a, const QPoint& b) { return a.y() < b.y(); });
+    if (v[2].y() == v[0].y()) return;
+    const int y0 = std::max(area.top(), v[0].y());
+    const int y1 = std::min(area.bottom(), v[2].y() - 1);
+    auto edge = [](const QPoint& a, const QPoint& b) {
+        return b.y() == a.y() ? 0.0 : static_cast<double>(b.x() - a.x()) / (b.y() - a.y());
+    };
+    const double sLong = edge(v[0], v[2]), sUp = edge(v[0], v[1]), sDown = edge(v[1], v[2]);
+    auto fx = [](double x) { return static_cast<std::int64_t>(std::llround(x * 65536.0)); };
+    const std::int64_t dLong = fx(sLong), dUp = fx(sUp), dDown = fx(sDown);
+    const double c0 = y0 + 0.5;
+    std::int64_t xl = fx(v[0].x() + (c0 - v[0].y()) * sLong - 0.5);
+    std::int64_t xu = fx(v[0].x() + (c0 - v[0].y()) * sUp - 0.5);
+    std::int64_t xd = fx(v[1].x() + (c0 - v[1].y()) * sDown - 0.5);
+    QRgb* row = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y0) * bpl);
+    for (int y = y0; y <= y1; ++y, xl += dLong, xu += dUp, xd += dDown, row += bpl / 4) {
+        const std::int64_t xr = y < v[1].y() ? xu : xd;  // row centre above the middle vertex
+        const std::int64_t lo = std::min(xl, xr), hi = std::max(xl, xr);
+        const int xa = static_cast<int>(std::max<std::int64_t>(area.left(), (lo + 65535) >> 16));
+        const int xb = static_cast<int>(std::min<std::int64_t>(area.right(), hi >> 16));
+        for (int x = xa; x <= xb; ++x) row[x] = colour;
+    }
 }
 
 // Fills a polygon in one colour by the even-odd rule: the device pixels whose
 // centres lie inside, scan line by scan line, straight into the target.
-void DC::fillPolygon(const std::vector<QPoint>& logical, QRgb colour) {
+void DC::fillPolygon(const QPoint* logical, int count, QRgb colour) {
     const std::optional<QRect> area = wideLineRect();
-    if (!area || area->isEmpty() || logical.size() < 3) return;
-    std::vector<QPoint> pts(logical);
+    if (!area || area->isEmpty() || count < 3) return;
+    if (count == 3) {
+        const QPoint tri[3] = {logical[0] + org_, logical[1] + org_, logical[2] + org_};
+        fillTriangle(tri, colour, *area);
+        return;
+    }
+    std::vector<QPoint> pts(logical, logical + count);
     for (QPoint& q : pts) q += org_;
     const double r = ratio();
     uchar* bits = target_->bits();
@@ -335,34 +375,6 @@ void DC::fillPolygon(const std::vector<QPoint>& logical, QRgb colour) {
         QRgb* row = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * bpl);
         for (int x = xa; x <= xb; ++x) row[x] = colour;
     };
-    if (pts.size() == 3) {
-        // a triangle (the arrowheads): its long edge against the two short
-        // ones, in 16.16 fixed point (x - 0.5 at each row centre)
-        QPoint v[3] = {pts[0] * static_cast<int>(r), pts[1] * static_cast<int>(r), pts[2] * static_cast<int>(r)};
-        std::sort(v, v + 3, [](const QPoint& a, const QPoint& b) { return a.y() < b.y(); });
-        if (v[2].y() == v[0].y()) return;
-        const int y0 = std::max(area->top(), v[0].y());
-        const int y1 = std::min(area->bottom(), v[2].y() - 1);
-        auto edge = [](const QPoint& a, const QPoint& b) {
-            return b.y() == a.y() ? 0.0 : static_cast<double>(b.x() - a.x()) / (b.y() - a.y());
-        };
-        const double sLong = edge(v[0], v[2]), sUp = edge(v[0], v[1]), sDown = edge(v[1], v[2]);
-        auto fx = [](double x) { return static_cast<std::int64_t>(std::llround(x * 65536.0)); };
-        const std::int64_t dLong = fx(sLong), dUp = fx(sUp), dDown = fx(sDown);
-        const double c0 = y0 + 0.5;
-        std::int64_t xl = fx(v[0].x() + (c0 - v[0].y()) * sLong - 0.5);
-        std::int64_t xu = fx(v[0].x() + (c0 - v[0].y()) * sUp - 0.5);
-        std::int64_t xd = fx(v[1].x() + (c0 - v[1].y()) * sDown - 0.5);
-        QRgb* row = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y0) * bpl);
-        for (int y = y0; y <= y1; ++y, xl += dLong, xu += dUp, xd += dDown, row += bpl / 4) {
-            const std::int64_t xr = y < v[1].y() ? xu : xd;  // row centre above the middle vertex
-            const std::int64_t lo = std::min(xl, xr), hi = std::max(xl, xr);
-            const int xa = static_cast<int>(std::max<std::int64_t>(area->left(), (lo + 65535) >> 16));
-            const int xb = static_cast<int>(std::min<std::int64_t>(area->right(), hi >> 16));
-            for (int x = xa; x <= xb; ++x) row[x] = colour;
-        }
-        return;
-    }
     struct Edge { double ay, by, x0, slope; };  // x at row centre cy: x0 + cy * slope
     Edge edges[16];
     std::vector<Edge> many;
@@ -548,10 +560,96 @@ int FontId(const QFont& f) {
 
 }  // namespace
 
+// Short Latin-1 texts (every number of a picture) are looked up by their
+// bytes in an open-addressed table: no string is made, hashed by Qt or
+// compared as UTF-16 on the way. Longer or other texts use the map above.
+namespace {
+
+constexpr int kShortText = 24;
+struct ShortKey {
+    QRgb ink = 0, bk = 0;
+    std::uint16_t font = 0;
+    std::uint8_t ratio = 0, len = 0;
+    char text[kShortText] = {};
+    bool operator==(const ShortKey& o) const {
+        return ink == o.ink && bk == o.bk && font == o.font && ratio == o.ratio && len == o.len &&
+               std::memcmp(text, o.text, len) == 0;
+    }
+};
+struct ShortSlot {
+    ShortKey key;
+    bool used = false;
+    QImage img;
+};
+constexpr std::size_t kShortSlots = 2 * kTextCacheSize;  // a power of two: at most half full
+
+struct ShortCache {
+    std::vector<ShortSlot> table = std::vector<ShortSlot>(kShortSlots);
+    std::size_t used = 0;
+};
+ShortCache& TheShortCache() {
+    static ShortCache cache;
+    return cache;
+}
+
+std::size_t HashOf(const ShortKey& k) {
+    std::uint64_t h = 1469598103934665603ULL;  // FNV-1a over the text, then the style mixed in
+    for (int i = 0; i < k.len; ++i) h = (h ^ static_cast<unsigned char>(k.text[i])) * 1099511628211ULL;
+    h ^= (static_cast<std::uint64_t>(k.ink) << 32 | k.bk) * 0x9E3779B97F4A7C15ULL;
+    h ^= (static_cast<std::uint64_t>(k.font) << 8 | k.ratio) * 0xC2B2AE3D27D4EB4FULL;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+}  // namespace
+
+// The opaque box of s as the text path would draw it: background, then text.
+QImage DC::textBox(const QString& s) const {
+    const int r = ratio();
+    QFontMetrics fm(font_.font);
+    const QSize box(fm.horizontalAdvance(s), fm.height());
+    if (box.isEmpty()) return {};
+    QImage img(box * r, QImage::Format_RGB32);
+    img.setDevicePixelRatio(r);
+    img.fill(bk_);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setFont(font_.font);
+    p.setPen(text_);
+    p.drawText(QPoint(0, fm.ascent()), s);
+    p.end();
+    return img;
+}
+
+// Copies a text box to logical (x, y), cut to the fast area.
+void DC::putBox(int x, int y, const QImage& img, const QRect& area) {
+    if (img.isNull()) return;
+    const int r = ratio();
+    x += org_.x();
+    y += org_.y();
+    const QRect to = QRect(x * r, y * r, img.width(), img.height()) & area;
+    if (to.isEmpty()) return;
+    uchar* bits = target_->bits();
+    const qsizetype bpl = target_->bytesPerLine();
+    for (int row = to.top(); row <= to.bottom(); ++row) {
+        const QRgb* from = reinterpret_cast<const QRgb*>(img.constScanLine(row - y * r)) + (to.left() - x * r);
+        std::memcpy(bits + row * bpl + static_cast<qsizetype>(to.left()) * 4, from, static_cast<std::size_t>(to.width()) * 4);
+    }
+}
+
 bool DC::cachedText(int x, int y, const QString& s) {
     if (bkMode_ != OPAQUE || target_->depth() != 32 || s.isEmpty()) return false;
     const std::optional<QRect> area = wideLineRect();
     if (!area) return false;
+    if (s.size() <= kShortText) {
+        char bytes[kShortText];
+        bool latin1 = true;
+        for (qsizetype i = 0; i < s.size() && latin1; ++i) {
+            const char16_t c = s[i].unicode();
+            latin1 = c < 256;
+            bytes[i] = static_cast<char>(c);
+        }
+        if (latin1) return cachedText(x, y, bytes, static_cast<int>(s.size()));
+    }
     const int r = ratio();
     if (fontId_ < 0) fontId_ = FontId(font_.font);
     auto& cache = TextCache();
@@ -559,31 +657,42 @@ bool DC::cachedText(int x, int y, const QString& s) {
     auto it = cache.find(key);
     if (it == cache.end()) {
         if (cache.size() >= kTextCacheSize) cache.clear();
-        QFontMetrics fm(font_.font);
-        const QSize box(fm.horizontalAdvance(s), fm.height());
-        if (box.isEmpty()) return true;
-        QImage img(box * r, QImage::Format_RGB32);
-        img.setDevicePixelRatio(r);
-        img.fill(bk_);
-        QPainter p(&img);
-        p.setRenderHint(QPainter::TextAntialiasing, true);
-        p.setFont(font_.font);
-        p.setPen(text_);
-        p.drawText(QPoint(0, fm.ascent()), s);
-        p.end();
-        it = cache.emplace(std::move(key), std::move(img)).first;
+        it = cache.emplace(std::move(key), textBox(s)).first;
     }
-    const QImage& img = it->second;
-    x += org_.x();
-    y += org_.y();
-    const QRect to = QRect(x * r, y * r, img.width(), img.height()) & *area;
-    if (to.isEmpty()) return true;
-    uchar* bits = target_->bits();
-    const qsizetype bpl = target_->bytesPerLine();
-    for (int row = to.top(); row <= to.bottom(); ++row) {
-        const QRgb* from = reinterpret_cast<const QRgb*>(img.constScanLine(row - y * r)) + (to.left() - x * r);
-        std::memcpy(bits + row * bpl + static_cast<qsizetype>(to.left()) * 4, from, static_cast<std::size_t>(to.width()) * 4);
+    putBox(x, y, it->second, *area);
+    return true;
+}
+
+bool DC::cachedText(int x, int y, const char* s, int count) {
+    if (count > kShortText) return cachedText(x, y, QString::fromLatin1(s, count));
+    if (bkMode_ != OPAQUE || target_->depth() != 32 || count <= 0) return false;
+    const std::optional<QRect> area = wideLineRect();
+    if (!area) return false;
+    if (fontId_ < 0) fontId_ = FontId(font_.font);
+    ShortKey key;
+    key.ink = text_.rgb();
+    key.bk = bk_.rgb();
+    key.font = static_cast<std::uint16_t>(fontId_);
+    key.ratio = static_cast<std::uint8_t>(ratio());
+    key.len = static_cast<std::uint8_t>(count);
+    std::memcpy(key.text, s, static_cast<std::size_t>(count));
+    ShortCache& cache = TheShortCache();
+    std::size_t i = HashOf(key) & (kShortSlots - 1);
+    while (cache.table[i].used && !(cache.table[i].key == key)) i = (i + 1) & (kShortSlots - 1);
+    if (!cache.table[i].used) {
+        if (cache.used >= kTextCacheSize) {
+            // all dropped when half full, so that probes stay short
+            for (ShortSlot& slot : cache.table) slot = ShortSlot{};
+            cache.used = 0;
+            i = HashOf(key) & (kShortSlots - 1);
+        }
+        ShortSlot& slot = cache.table[i];
+        slot.key = key;
+        slot.used = true;
+        slot.img = textBox(QString::fromLatin1(s, count));
+        ++cache.used;
     }
+    putBox(x, y, cache.table[i].img, *area);
     return true;
 }
 
@@ -595,6 +704,12 @@ void DC::TextOut(int x, int y, const QString& s) {
     if (bkMode_ == OPAQUE) p.fillRect(QRect(x, y, fm.horizontalAdvance(s), fm.height()), bk_);
     p.setPen(text_);
     p.drawText(QPoint(x, y + fm.ascent()), s);
+}
+
+void DC::TextOut(int x, int y, const char* s, int count) {
+    if (count < 0) count = static_cast<int>(std::strlen(s));
+    if (cachedText(x, y, s, count)) return;
+    TextOut(x, y, QString::fromLatin1(s, count));
 }
 
 QSize DC::GetTextExtent(const QString& s) {

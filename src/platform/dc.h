@@ -107,10 +107,14 @@ public:
     void Ellipse(int l, int t, int r, int b);
     void Arc(int l, int t, int r, int b, int x1, int y1, int x2, int y2);
     void Polygon(const std::vector<QPoint>& pts);
+    void Polygon(const QPoint* pts, int count);
     void FillRect(const QRect& r, const Brush& b);
     // Text with its top-left corner at (x, y), on the background colour when
     // the background mode is OPAQUE.
     void TextOut(int x, int y, const QString& s);
+    // The same for `count` Latin-1 characters (count < 0: up to the first
+    // zero byte), the cheap way for the numbers of a picture.
+    void TextOut(int x, int y, const char* s, int count);
     QSize GetTextExtent(const QString& s);
     // Copies w x h pixels from `src` at (sx, sy) to (x, y) through `rop`.
     bool BitBlt(int x, int y, int w, int h, const DC& src, int sx, int sy, std::uint32_t rop);
@@ -128,8 +132,12 @@ private:
     bool inClip(int x, int y) const;
     int ratio() const;                  // device pixels per logical pixel
     bool wideLine(QPoint a, QPoint b);
-    void fillPolygon(const std::vector<QPoint>& pts, QRgb colour);
+    void fillPolygon(const QPoint* pts, int count, QRgb colour);
+    void fillTriangle(const QPoint* pts, QRgb colour, const QRect& area);
     bool cachedText(int x, int y, const QString& s);
+    bool cachedText(int x, int y, const char* s, int count);
+    QImage textBox(const QString& s) const;
+    void putBox(int x, int y, const QImage& img, const QRect& area);
     std::optional<QRect> wideLineRect() const;
     std::optional<QRect> computeFastArea() const;
     QRgb pixelAt(int x, int y) const;  // at a logical pixel
