@@ -50,23 +50,36 @@ int FormatReal(char* buf, double x, int w, int d) {
         const char* t = std::isnan(x) ? "NaN" : (x > 0 ? "+Inf" : "-Inf");
         return Pad(buf, t, static_cast<int>(std::strlen(t)), w);
     }
-    // whole numbers (costs, bounds, the flows of pure networks): the digits,
-    // a point and d zeros, exactly what "%.*f" writes for them
-    if (d >= 0 && d <= 20 && std::fabs(x) < 1e18 && x == std::trunc(x)) {
-        char s[48];
-        int n = 0;
-        if (std::signbit(x)) s[n++] = '-';  // -0 too, as printf writes it
-        n += Digits(s + n, static_cast<unsigned long long>(std::fabs(x)));
-        if (d > 0) {
-            s[n++] = '.';
-            std::memset(s + n, '0', static_cast<std::size_t>(d));
-            n += d;
+    // x rounded to d decimals as printf rounds: the exact binary value, ties
+    // to even. p + e is |x| * 10^d exactly (e from a fused multiply-add);
+    // below 2^52 the fraction p - floor(p) is exact and a multiple of p's
+    // unit in the last place, so only a fraction of exactly one half needs e.
+    static const double kTen[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+    if (d >= 0 && d <= 6) {
+        const double ax = std::fabs(x);
+        const double p = ax * kTen[d];
+        if (p < 4503599627370496.0) {  // 2^52
+            const double e = std::fma(ax, kTen[d], -p);
+            const double r = std::floor(p), frac = p - r;
+            auto N = static_cast<unsigned long long>(r);
+            if (frac > 0.5 || (frac == 0.5 && (e > 0 || (e == 0 && (N & 1))))) ++N;
+            const auto scale = static_cast<unsigned long long>(kTen[d]);
+            char s[48];
+            int n = 0;
+            if (std::signbit(x)) s[n++] = '-';  // also when it rounds to 0, as printf writes it
+            n += Digits(s + n, N / scale);
+            if (d > 0) {
+                s[n++] = '.';
+                unsigned long long f = N % scale;
+                for (int i = d - 1; i >= 0; --i, f /= 10) s[n + i] = static_cast<char>('0' + f % 10);
+                n += d;
+            }
+            return Pad(buf, s, n, w);
         }
-        return Pad(buf, s, n, w);
     }
     char s[kNumTextSize];
-    const int n = std::snprintf(s, sizeof s, "%.*f", d, x);
-    return Pad(buf, s, std::max(0, std::min(n, static_cast<int>(sizeof s) - 1)), w);
+    const int n = std::max(0, std::min(std::snprintf(s, sizeof s, "%.*f", d, x), static_cast<int>(sizeof s) - 1));
+    return Pad(buf, s, n, w);
 }
 
 void OutTextInt(platform::DC& aDc, int coordX, int coordY, std::int32_t number, int lengte) {
