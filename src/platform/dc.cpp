@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <QtMath>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace kaldora::platform {
@@ -280,10 +281,84 @@ void DC::Ellipse(int l, int t, int r, int b) {
     if (r < l) std::swap(l, r);
     if (b < t) std::swap(t, b);
     if (r - l < 1 || b - t < 1) return;
+    if (stampedEllipse(l, t, r, b)) return;
     QPainter& p = painter();
     applyPen(p);
     applyBrush(p);
     p.drawEllipse(QRect(l, t, r - l - 1, b - t - 1));
+}
+
+namespace {
+
+// The device pixels the painter covers for the outline of one ellipse size
+// with one pen: runs (row, first, last) relative to the stamp's corner, the
+// ellipse's box standing `pad` logical pixels in from it. Drawn once by the
+// painter itself; the painter's unsmoothed outline of a box moved by whole
+// pixels is the same pixels moved, so every loop of a picture (tens of
+// thousands of arcs, a loop in twenty) is this copy.
+struct EllipseStamp {
+    int w = 0, h = 0, pen = 0, ratio = 0, pad = 0;
+    std::vector<std::array<int, 3>> runs;
+};
+
+std::vector<EllipseStamp>& EllipseStamps() {
+    static std::vector<EllipseStamp> stamps;
+    return stamps;
+}
+
+}  // namespace
+
+// Hollow ellipses with a wide solid pen, stamped straight into the pixels.
+bool DC::stampedEllipse(int l, int t, int r, int b) {
+    if (pen_.style != PS_SOLID || pen_.width <= 1 || pen_.color.alpha() != 255 || brush_.kind != Brush::Hollow ||
+        target_->depth() != 32)
+        return false;
+    const std::optional<QRect> area = wideLineRect();
+    if (!area) return false;
+    const int ratio = this->ratio(), w = r - l, h = b - t;
+    auto& stamps = EllipseStamps();
+    const EllipseStamp* st = nullptr;
+    for (const EllipseStamp& e : stamps)
+        if (e.w == w && e.h == h && e.pen == pen_.width && e.ratio == ratio) st = &e;
+    if (!st) {
+        if (stamps.size() >= 16) stamps.clear();
+        EllipseStamp e{w, h, pen_.width, ratio, pen_.width + 2, {}};
+        QImage img(QSize(w + 2 * e.pad, h + 2 * e.pad) * ratio, QImage::Format_ARGB32_Premultiplied);
+        img.setDevicePixelRatio(ratio);
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        applyPen(p);
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRect(e.pad, e.pad, w - 1, h - 1));
+        p.end();
+        for (int y = 0; y < img.height(); ++y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+            for (int x = 0; x < img.width();) {
+                if (qAlpha(row[x]) == 0) {
+                    ++x;
+                    continue;
+                }
+                const int x0 = x;
+                while (x < img.width() && qAlpha(row[x]) != 0) ++x;
+                e.runs.push_back({y, x0, x - 1});
+            }
+        }
+        stamps.push_back(std::move(e));
+        st = &stamps.back();
+    }
+    const int ox = (l + org_.x() - st->pad) * ratio, oy = (t + org_.y() - st->pad) * ratio;
+    const QRgb ink = pen_.color.rgb();
+    uchar* bits = target_->bits();
+    const qsizetype bpl = target_->bytesPerLine();
+    for (const auto& run : st->runs) {
+        const int y = oy + run[0];
+        if (y < area->top() || y > area->bottom()) continue;
+        const int xa = std::max(area->left(), ox + run[1]), xb = std::min(area->right(), ox + run[2]);
+        QRgb* row = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * bpl);
+        for (int x = xa; x <= xb; ++x) row[x] = ink;
+    }
+    return true;
 }
 
 void DC::Arc(int l, int t, int r, int b, int x1, int y1, int x2, int y2) {

@@ -132,6 +132,7 @@ private:
     bool inClip(int x, int y) const;
     int ratio() const;                  // device pixels per logical pixel
     bool wideLine(QPoint a, QPoint b);
+    bool stampedEllipse(int l, int t, int r, int b);
     void fillPolygon(const QPoint* pts, int count, QRgb colour);
     void fillTriangle(const QPoint* pts, QRgb colour, const QRect& area);
     bool cachedText(int x, int y, const QString& s);
