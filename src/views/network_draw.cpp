@@ -221,6 +221,9 @@ NetPixels DrawNetwork(DC& dc, const Model& M, int xsize, int ysize, SoortNetwerk
     const PIntFlowPointer* hulp = M.Intflows;
     for (int x = 1; x <= M.n && x < static_cast<int>(M.print.size()); ++x) {
         for (const arcdata* p = M.print[x]; p; p = p->succ) {
+            // the arcs lie scattered in memory: fetch the next one while this
+            // one is drawn
+            if (p->succ) __builtin_prefetch(p->succ);
             const QColor line = M.intoptimal ? netcolor::darkGreen
                               : IsTreeArc(p, pre1) ? netcolor::white
                               : p->flipped ? netcolor::olive
