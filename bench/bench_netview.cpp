@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <map>
 
+#include "bench_desk.h"
 #include "bench_util.h"
 #include "platform/services.h"
 #include "random_gen.h"
@@ -35,49 +36,28 @@ namespace {
 
 constexpr int kNodes = 500, kArcs = 20000;
 
-struct Desk {
-    QTemporaryDir dir;
-    platform::ScriptedServices svc;
-    std::unique_ptr<TMDIFileApp> app;
+std::string ProblemText(bool generalized) {
+    if (!generalized) return BenchPureProblem(1, kNodes, kArcs).Text();
+    std::mt19937 rng(1);
+    testgen::GenOptions o;
+    o.n = kNodes;
+    o.arcsPerNode = kArcs / kNodes;
+    o.maxCap = 60;
+    o.balanced = true;
+    return testgen::ToText(testgen::RandomGen(rng, o));
+}
+
+struct Desk : SolvedDesk {
     TNetworkChild* net = nullptr;
 
-    explicit Desk(bool generalized) {
-        QDir::setCurrent(dir.path());
-        const QString file = generalized ? QStringLiteral("bench.gnp") : QStringLiteral("bench.znp");
-        QFile f(QDir(dir.path()).filePath(file));
-        f.open(QIODevice::WriteOnly);
-        if (generalized) {
-            std::mt19937 rng(1);
-            testgen::GenOptions o;
-            o.n = kNodes;
-            o.arcsPerNode = kArcs / kNodes;
-            o.maxCap = 60;
-            o.balanced = true;
-            f.write(QByteArray::fromStdString(testgen::ToText(testgen::RandomGen(rng, o))));
-        } else {
-            f.write(QByteArray::fromStdString(BenchPureProblem(1, kNodes, kArcs).Text()));
-        }
-        f.close();
-        app = std::make_unique<TMDIFileApp>(svc);
-        app->Start();
-        TMDIFileWindow& frame = *app->MainWindow;
-        frame.MainWindow()->resize(900, 700);
-        svc.dialogAnswers.push_back([=](platform::Dialog& d) {
-            d.SetDlgItemText(id_inputf, file);
-            d.CheckDlgButton(generalized ? id_generalized : id_zuiver, true);
-            d.SetDlgItemText(id_outputf, QStringLiteral("bench.out"));
-            d.CheckDlgButton(id_direct, true);
-            return platform::IDOK;
-        });
-        frame.CMStartKaldora();
-        frame.StartNetwork();
-        for (platform::MDIChild* c : frame.Children(platform::ChildKind::NetworkView)) net = dynamic_cast<TNetworkChild*>(c);
+    explicit Desk(bool generalized) : SolvedDesk(ProblemText(generalized), 900, 700, generalized) {
+        frame().StartNetwork();
+        for (platform::MDIChild* c : frame().Children(platform::ChildKind::NetworkView)) net = dynamic_cast<TNetworkChild*>(c);
         if (!net) return;
         net->MultInNetwerk = generalized;
         net->SubWindow()->resize(640 + 8, 480 + 30);
         QApplication::processEvents();
     }
-    ~Desk() { QDir::setCurrent(QDir::tempPath()); }
 };
 
 // One desktop at a time (each has its own application object); gone before

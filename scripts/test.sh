@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKALDORA_TESTS=ON >/dev/null
+# KALDORA_CMAKE_FLAGS: extra configure options (CI passes -DKALDORA_WERROR=ON)
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKALDORA_TESTS=ON ${KALDORA_CMAKE_FLAGS:-} >/dev/null
 cmake --build build -j"$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j"$(nproc)"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "pure/start.h"
+#include "tree/tree.h"
 
 namespace kaldora {
 
@@ -26,22 +26,6 @@ template <class From, class To> void CopyBasis(const From& f, To& t, int n) {
     }
 }
 }  // namespace
-
-void StoreTak(Model& M, arcpointer tak) {
-    auto* e = new TakStack;
-    e->entry = tak;
-    e->next = M.takkenstack;
-    M.takkenstack = e;
-}
-
-void GetTak(Model& M, arcpointer& tak) {
-    Takpointer e = M.takkenstack;
-    tak = nullptr;
-    if (!e) return;
-    tak = e->entry;
-    M.takkenstack = e->next;
-    delete e;
-}
 
 void HerstelTakken(Model& M) {
     arcpointer tak = nullptr;
@@ -83,8 +67,8 @@ void Pop(double& bound, double& stroom, node& r, node& u, arcpointer& tak, stack
     delete e;
 }
 
-void NewGegevens(Model&, PBBGegType& BBGegevens) {
-    constexpr std::size_t N = nmax + 1;
+void NewGegevens(Model& M, PBBGegType& BBGegevens) {
+    const std::size_t N = NodeCapacity(M);
     BBGegevens = new TBBGegType;
     BBGegevens->pred.resize(N);
     BBGegevens->thr.resize(N);

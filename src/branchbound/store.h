@@ -1,14 +1,14 @@
 // The subproblem store of branch and bound: basis snapshots, the branching
 // stack, the stack of arcs turned by pivots, the integrality test and the
-// bound changes of the branching arc. The record types live in model.h.
+// bound changes of the branching arc. The record types live in model.h; the
+// stack of turned arcs itself (StoreTak, GetTak) lies a floor lower, in tree/.
 #pragma once
 
 #include "model/model.h"
+#include "tree/tree.h"  // StoreTak, GetTak: the turned-arc stack
 
 namespace kaldora {
 
-void StoreTak(Model& M, arcpointer tak);
-void GetTak(Model& M, arcpointer& tak);
 // Turns back every arc down to the nearest separator, then pops the separator.
 void HerstelTakken(Model& M);
 void ReleaseTakken(Model& M);

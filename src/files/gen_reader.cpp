@@ -25,7 +25,7 @@
 #include "files/section_reader.h"
 #include "generalized/gen_start.h"
 #include "model/messages.h"
-#include "pure/start.h"
+#include "tree/tree.h"
 
 namespace kaldora {
 
@@ -134,18 +134,10 @@ arcpointer GenReader::FindArc(int v, int w, double multv, double multw, double k
 // Hangs knoop1 below knoop2 through tak: the path from knoop1 up to the root
 // of its quasi-tree (a root without circuit, its own parent) is reversed.
 void GenReader::PasPredAan(node knoop1, node knoop2, arcpointer tak) {
-    node x = knoop1, newpred = knoop2;
-    arcpointer newpre = tak;
-    int steps = 0;
-    do {
-        node oldpred = M.pred[x];
-        arcpointer oldpre = M.pre[x];
-        M.pred[x] = newpred;
-        M.pre[x] = newpre;
-        newpred = x;
-        newpre = oldpre;
-        x = oldpred;
-    } while (x != newpred && ++steps <= M.n);
+    // the path from knoop1 up to its quasi-tree's root (its own parent)
+    node top = knoop1;
+    for (int steps = 0; M.pred[top] != top && steps < M.n; ++steps) top = M.pred[top];
+    ReverseStem(M, knoop1, top, knoop2, tak);
 }
 
 // Moves a flipped arc back to its lower bound.
@@ -236,10 +228,10 @@ void GenReader::Read() {
 
     if (M.StartData) {
         BepaalWortels(M);
-        if (M.errorcode == 0) BepaalKnooplijsten(M);
-        if (M.errorcode == 0) BepaalOverigeTakken(M);
-        if (M.errorcode == 0) BepaalNetcap(M);
-        if (M.errorcode == 0 && !DualToelaatbaar(M)) SetError(M, kErrNotDualFeasible, Msg::GenNotDualFeasible);
+        if (M.errorcode == 0) GenBepaalKnooplijsten(M);
+        if (M.errorcode == 0) GenBepaalOverigeTakken(M);
+        if (M.errorcode == 0) GenBepaalNetcap(M);
+        if (M.errorcode == 0 && !GenDualToelaatbaar(M)) SetError(M, kErrNotDualFeasible, Msg::GenNotDualFeasible);
     }
     // a singular START basis ends the load before the echo
     if (M.errorcode != 0 && M.errorcode != kErrNotDualFeasible) return;

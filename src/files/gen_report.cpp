@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "files/report.h"
-#include "pure/start.h"
+#include "tree/tree.h"
 
 namespace kaldora {
 

@@ -18,6 +18,7 @@
 #include "files/section_reader.h"
 #include "model/messages.h"
 #include "pure/start.h"
+#include "tree/tree.h"
 
 namespace kaldora {
 
@@ -127,18 +128,11 @@ bool PureReader::TakMogelijk(int f, int t) {
 // file's from-node goes below its to-node): the path from f to the root is
 // reversed, so that its top node loses its artificial arc to the root.
 void PureReader::HangBelow(int f, int t, arcpointer arc) {
-    node prev = static_cast<node>(t);
-    arcpointer prevpre = arc;
-    int x = f;
-    for (int steps = 0; x != 0 && steps <= M.n; ++steps) {
-        node oldpred = M.pred[x];
-        arcpointer oldpre = M.pre[x];
-        M.pred[x] = prev;
-        M.pre[x] = prevpre;
-        prev = static_cast<node>(x);
-        prevpre = oldpre;
-        x = oldpred;
-    }
+    if (f == 0) return;
+    // the path from f up to (not including) the root 0
+    node top = static_cast<node>(f);
+    for (int steps = 0; M.pred[top] != 0 && steps < M.n; ++steps) top = M.pred[top];
+    ReverseStem(M, static_cast<node>(f), top, static_cast<node>(t), arc);
 }
 
 void PureReader::ReadStartData() {
@@ -191,16 +185,7 @@ void PureReader::Read() {
     M.m = 0;
     if (!ReadHeader()) return;
 
-    New1(M);
-    New3(M);
-    for (int x = 0; x <= M.n; ++x) {
-        M.inarcs[x] = M.outarcs[x] = nullptr;
-        M.netcap[x] = M.cap[x] = 0;
-        M.demandnode[x] = 0;
-        M.nodename[x].clear();
-        M.NWC[x] = TLongPoint{};
-    }
-    M.nodename[0].assign(1, '0');  // (not = "0": GCC 12 warns falsely on that)
+    NewPureArrays();
 
     ZNPStartOplossing(M);
 

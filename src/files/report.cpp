@@ -6,7 +6,7 @@
 #include <string>
 
 #include "files/report.h"
-#include "pure/start.h"
+#include "tree/tree.h"
 
 namespace kaldora {
 

@@ -29,8 +29,8 @@ bool SectionReader::ReadHeader() {
         BadLine(2);
         return false;
     }
-    if (n > nmax) {
-        SetError(M, kErrTooManyNodes, Msg::TooManyNodes, {std::to_string(nmax)});
+    if (n > M.maxNodes) {
+        SetError(M, kErrTooManyNodes, Msg::TooManyNodes, {std::to_string(M.maxNodes)});
         return false;
     }
     if (n < 1) {
@@ -40,6 +40,19 @@ bool SectionReader::ReadHeader() {
     net.SkipLine();
     M.n = static_cast<int>(n);
     return true;
+}
+
+void SectionReader::NewPureArrays() {
+    New1(M);
+    New3(M);
+    for (int x = 0; x <= M.n; ++x) {
+        M.inarcs[x] = M.outarcs[x] = nullptr;
+        M.netcap[x] = M.cap[x] = 0;
+        M.demandnode[x] = 0;
+        M.nodename[x].clear();
+        M.NWC[x] = TLongPoint{};
+    }
+    M.nodename[0].assign(1, '0');  // (not = "0": GCC 12 warns falsely on that)
 }
 
 // One name token and its node number; a new name gets the next free number.

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "generalized/gen_start.h"
-#include "pure/start.h"
+#include "tree/tree.h"
 
 namespace kaldora {
 

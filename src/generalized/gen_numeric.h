@@ -20,6 +20,11 @@ inline double Quot(Model& M, double num, double den) {
     return num / den;
 }
 
+// Error 18 unless an error is set already.
+inline void Singular(Model& M) {
+    if (M.errorcode == 0) SetError(M, kErrSingular, Msg::Singular);
+}
+
 // A walk along parent links that takes more steps than there are nodes has
 // left the quasi-tree structure; it is stopped and reported like a singular
 // basis rather than allowed to run for ever.

@@ -22,14 +22,15 @@
 #include "generalized/gen_pivot.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
-#include "branchbound/store.h"
 #include "generalized/gen_numeric.h"
 #include "generalized/gen_start.h"
+#include "tree/tree.h"
 
 namespace kaldora {
 
@@ -44,6 +45,16 @@ struct GenPivotState {
     // the step can carry below zero reduced cost.
     std::vector<arcpointer> passedOver;
     std::vector<node> circuit;  // scratch: the circuit of the leaving node
+    // Every arc at each of its ends, with its place in the ratio test's
+    // order (tail node, then place in the tail's out-list from its head):
+    // the ratio test reads the arcs of the marked nodes only. The lists do
+    // not change during a generalized run.
+    struct Incident {
+        arcpointer a;
+        std::uint64_t key;
+    };
+    std::vector<std::vector<Incident>> incident;
+    std::vector<std::pair<std::uint64_t, arcpointer>> passedKeys;  // scratch
 };
 
 void ResetGenPivotState(Model& M) { M.genPivot.reset(); }
@@ -57,6 +68,22 @@ GenPivotState& State(Model& M) {
             M.genPivot->arcIndex[M.arcs[i].get()] = static_cast<int>(i);
     }
     return *M.genPivot;
+}
+
+std::vector<std::vector<GenPivotState::Incident>>& Incidence(Model& M) {
+    GenPivotState& g = State(M);
+    if (g.incident.size() != static_cast<std::size_t>(M.n) + 1) {
+        g.incident.assign(static_cast<std::size_t>(M.n) + 1, {});
+        for (int x = 1; x <= M.n; ++x) {
+            std::uint64_t place = 0;
+            for (arcpointer a = M.outarcs[x]; a; a = a->preout) {
+                std::uint64_t key = (static_cast<std::uint64_t>(x) << 32) | place++;
+                g.incident[a->v].push_back({a, key});
+                if (a->w != a->v) g.incident[a->w].push_back({a, key});
+            }
+        }
+    }
+    return g.incident;
 }
 
 int StallCap(const Model& M) { return 2 * (M.n + M.m) + 100; }
@@ -104,8 +131,6 @@ bool GuardPivot(Model& M) {
     if (g.stall > StallCap(M)) g.lowestIndex = true;
     return true;
 }
-
-constexpr int sit1A = 0, sit1B = 1, sit1C = 2, sit2A = 3, sit2B = 4;
 
 // Climb from x while the parent's subtree is larger: ends at the quasi-tree's
 // root (the only node whose pred does not hold a larger subtree).
@@ -176,7 +201,7 @@ void FindLeavingArc(Model& M, BooleanArray& us, const BooleanArray& fals, bool& 
 // arc but the leaving one keeps multv*hulp_pot[v] + multw*hulp_pot[w] = 0,
 // the leaving one gets 1; nodes outside the marked part keep 0.
 void BepaalHulpPotentialen(Model& M, node r, node u) {
-    if (M.hulp_pot.size() != static_cast<std::size_t>(nmax) + 1) M.hulp_pot.assign(nmax + 1, 0);
+    if (M.hulp_pot.size() != NodeCapacity(M)) M.hulp_pot.assign(NodeCapacity(M), 0);
     for (int x = 1; x <= M.n; ++x) M.hulp_pot[x] = 0;
     auto& hp = M.hulp_pot;
     arcpointer k = M.pre[u];
@@ -257,25 +282,44 @@ void FindEnteringArc(Model& M, const BooleanArray& us, bool& infeasible, node r,
     const auto& hp = M.hulp_pot;
     minimum = 1e38;
     l = nullptr;
-    std::vector<arcpointer>& passedOver = State(M).passedOver;
+    // The arcs with a marked end, read from the marked nodes' incidence
+    // lists; the first least |ratio| of the scan over all out-lists is the
+    // least |ratio| of lowest place, and the arcs passed over keep that order.
+    GenPivotState& g = State(M);
+    const auto& incident = Incidence(M);
+    std::vector<arcpointer>& passedOver = g.passedOver;
+    std::vector<std::pair<std::uint64_t, arcpointer>>& passed = g.passedKeys;
     passedOver.clear();
-    for (int x = 1; x <= M.n; ++x)
-        for (arcpointer a = M.outarcs[x]; a; a = a->preout) {
-            if (M.pre[a->v] == a || M.pre[a->w] == a) continue;
-            if (!us[a->v] && !us[a->w]) continue;
+    passed.clear();
+    std::uint64_t lKey = 0;
+    const node stop = M.ruincircuit ? u : M.thr[M.last[u]];
+    int steps = 0;
+    for (node x = u;;) {
+        for (const GenPivotState::Incident& e : incident[x]) {
+            arcpointer a = e.a;
+            if (a->v != x && us[a->v]) continue;  // met at its tail
+            if (IsTreeArc(M, a)) continue;
             double inproduct = a->multv * hp[a->v] + a->multw * hp[a->w];
             if (!((inproduct < 0 && augm > 0) || (inproduct > 0 && augm < 0))) continue;
             if (std::fabs(inproduct) <= 0.001) {
-                if (inproduct != 0) passedOver.push_back(a);
+                if (inproduct != 0) passed.emplace_back(e.key, a);
                 continue;
             }
-            double schaduwprijs = a->c - a->multv * M.pot[a->v] - a->multw * M.pot[a->w];
+            double schaduwprijs = GenReducedCost(M, a);
             double ratio = schaduwprijs / inproduct;
-            if (std::fabs(ratio) < std::fabs(minimum)) {
+            if (std::fabs(ratio) < std::fabs(minimum) ||
+                (l && std::fabs(ratio) == std::fabs(minimum) && e.key < lKey)) {
                 l = a;
                 minimum = ratio;
+                lKey = e.key;
             }
         }
+        x = M.thr[x];
+        if (x == stop || x == u || ++steps > M.n + 1) break;
+    }
+    std::sort(passed.begin(), passed.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& p : passed) passedOver.push_back(p.second);
     if (!l) {
         infeasible = true;
         return;
@@ -286,13 +330,13 @@ void FindEnteringArc(Model& M, const BooleanArray& us, bool& infeasible, node r,
         double bound = std::fabs(minimum) + 1e-12 * (1 + std::fabs(minimum));
         for (int x = 1; x <= M.n; ++x)
             for (arcpointer a = M.outarcs[x]; a; a = a->preout) {
-                if (a == l || M.pre[a->v] == a || M.pre[a->w] == a) continue;
+                if (a == l || IsTreeArc(M, a)) continue;
                 if (!us[a->v] && !us[a->w]) continue;
                 double inproduct = a->multv * hp[a->v] + a->multw * hp[a->w];
                 if (std::fabs(inproduct) <= 0.001) continue;
                 if (!((inproduct < 0 && augm > 0) || (inproduct > 0 && augm < 0))) continue;
                 double ratio =
-                    (a->c - a->multv * M.pot[a->v] - a->multw * M.pot[a->w]) / inproduct;
+                    GenReducedCost(M, a) / inproduct;
                 if (std::fabs(ratio) <= bound && g.arcIndex[a] < g.arcIndex[l]) {
                     l = a;
                     minimum = ratio;
@@ -317,12 +361,12 @@ struct Update {
     double augm, minimum;
     node u, r, v, w;
     arcpointer k, l;
-    int situatie;
+    Situatie situatie;
     node Wortel = 0, PredWortel = 0, WortelW = 0;
 
-    bool Is(int a) const { return situatie == a; }
-    bool Is(int a, int b) const { return situatie == a || situatie == b; }
-    bool Is(int a, int b, int c) const { return Is(a, b) || situatie == c; }
+    bool Is(Situatie a) const { return situatie == a; }
+    bool Is(Situatie a, Situatie b) const { return situatie == a || situatie == b; }
+    bool Is(Situatie a, Situatie b, Situatie c) const { return Is(a, b) || situatie == c; }
 
     void UpdatePot() {
         for (int x = 1; x <= M.n; ++x)
@@ -331,20 +375,7 @@ struct Update {
 
     void UpdatePred() {
         for (int x = 1; x <= M.n; ++x) M.oldpred[x] = M.pred[x];
-        node x = v, nieuw = w;
-        arcpointer newpre = l;
-        int steps = 0;
-        while (x != u && !WalkTooLong(M, steps)) {
-            node p = M.pred[x];
-            arcpointer q = M.pre[x];
-            M.pred[x] = nieuw;
-            M.pre[x] = newpre;
-            nieuw = x;
-            newpre = q;
-            x = p;
-        }
-        M.pred[u] = nieuw;
-        M.pre[u] = newpre;
+        if (!ReverseStem(M, v, u, w, l)) Singular(M);
     }
 
     void UpdateSize() {
@@ -541,8 +572,8 @@ struct Update {
         bool turned = false;
         for (arcpointer p : State(M).passedOver) {
             if (M.errorcode != 0) break;
-            if (M.pre[p->v] == p || M.pre[p->w] == p) continue;
-            double rc = p->c - p->multv * M.pot[p->v] - p->multw * M.pot[p->w];
+            if (IsTreeArc(M, p)) continue;
+            double rc = GenReducedCost(M, p);
             if (rc >= -eps) continue;
             PushInflow(p->v, p->multv * p->cap);
             PushInflow(p->w, p->multw * p->cap);
@@ -555,94 +586,13 @@ struct Update {
         if (turned) ZeroSmallNetcaps();
     }
 
-    // ---- threads ----
-
-    // Moves the block b..last[b] to stand just before a, closing a ring of
-    // the blocks of b and a; b becomes the ring's head.
-    void Thread(node a, node b) {
-        auto& thr = M.thr;
-        auto& ithr = M.ithr;
-        auto& last = M.last;
-        thr[ithr[b]] = thr[last[b]];
-        ithr[thr[last[b]]] = ithr[b];
-        thr[last[b]] = a;
-        ithr[a] = last[b];
-        thr[last[a]] = b;
-        ithr[b] = last[a];
-        last[b] = last[a];
-    }
-
-    void ThreadProc1() {
-        auto& thr = M.thr;
-        auto& ithr = M.ithr;
-        auto& last = M.last;
-        node q = thr[last[u]];
-        node x = r;
-        int steps = 0;
-        if (q == Wortel && u != Wortel) {
-            // T(u) ends the ring: every old ancestor of u up to the root ends
-            // its block with T(u); the root's circuit partner may be one of them
-            for (;;) {
-                last[x] = ithr[u];
-                if (x == Wortel || WalkTooLong(M, steps)) break;
-                x = M.oldpred[x];
-            }
-        } else {
-            while (M.oldpred[q] != x && !WalkTooLong(M, steps)) {
-                last[x] = ithr[u];
-                x = M.oldpred[x];
-            }
-        }
-        thr[ithr[u]] = thr[last[u]];
-        ithr[thr[last[u]]] = ithr[u];
-        thr[last[u]] = u;
-        ithr[u] = last[u];
-    }
-
-    void ThreadProc2() {
-        node x = u;
-        int steps = 0;
-        while (x != v && !WalkTooLong(M, steps)) {
-            node y = M.pred[x];
-            if (M.last[x] != M.last[y]) {
-                Thread(x, y);
-            } else if (M.thr[x] != y) {
-                M.last[x] = M.ithr[y];
-                M.last[y] = M.last[x];
-            } else {
-                M.last[x] = x;
-                M.last[y] = x;
-            }
-            x = y;
-        }
-    }
-
-    // Opens the ring of node1 into the ring of node2, right after T(node2).
-    void ThreadProc3(node node1, node node2, node root, const TNodearray& P) {
-        auto& thr = M.thr;
-        auto& ithr = M.ithr;
-        auto& last = M.last;
-        node q = thr[last[node2]];
-        thr[last[node1]] = q;
-        ithr[q] = last[node1];
-        thr[last[node2]] = node1;
-        ithr[node1] = last[node2];
-        node p = q == root ? root : P[q];
-        node x = node2;
-        int steps = 0;
-        while (x != p && !WalkTooLong(M, steps)) {
-            last[x] = last[node1];
-            x = P[x];
-        }
-        last[root] = ithr[root];
-    }
-
     void UpdateThreadenLast() {
-        ThreadProc1();
+        bool ok = CutOutBlock(M, u, r, Wortel, M.oldpred);
         if (Is(sit1B, sit1C, sit2B)) M.last[Wortel] = M.ithr[Wortel];
-        if (Is(sit1A, sit2A) && u != Wortel) ThreadProc3(Wortel, PredWortel, u, M.oldpred);
-        ThreadProc2();
-        if (Is(sit1B, sit2A, sit2B)) ThreadProc3(v, w, WortelW, M.pred);
+        if (Is(sit1A, sit2A) && u != Wortel) ok = SpliceRingAfter(M, Wortel, PredWortel, u, M.oldpred) && ok;
+        ok = RethreadStem(M, u, v) && ok;
+        if (Is(sit1B, sit2A, sit2B)) ok = SpliceRingAfter(M, v, w, WortelW, M.pred) && ok;
+        if (!ok) Singular(M);
     }
 };
 

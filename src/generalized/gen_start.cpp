@@ -17,7 +17,7 @@
 
 #include "generalized/gen_numeric.h"
 #include "generalized/gen_pivot.h"
-#include "pure/start.h"
+#include "tree/tree.h"
 
 namespace kaldora {
 
@@ -29,12 +29,6 @@ double StartMult(arcpointer a, node x) {
     double m = OwnMult(x, a);
     return std::fabs(m) < eps ? OtherMult(x, a) : m;
 }
-
-double ReducedCost(const Model& M, arcpointer a) {
-    return a->c - a->multv * M.pot[a->v] - a->multw * M.pot[a->w];
-}
-
-bool IsBasic(const Model& M, arcpointer a) { return M.pre[a->v] == a || M.pre[a->w] == a; }
 
 }  // namespace
 
@@ -202,7 +196,7 @@ void GenBepaalOverigeTakken(Model& M) {
     for (int x = 1; x <= M.n; ++x)
         for (arcpointer p = M.print[x]; p; p = p->succ) {
             if (p->start) continue;
-            if (ReducedCost(M, p) < -eps) {
+            if (GenReducedCost(M, p) < -eps) {
                 M.netcap[p->v] += p->multv * p->cap;
                 M.netcap[p->w] += p->multw * p->cap;
                 M.value += p->c * p->cap;
@@ -302,7 +296,7 @@ void GenBepaalNetcap(Model& M) {
 bool GenDualToelaatbaar(Model& M) {
     for (int x = 1; x <= M.n; ++x)
         for (arcpointer p = M.print[x]; p; p = p->succ)
-            if (!IsBasic(M, p) && ReducedCost(M, p) <= -eps) return false;
+            if (!IsTreeArc(M, p) && GenReducedCost(M, p) <= -eps) return false;
     return true;
 }
 

@@ -11,8 +11,9 @@ void BepaalWortels(Model& M);
 // The multipliers of a basic arc seen from node1 (mul1 at node1's end).
 void Zoek2Multiplicatoren(node node1, arcpointer tak, double& mul1, double& mul2);
 
-// Quasi-tree branches of BepaalKnooplijsten, BepaalOverigeTakken, BepaalNetcap
-// and DualToelaatbaar; the pure routines hand over to these when M.generalized.
+// The quasi-tree completion of a START basis, the counterparts of the pure
+// BepaalKnooplijsten, BepaalOverigeTakken, BepaalNetcap and DualToelaatbaar;
+// the generalized reader calls these.
 void GenBepaalKnooplijsten(Model& M);
 void GenBepaalOverigeTakken(Model& M);
 void GenBepaalNetcap(Model& M);

@@ -50,17 +50,25 @@ void Model::ReleaseProblem() {
 }
 
 namespace {
-constexpr std::size_t N = nmax + 1;
-template <class V> void alloc(V& v) { v.assign(N, typename V::value_type{}); }
+template <class V> void alloc(std::size_t n, V& v) { v.assign(n, typename V::value_type{}); }
 template <class V> void release(V& v) { V().swap(v); }
 }  // namespace
 
+std::size_t NodeCapacity(const Model& M) {
+    return static_cast<std::size_t>(std::max(nmax, M.n)) + 1;
+}
+
 void New1(Model& M) {
+    const std::size_t N = NodeCapacity(M);
     if (!M.firsttime1) Dispose1(M);
-    alloc(M.netcap); alloc(M.outarcs); alloc(M.cap); alloc(M.nodename); alloc(M.print);
-    alloc(M.thr); alloc(M.ithr); alloc(M.pred); alloc(M.pre); alloc(M.pot); alloc(M.size);
-    alloc(M.last); alloc(M.TC); alloc(M.NWC); alloc(M.demandnode);
+    alloc(N, M.netcap); alloc(N, M.outarcs); alloc(N, M.cap); alloc(N, M.nodename); alloc(N, M.print);
+    alloc(N, M.thr); alloc(N, M.ithr); alloc(N, M.pred); alloc(N, M.pre); alloc(N, M.pot); alloc(N, M.size);
+    alloc(N, M.last); alloc(N, M.TC); alloc(N, M.NWC); alloc(N, M.demandnode);
+    M.fals = BooleanArray(N);
     M.firsttime1 = false;
+    // The run renews group 4 before the reader knows n: a problem beyond
+    // nmax nodes needs it as large as the others.
+    if (!M.firsttime4 && M.oldthr.size() < N) New4(M);
 }
 void Dispose1(Model& M) {
     release(M.netcap); release(M.outarcs); release(M.cap); release(M.nodename); release(M.print);
@@ -68,21 +76,24 @@ void Dispose1(Model& M) {
     release(M.size); release(M.last); release(M.TC); release(M.NWC); release(M.demandnode);
 }
 void New2(Model& M) {
+    const std::size_t N = NodeCapacity(M);
     if (!M.firsttime2) Dispose2(M);
-    alloc(M.circuit_factor); alloc(M.oldpred);
+    alloc(N, M.circuit_factor); alloc(N, M.oldpred);
     M.firsttime2 = false;
 }
 void Dispose2(Model& M) { release(M.circuit_factor); release(M.oldpred); }
 void New3(Model& M) {
+    const std::size_t N = NodeCapacity(M);
     if (!M.firsttime3) Dispose3(M);
-    alloc(M.inarcs); alloc(M.ceilings);
+    alloc(N, M.inarcs); alloc(N, M.ceilings);
     M.firsttime3 = false;
 }
 void Dispose3(Model& M) { release(M.inarcs); release(M.ceilings); }
 void New4(Model& M) {
+    const std::size_t N = NodeCapacity(M);
     if (!M.firsttime4) Dispose4(M);
-    alloc(M.oldTC); alloc(M.oldthr); alloc(M.oldithr); alloc(M.oldpred); alloc(M.oldsize);
-    alloc(M.oldlast); alloc(M.oldnetcap); alloc(M.oldcap); alloc(M.oldpot); alloc(M.oldpre);
+    alloc(N, M.oldTC); alloc(N, M.oldthr); alloc(N, M.oldithr); alloc(N, M.oldpred); alloc(N, M.oldsize);
+    alloc(N, M.oldlast); alloc(N, M.oldnetcap); alloc(N, M.oldcap); alloc(N, M.oldpot); alloc(N, M.oldpre);
     M.firsttime4 = false;
 }
 void Dispose4(Model& M) {

@@ -5,6 +5,7 @@
 // several independent models.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -21,10 +22,24 @@ using node = std::uint16_t;
 constexpr int nmax = 500;         // largest node number; arrays have nmax+1 entries
 constexpr int namelength = 30;    // capacity of a node name
 constexpr double eps = 1e-8;      // the general tolerance for "near zero"
+// The largest node range a batch run can ask for: node numbers and subtree
+// sizes (n + 1 at the root) must fit in a node.
+constexpr int kMaxNodeRange = 65534;
 
 enum class KeuzeUitgaandeTak { Classic = 0, WithoutUpper = 1, WithUpper = 2 };
 enum class rowtype { arcs = 0, demand = 1, supply = 2, coord = 3, start = 4 };
 enum class SoortNetwerk { Kosten = 0, Stroom = 1, MargC = 2, Capi = 3, Geen = 4 };
+// The kinds of a generalized pivot (situatie), by where the leaving arc k and
+// the entering arc l stand. "1" keeps the end w of l inside the part cut off
+// by k or in the same quasi-tree, "2" joins two quasi-trees.
+enum Situatie : int {
+    sit1A = 0,  // k on its quasi-tree's circuit, w in the cut part: l closes the new circuit
+    sit1B = 1,  // k off the circuit, w in the same quasi-tree outside the cut part
+    sit1C = 2,  // k off the circuit, w in the cut part: it becomes a quasi-tree of its own
+    sit2A = 3,  // k on the circuit, w in another quasi-tree: the two become one
+    sit2B = 4,  // k off the circuit, w in another quasi-tree: the cut part joins it
+};
+
 enum class Vensterindeling { NaastElkaar = 0, Trapsgewijs = 1 };
 
 struct VensterSelectie {
@@ -64,7 +79,35 @@ using TPointerArray = std::vector<arcpointer>;
 using TLongintarray = std::vector<std::int32_t>;
 using TNamestrArray = std::vector<std::string>;
 using TPointArray = std::vector<TLongPoint>;
-using BooleanArray = std::array<bool, nmax + 1>;
+// A mark per node, 0..n. Sized like the node arrays (nmax + 1 entries, or
+// more for a batch run with a larger node range); assignment copies the
+// marks and the size, as the fixed array of the method did.
+class BooleanArray {
+public:
+    BooleanArray() : size_(static_cast<std::size_t>(nmax) + 1), d_(new bool[size_]()) {}
+    explicit BooleanArray(std::size_t n) : size_(n), d_(new bool[n]()) {}
+    BooleanArray(const BooleanArray& o) : size_(o.size_), d_(new bool[o.size_]) {
+        std::copy(o.d_.get(), o.d_.get() + size_, d_.get());
+    }
+    BooleanArray& operator=(const BooleanArray& o) {
+        if (this == &o) return *this;
+        if (size_ != o.size_) {
+            d_.reset(new bool[o.size_]);
+            size_ = o.size_;
+        }
+        std::copy(o.d_.get(), o.d_.get() + size_, d_.get());
+        return *this;
+    }
+    bool& operator[](std::size_t i) { return d_[i]; }
+    bool operator[](std::size_t i) const { return d_[i]; }
+    std::size_t size() const { return size_; }
+    bool* data() { return d_.get(); }
+    const bool* data() const { return d_.get(); }
+
+private:
+    std::size_t size_;
+    std::unique_ptr<bool[]> d_;
+};
 
 // Doubly linked list of (quasi-)tree roots, newest first.
 struct wortelrecord {
@@ -255,6 +298,11 @@ struct Model {
     bool TekenNetwerk = false;
     bool networkwindow = false, datawindow = false;
     KeuzeUitgaandeTak TakKeuze = KeuzeUitgaandeTak::Classic;
+    // The largest node count the readers accept (error 2 above it): nmax,
+    // unless a batch run asks for more (kaldora-solve --max-nodes, at most
+    // kMaxNodeRange). The node arrays are sized by the problem read, so a
+    // larger range costs a problem of up to nmax nodes nothing.
+    int maxNodes = nmax;
 
     // pivot globals: leaving arc k (ends r,u), entering arc l (ends v,w)
     arcpointer k = nullptr, l = nullptr;
@@ -270,7 +318,7 @@ struct Model {
 
     // ---- generalized pivot vocabulary ----
     bool ruincircuit = false;
-    int situatie = 0;
+    Situatie situatie = sit1A;
     double minimum = 0;
 
     // ---- branch and bound ----
@@ -304,6 +352,8 @@ struct Model {
 };
 
 // ---- array groups: each New frees first when allocated, then allocates whole ----
+// Entries of every node array: nmax + 1, or n + 1 for a larger problem.
+std::size_t NodeCapacity(const Model& M);
 void New1(Model& M);
 void Dispose1(Model& M);
 void New2(Model& M);

@@ -1,7 +1,4 @@
-// The star tree, and the flow of one arc in the file's terms.
-#include <algorithm>
-#include <cmath>
-
+// The star tree: every node hangs below the root 0 by its artificial arc.
 #include "pure/pivot.h"
 #include "pure/start.h"
 
@@ -35,28 +32,6 @@ void ZNPStartOplossing(Model& M) {
     NieuweWortel(M, 0);
     ReleaseLog(M.FirstIteratie);
     ResetPivotState(M);
-}
-
-double RoundingLevel(const Model& M) {
-    double scale = 1;
-    for (const auto& a : M.arcs)
-        scale = std::max({scale, std::fabs(a->a), std::fabs(a->a) + std::fabs(a->cap)});
-    for (int x = 0; x <= M.n; ++x) scale = std::max(scale, std::fabs(M.netcap[x]));
-    return 1e-9 * scale;
-}
-
-double Bepaalstroom(arcpointer tak, const TPointerArray& pretak, const TRealarray& netcaptak,
-                    bool generalized) {
-    double r = std::fabs(tak->cap);
-    double d = 0;
-    if (pretak[tak->v] == tak || pretak[tak->w] == tak) {
-        if (pretak[tak->w] == tak) d = r - netcaptak[tak->w];
-        else d = generalized ? r - netcaptak[tak->v] : netcaptak[tak->v];
-    }
-    double flow;
-    if (tak->flipped) flow = generalized ? (r - d) - tak->a - tak->cap : (r - d) + tak->a;
-    else flow = d + tak->a;
-    return std::fabs(flow) < eps ? 0 : flow;
 }
 
 }  // namespace kaldora

@@ -1,8 +1,8 @@
 // Completion of a user-given START tree: from the tree shape (pred, pre) that
 // the START lines left, derive the thread, subtree sizes and potentials, put
 // every other arc at its dual-feasible bound, compute the tree-arc ranges and
-// flows, and check dual feasibility. The generalized branches (quasi-trees)
-// live in generalized/gen_start.cpp.
+// flows, and check dual feasibility. The quasi-tree counterparts live in
+// generalized/gen_start.cpp; each reader calls its own kind's routines.
 //
 // Tree invariants established here (pure network, root 0):
 //   thr      preorder thread from 0 through every node back to 0; the children
@@ -16,74 +16,12 @@
 #include <cmath>
 #include <vector>
 
-#include "generalized/gen_start.h"
 #include "pure/start.h"
+#include "tree/tree.h"
 
 namespace kaldora {
 
-namespace {
-
-bool IsTreeArc(const Model& M, arcpointer p) { return M.pre[p->v] == p || M.pre[p->w] == p; }
-
-double ReducedCost(const Model& M, arcpointer p) { return p->c + M.pot[p->v] - M.pot[p->w]; }
-
-}  // namespace
-
-void BepaalWortelVan(Model& M, node knoop, node& wortel) {
-    std::vector<unsigned char> marked(static_cast<std::size_t>(M.n) + 1, 0);
-    node x = knoop;
-    while (!marked[x]) {
-        marked[x] = 1;
-        x = M.pred[x];
-    }
-    for (wortelwijzer p = M.firstwortel; p; p = p->next)
-        if (p->wortel <= M.n && marked[p->wortel]) {
-            wortel = p->wortel;
-            return;
-        }
-    // No listed root on the path: the node where the walk closed on itself
-    // is the best answer there is.
-    wortel = x;
-}
-
-bool SpliceStartThreads(Model& M) {
-    const int n = M.n;
-    for (int x = 0; x <= n; ++x) {
-        M.thr[x] = M.ithr[x] = M.last[x] = static_cast<node>(x);
-        M.size[x] = 1;
-    }
-    for (int xi = 1; xi <= n; ++xi) {
-        node x = static_cast<node>(xi);
-        node wortel = 0;
-        if (M.generalized) BepaalWortelVan(M, x, wortel);
-        if (x == wortel) continue;
-        node p = M.pred[x];
-        // splice the block x .. last[x] in right after last[p]
-        node oldlast = M.last[p];
-        node after = M.thr[oldlast];
-        M.thr[M.last[x]] = after;
-        M.ithr[after] = M.last[x];
-        M.thr[oldlast] = x;
-        M.ithr[x] = oldlast;
-        // every ancestor whose subtree ended at oldlast now ends at last[x]
-        node y = x;
-        int steps = 0;
-        do {
-            M.last[M.pred[y]] = M.last[y];
-            y = M.pred[y];
-            if (++steps > n + 1) return false;
-        } while (M.last[M.pred[y]] == oldlast && y != wortel);
-        steps = 0;
-        for (y = x; y != wortel; y = M.pred[y]) {
-            if (++steps > n + 1) return false;
-            M.size[M.pred[y]] += 1;
-        }
-    }
-    return true;
-}
-
 void BepaalKnooplijsten(Model& M) {
-    if (M.generalized) return GenBepaalKnooplijsten(M);
     const int n = M.n;
     SpliceStartThreads(M);  // TakMogelijk has kept the shape a tree
     M.thr[M.last[0]] = 0;
@@ -100,7 +38,6 @@ void BepaalKnooplijsten(Model& M) {
 }
 
 void BepaalOverigeTakken(Model& M) {
-    if (M.generalized) return GenBepaalOverigeTakken(M);
     for (int x = 1; x <= M.n; ++x)
         for (arcpointer p = M.print[x]; p; p = p->succ) {
             if (p->start) continue;
@@ -114,7 +51,6 @@ void BepaalOverigeTakken(Model& M) {
 }
 
 void BepaalNetcap(Model& M) {
-    if (M.generalized) return GenBepaalNetcap(M);
     // reverse thread order: every node after all its descendants
     int steps = 0;
     for (node x = M.ithr[0]; x != 0 && steps < M.n; x = M.ithr[x], ++steps) {
@@ -137,7 +73,6 @@ void BepaalNetcap(Model& M) {
 }
 
 bool DualToelaatbaar(Model& M) {
-    if (M.generalized) return GenDualToelaatbaar(M);
     for (int x = 1; x <= M.n; ++x)
         for (arcpointer p = M.print[x]; p; p = p->succ)
             if (!IsTreeArc(M, p) && !(ReducedCost(M, p) > -eps)) return false;

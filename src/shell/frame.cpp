@@ -75,6 +75,7 @@ const CommandEntry kCommands[] = {
     {cm_SaveSolution, &TMDIFileWindow::CMSaveSolution},
     {cm_NamesInWindows, &TMDIFileWindow::CMNamesInWindows},
     {cm_KaldoraOptions, &TMDIFileWindow::CMKaldoraOptions},
+    {cm_FastIntegerSearch, &TMDIFileWindow::CMFastIntegerSearch},
     {cm_Dutch, &TMDIFileWindow::CMDutch},
     {cm_English, &TMDIFileWindow::CMEnglish},
     {cm_HelpIndex, &TMDIFileWindow::CMHelpIndex},
@@ -372,6 +373,13 @@ void TMDIFileWindow::CMNamesInWindows() {
 
 void TMDIFileWindow::CMKaldoraOptions() { kaldora::CMKaldoraOptions(M, Services, HWindow()); }
 
+// The best-bound search for integer runs started with Solve Direct; off, and
+// in step-by-step runs always, the search is the depth-first one.
+void TMDIFileWindow::CMFastIntegerSearch() {
+    M.BestBoundSearch = !M.BestBoundSearch;
+    platform::CheckMenuItem(theMenu, cm_FastIntegerSearch, M.BestBoundSearch);
+}
+
 // The menus are one set of actions: a switch retitles them from the other
 // language's template, with their enabled and checked states as they are.
 void TMDIFileWindow::SwitchLanguage(bool dutch) {
@@ -388,6 +396,7 @@ void TMDIFileWindow::SwitchLanguage(bool dutch) {
     platform::CheckMenuItem(theMenu, cm_Dutch, dutch);
     platform::CheckMenuItem(theMenu, cm_English, !dutch);
     if (M.NamesInWindows) platform::CheckMenuItem(theMenu, cm_NamesInWindows, true);
+    if (M.BestBoundSearch) platform::CheckMenuItem(theMenu, cm_FastIntegerSearch, true);
     DrawMenuBar();
     M.Dutch = dutch;
     Services.SetDutch(dutch);

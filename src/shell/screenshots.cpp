@@ -127,7 +127,8 @@ bool Save(const QImage& img, const QString& folder, const QString& name) {
 // picture of the frame: `problem` is run in a scratch folder in tree mode
 // (network = false) or network mode.
 bool TreeShots(TMDIFileApp& app, platform::ScriptedServices& services, const QString& out, const QString& problem,
-               bool generalized, bool network, bool dutch, int iteration, const QString& name) {
+               bool generalized, bool network, bool dutch, int iteration, const QString& name,
+               const QByteArray& coordinates = {}) {
     TMDIFileWindow& frame = *app.MainWindow;
     QTemporaryDir work;
     if (!work.isValid()) return false;
@@ -136,6 +137,17 @@ bool TreeShots(TMDIFileApp& app, platform::ScriptedServices& services, const QSt
     frame.MainWindow()->resize(1240, 720);
     const QString file = QFileInfo(problem).fileName();
     QFile::copy(problem, QDir(work.path()).filePath(file));
+    if (!coordinates.isEmpty()) {
+        // the problem with node positions, so that the network picture spreads out
+        QFile f(QDir(work.path()).filePath(file));
+        if (f.open(QIODevice::ReadWrite)) {
+            QByteArray text = f.readAll();
+            const qsizetype end = text.lastIndexOf("END");
+            if (end >= 0) text.insert(end, coordinates);
+            f.resize(0);
+            f.write(text);
+        }
+    }
     const QString home = QDir::currentPath();
     QDir::setCurrent(work.path());
     if (dutch) frame.CMDutch(); else frame.CMEnglish();
@@ -381,7 +393,8 @@ int main(int argc, char** argv) {
                             QStringLiteral("steps-pure-%1-%2.png").arg(mode, lang));
             if (QFileInfo::exists(gen))
                 ok &= TreeShots(app, services, out, gen, true, network, dutch, 4,
-                                QStringLiteral("steps-generalized-%1-%2.png").arg(mode, lang));
+                                QStringLiteral("steps-generalized-%1-%2.png").arg(mode, lang),
+                                "COORDINATES\n   R 150 500\n   A 750 820\n   B 750 180\n");
         }
     }
     // the data window after a pure and a generalized run

@@ -375,7 +375,7 @@ void TTreeMDIChild::WMLButtonDown(QPoint p, int) {
                 arc = q;
             }
     if (arc && dArc < kArcHit) {
-        TArcInfoDialog box(HWindow(), ArcInfoName(M), M, arc);
+        TArcInfoDialog box(HWindow(), ArcInfoName(M), M, arc, old);
         host_.RunDialog(box);
     }
 }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 
+#include "model/textfile.h"
 #include "pure/start.h"
 #include "run/dialogs/start_dialog.h"
 #include "views/tree_layout.h"
@@ -248,6 +249,25 @@ TEST_F(TreeView, PaintingATinyWindowLeavesTheStoredLayoutAndTheNormalPictureAsTh
     sub->resize(full);
     Settle();
     EXPECT_EQ(Redrawn(after), normal);
+}
+
+TEST_F(TreeView, NamesStayInsideANarrowWindowAndNeverHideTheirNodes) {
+    TTreeMDIChild* after = pureAfterIteration2();
+    ASSERT_TRUE(after);
+    QWidget* sub = after->SubWindow();
+    const int frameW = sub->width() - after->GetClientRect().width();
+    for (int w : {520, 300, 200}) {
+        sub->resize(frameW + w, sub->height());
+        Settle();
+        ASSERT_EQ(after->GetClientRect().width(), w);
+        const QImage img = Redrawn(after);
+        const int h = img.height();
+        // names written from x = 2 and ending 7 pixels before the right edge
+        EXPECT_EQ(count(img, QRect(0, 40, 2, h - 40), kRed), 0) << w;
+        EXPECT_EQ(count(img, QRect(w - 5, 40, 5, h - 40), kRed), 0) << w;
+        const TPointArray P = pixels(after, M().TC);
+        for (int x = 0; x <= M().n; ++x) EXPECT_EQ(img.pixel(P[x].X, P[x].Y), kRed) << w << " node " << x;
+    }
 }
 
 TEST_F(TreeView, ANodeFarOutsideIsDrawnTowardsItWithoutWrappingAround) {
@@ -524,6 +544,15 @@ TEST_F(TreeView, ClicksOpenTheInfoBoxOfTheStateEachWindowShows) {
     for (int y = 1; y <= M().n && !x; ++y)
         if (M().oldpred[y] != M().pred[y]) x = y;
     ASSERT_NE(x, 0);
+    // a tree arc between two problem nodes before and after the pivot, whose flow it changed
+    arcpointer arc = nullptr;
+    auto inTree = [](const TPointerArray& pre, arcpointer p) { return std::find(pre.begin(), pre.end(), p) != pre.end(); };
+    for (int y = 1; y <= M().n && !arc; ++y)
+        if (arcpointer p = M().pre[y]; p && p->v != 0 && p->w != 0 && inTree(M().oldpre, p) &&
+            Bepaalstroom(p, M().pre, M().netcap, false) != Bepaalstroom(p, M().oldpre, M().oldnetcap, false))
+            arc = p;
+    ASSERT_NE(arc, nullptr);
+    QString flows[2];
     for (bool dutch : {true, false}) {
         if (!dutch) choose(cm_English);
         for (TTreeMDIChild* t : trees()) {
@@ -543,16 +572,12 @@ TEST_F(TreeView, ClicksOpenTheInfoBoxOfTheStateEachWindowShows) {
             EXPECT_EQ(svc.dialogs.back(), dutch ? "NodeInfoNL" : "NodeInfoENG");
             EXPECT_EQ(name.toStdString(), M().nodename[x]);
             EXPECT_EQ(pred.toStdString(), M().nodename[b ? M().oldpred[x] : M().pred[x]]);
-            // the middle of a long tree arc between two problem nodes opens the arc box
-            arcpointer arc = nullptr;
-            for (int y = 1; y <= M().n && !arc; ++y)
-                if (arcpointer p = (b ? M().oldpre : M().pre)[y]; p && p->v != 0 && p->w != 0 &&
-                    std::hypot(P[p->v].X - P[p->w].X, P[p->v].Y - P[p->w].Y) > 60)
-                    arc = p;
-            ASSERT_NE(arc, nullptr);
-            QString arcName;
+            // the middle of that arc opens the arc box
+            ASSERT_GT(std::hypot(P[arc->v].X - P[arc->w].X, P[arc->v].Y - P[arc->w].Y), 60);
+            QString arcName, arcFlow;
             svc.dialogAnswers.push_back([&](platform::Dialog& d) {
                 arcName = d.GetDlgItemText(id_ArcName);
+                arcFlow = d.GetDlgItemText(id_ArcFlow);
                 return platform::IDOK;
             });
             const QPoint mid = along(P[arc->v], P[arc->w], 0.45);
@@ -562,12 +587,18 @@ TEST_F(TreeView, ClicksOpenTheInfoBoxOfTheStateEachWindowShows) {
             EXPECT_EQ(svc.dialogs.back(), dutch ? "TakInfoNL" : "TakInfoENG");
             const std::string v = M().nodename[arc->v], w = M().nodename[arc->w];
             EXPECT_EQ(arcName.toStdString(), arc->flipped ? "(" + w + "," + v + ")" : "(" + v + "," + w + ")");
+            // its flow in the state the window shows
+            const double flow = Bepaalstroom(arc, b ? M().oldpre : M().pre, b ? M().oldnetcap : M().netcap, false);
+            EXPECT_EQ(arcFlow.toStdString(), Real(std::abs(flow) < 1e-8 ? 0.0 : flow, 1, 1));
+            flows[b] = arcFlow;
             // away from everything: nothing
             QTest::mouseClick(t->HWindow(), Qt::LeftButton, {}, QPoint(t->GetClientRect().width() - 3, 45));
             Settle();
             EXPECT_EQ(svc.dialogs.size(), before + 2);
         }
     }
+    // each window tells the flow of its own state
+    EXPECT_NE(flows[0], flows[1]);
 }
 
 TEST_F(TreeView, InNetworkModeClicksOpenTheInfoBoxesOfTheShownStateToo) {

@@ -1,0 +1,89 @@
+// The compact copy of the arc lists that the ratio test reads (see ArcLists
+// in pivot_parts.h).
+#include <algorithm>
+
+#include "pure/pivot_parts.h"
+
+namespace kaldora::pivot_detail {
+
+void ArcLists::Build(const Model& M) {
+    const std::size_t n1 = static_cast<std::size_t>(M.n) + 1;
+    arc.clear();
+    id.clear();
+    id.reserve(M.arcs.size());
+    arc.reserve(M.arcs.size());
+    for (const auto& a : M.arcs) {
+        id.emplace(a.get(), static_cast<std::int32_t>(arc.size()));
+        arc.push_back(a.get());
+    }
+    outPos.assign(arc.size(), -1);
+    inPos.assign(arc.size(), -1);
+    out.assign(n1, {});
+    in.assign(n1, {});
+    std::vector<arcpointer> chain;
+    for (std::size_t x = 0; x < n1; ++x) {
+        chain.clear();
+        for (arcpointer a = M.outarcs[x]; a; a = a->preout) chain.push_back(a);
+        for (std::size_t i = chain.size(); i-- > 0;) Push(out[x], outPos, chain[i], chain[i]->w);
+        chain.clear();
+        for (arcpointer a = M.inarcs[x]; a; a = a->prein) chain.push_back(a);
+        for (std::size_t i = chain.size(); i-- > 0;) Push(in[x], inPos, chain[i], chain[i]->v);
+    }
+    outHead.assign(n1, nullptr);
+    inHead.assign(n1, nullptr);
+    for (std::size_t x = 0; x < n1; ++x) SetHeads(static_cast<node>(x));
+    builtFor = M.outarcs.data();
+    arcCount = M.arcs.size();
+}
+
+void ArcLists::SetHeads(node x) {
+    outHead[x] = out[x].empty() ? nullptr : arc[static_cast<std::size_t>(out[x].back().id)];
+    inHead[x] = in[x].empty() ? nullptr : arc[static_cast<std::size_t>(in[x].back().id)];
+}
+
+// The copy belongs to this model's lists and every head agrees.
+bool ArcLists::Matches(const Model& M) const {
+    const std::size_t n1 = static_cast<std::size_t>(M.n) + 1;
+    if (builtFor != M.outarcs.data() || arcCount != M.arcs.size() || out.size() != n1)
+        return false;
+    return std::equal(outHead.begin(), outHead.end(), M.outarcs.begin()) &&
+           std::equal(inHead.begin(), inHead.end(), M.inarcs.begin());
+}
+
+void ArcLists::Push(std::vector<ListEntry>& L, std::vector<std::int32_t>& pos, arcpointer p, node other) {
+    std::int32_t i = id.at(p);
+    pos[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(L.size());
+    L.push_back({p->c, i, other, p->cap < 0});
+}
+
+void ArcLists::Remove(std::vector<ListEntry>& L, std::vector<std::int32_t>& pos, std::int32_t i) {
+    auto at = static_cast<std::size_t>(pos[static_cast<std::size_t>(i)]);
+    L.erase(L.begin() + static_cast<std::ptrdiff_t>(at));
+    for (std::size_t j = at; j < L.size(); ++j)
+        pos[static_cast<std::size_t>(L[j].id)] = static_cast<std::int32_t>(j);
+}
+
+// FlipArc with the copy kept in step: p becomes the newest arc of the
+// lists of its new ends.
+void ArcLists::Flip(Model& M, arcpointer p) {
+    std::int32_t i = id.at(p);
+    node v = p->v, w = p->w;
+    Remove(out[v], outPos, i);
+    Remove(in[w], inPos, i);
+    FlipArc(M, p);
+    Push(out[p->v], outPos, p, p->w);
+    Push(in[p->w], inPos, p, p->v);
+    SetHeads(v);
+    SetHeads(w);
+}
+
+ListEntry& ArcLists::OutEntry(arcpointer p) {
+    auto i = static_cast<std::size_t>(id.at(p));
+    return out[p->v][static_cast<std::size_t>(outPos[i])];
+}
+ListEntry& ArcLists::InEntry(arcpointer p) {
+    auto i = static_cast<std::size_t>(id.at(p));
+    return in[p->w][static_cast<std::size_t>(inPos[i])];
+}
+
+}  // namespace kaldora::pivot_detail

@@ -1,0 +1,201 @@
+// The parts of the pure pivot, one job per file (internal to src/pure/):
+//   guard.cpp     the cycling guard
+//   arclists.cpp  the compact copy of the arc lists the ratio test reads
+//   leaving.cpp   the leaving arc, one function per rule, and the cut T(u)
+//   entering.cpp  the ratio test (the entering arc)
+//   update.cpp    the tree update
+//   ceilings.cpp  ceilings, kept up to date for the WithUpper rule
+//   pivot.cpp     the entry points PivotingPair and UpdateTree
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "model/model.h"
+
+namespace kaldora {
+
+// The values of one pivot, as PivotingPair and UpdateTree hand them over
+// (names as in their parameter lists): the leaving arc k = pre[u] with
+// r = pred[u], the entering arc l from v inside T(u) to w outside, the flow
+// change augm, the dual step slop.
+struct PivotValues {
+    bool optimal = false;
+    bool infeasible = false;
+    bool upk = false;     // k points into u
+    bool augmup = false;  // the flow of k is above its range: T(u) must send
+    bool klow = false;    // k leaves at its lower bound (no turn needed)
+    node r = 0, u = 0, v = 0, w = 0;
+    double augm = 0;
+    double slop = 0;
+    arcpointer k = nullptr, l = nullptr;
+};
+
+namespace pivot_detail {
+
+// ---- the cycling guard's picture of the pivot state ----
+// Everything the choices depend on except the values that follow from it.
+struct GuardSnapshot {
+    std::vector<node> pred, thr;
+    std::vector<arcpointer> pre, outarcs, inarcs;
+    std::vector<node> arcv;
+    std::vector<arcpointer> preout, prein;
+
+    void Take(const Model& M);
+    bool Equals(const Model& M) const;
+};
+
+struct PurePivotGuard {
+    bool started = false;
+    double best = 0;   // highest objective so far; a stall is measured from it
+    long stall = 0;    // pivots since the objective last rose above best
+    int mode = 0;      // 0 described rule, 1 lowest index, 2 lowest index with noise tolerance
+    bool haveSnap = false;
+    long power = 1, lam = 0;
+    GuardSnapshot snap;
+    std::unordered_map<const arcdata*, long> index;  // built when mode 1 first starts
+    long repeats = 0, lowestIndexPivots = 0, longestStall = 0;  // for PivotGuard()
+    bool stuck = false;                              // a repetition even under mode 2
+    int floor = 0;                                   // lowest mode (tests: ForceLowestIndexRule)
+
+    void Restart() {
+        stall = 0;
+        mode = floor;
+        Rewatch();
+    }
+    void Rewatch() {
+        haveSnap = false;
+        power = 1;
+        lam = 0;
+    }
+    void Escalate() {
+        if (mode < 2) mode += 1;
+        else stuck = true;
+        Rewatch();
+    }
+};
+
+// One entry of the compact copy of an arc list: what the ratio test reads.
+struct ListEntry {
+    double c;         // the arc's cost in its stored orientation
+    std::int32_t id;  // the arc's number in ArcLists::arc
+    node other;       // the end that is not the list's node
+    bool turned;      // the arc's cap is negative
+};
+
+// The out-list and in-list of every node as contiguous arrays, oldest arc
+// first, so that walking one from the back meets the arcs in the order of
+// outarcs/preout and inarcs/prein. Kept in step with every FlipArc the tree
+// update makes; rebuilt when anything else has changed the lists (a change
+// of the model's list heads, seen before every pivot).
+struct ArcLists {
+    std::vector<std::vector<ListEntry>> out, in;
+    std::vector<arcpointer> arc;                // by id
+    std::vector<std::int32_t> outPos, inPos;    // by id: index in out[v], in[w]
+    std::vector<arcpointer> outHead, inHead;    // newest arc of each list of the copy
+    std::unordered_map<const arcdata*, std::int32_t> id;
+    const arcpointer* builtFor = nullptr;       // M.outarcs.data() when built
+    std::size_t arcCount = 0;
+
+    void Build(const Model& M);
+    void SetHeads(node x);
+    bool Matches(const Model& M) const;
+    void Push(std::vector<ListEntry>& L, std::vector<std::int32_t>& pos, arcpointer p, node other);
+    static void Remove(std::vector<ListEntry>& L, std::vector<std::int32_t>& pos, std::int32_t i);
+    void Flip(Model& M, arcpointer p);
+    ListEntry& OutEntry(arcpointer p);
+    ListEntry& InEntry(arcpointer p);
+};
+
+// The non-tree arcs whose reduced cost is 0, kept from pivot to pivot so that
+// a degenerate ratio test reads them instead of every arc across the cut.
+// Used only while every reduced cost is computed exactly: integral costs and
+// potentials far below 2^53 (`exact`). Then no non-tree arc has a reduced
+// cost below 0, a dual step of d changes exactly the reduced costs of the
+// arcs across the cut by d, and the set changes only by the leaving arc
+// (which leaves the tree) and, after a step d != 0, by the arcs across the
+// cut whose reduced cost was d, the ties of the ratio test. The members are
+// checked again when read (a tree arc or a positive reduced cost drops out).
+struct ZeroSet {
+    bool exact = false;
+    bool valid = false;
+    std::vector<std::int32_t> ids;
+    std::vector<unsigned char> member;  // by arc id
+    std::vector<std::int32_t> ties;     // arcs of the last full ratio test with the least slope
+    // the pivot those ties belong to (UpdateTree checks that it carries it out)
+    bool pending = false;
+    arcpointer pendingK = nullptr, pendingL = nullptr;
+    double pendingSlop = 0;
+
+    void Add(std::int32_t id) {
+        if (member[static_cast<std::size_t>(id)]) return;
+        member[static_cast<std::size_t>(id)] = 1;
+        ids.push_back(id);
+    }
+};
+
+// Potentials beyond this make the exact reading of reduced costs unsafe.
+constexpr double kExactPotLimit = 1125899906842624.0;  // 2^50
+
+}  // namespace pivot_detail
+
+// What the pure pivots keep between calls (the model knows it by name only).
+struct PurePivotState {
+    pivot_detail::PurePivotGuard guard;
+    double noise = -1;  // rounding level of flows in this problem (Noise()), once known
+    pivot_detail::ArcLists lists;
+    bool listsValid = false;
+    // per pivot, for the ratio test
+    std::vector<std::uint32_t> rank;  // thread position within T(u)
+    std::vector<double> far;          // pot, or an infinity that rules the node out
+    // per pivot, for the ceilings
+    std::vector<std::uint32_t> pos;   // position in the old thread
+    std::vector<node> rpath, wpath, stem;
+    std::vector<long> histR[2], histW[2], histS[2];
+    std::vector<std::uint16_t> labelR, labelW, labelS;
+    pivot_detail::ZeroSet zero;
+    std::size_t scanSize = 0;         // list entries of T(u) in the needed direction
+    std::size_t otherSize = 0;        // list entries of T(u) in the other direction
+    std::size_t subtreeNodes = 0;
+};
+
+namespace pivot_detail {
+
+// A pivot being chosen: the model, the marks of the cut, the values, and what
+// the pivots keep.
+struct Selection {
+    Model& M;
+    BooleanArray& us;
+    BooleanArray& fals;
+    PivotValues& P;
+    PurePivotGuard& g;
+    PurePivotState& st;
+    ArcLists& lists;
+};
+
+PurePivotState& State(Model& M);
+double Noise(Model& M, PurePivotState& st);
+ArcLists& Lists(Model& M, PurePivotState& st);
+
+// guard.cpp
+void BuildIndex(Model& M, PurePivotGuard& g);
+long TreeArcIndex(const Model& M, const PurePivotGuard& g, node x);
+void GuardWatch(Model& M, PurePivotGuard& g);
+void GuardProgress(Model& M, PurePivotGuard& g);
+
+// leaving.cpp: sets P.u (0 when optimal), then r, k, upk, augmup, augm, klow
+// and the marks of T(u).
+void FindLeavingArc(Selection& S);
+
+// entering.cpp: sets l, slop and v, w, or infeasible.
+void FindEnteringArc(Selection& S);
+
+// update.cpp; returns the largest |pot| it changed (0 on a degenerate step)
+double UpdateTreeArrays(Model& M, PivotValues& P, int& degcount);
+
+// ceilings.cpp
+void UpdateCeilings(Model& M, const PivotValues& P);
+
+}  // namespace pivot_detail
+}  // namespace kaldora

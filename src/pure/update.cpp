@@ -1,0 +1,105 @@
+// The tree update after a pivot, in a fixed order: potentials of T(u), the
+// stem from v to u re-hung below w, sizes, ceilings, the flows of the tree
+// arcs on both paths and the stem, thread and last.
+#include <algorithm>
+#include <cmath>
+
+#include "pure/pivot_parts.h"
+#include "tree/tree.h"
+
+namespace kaldora::pivot_detail {
+
+namespace {
+
+double UpdatePot(Model& M, PivotValues& P) {
+    if (P.augmup) P.slop = -P.slop;
+    const double d = P.slop;
+    double* pot = M.pot.data();
+    double most = 0;
+    node x = P.u;
+    const node end = M.last[P.u];
+    for (;;) {
+        pot[x] += d;
+        most = std::max(most, std::fabs(pot[x]));
+        if (x == end) break;
+        x = M.thr[x];
+    }
+    return most;
+}
+
+void UpdateSize(Model& M, const PivotValues& P) {
+    node* size = M.size.data();
+    const node* pred = M.pred.data();
+    const node su = size[P.u];
+    node x = P.r, y = P.w;
+    while (x != y) {
+        if (size[x] < size[y]) {
+            size[x] = static_cast<node>(size[x] - su);
+            x = pred[x];
+        } else {
+            size[y] = static_cast<node>(size[y] + su);
+            y = pred[y];
+        }
+    }
+    x = P.u;
+    const node sigma = su;
+    while (x != P.v) {
+        size[x] = static_cast<node>(sigma - size[pred[x]]);
+        x = pred[x];
+    }
+    size[P.v] = sigma;
+}
+
+void UpdateNetcap(Model& M, const PivotValues& P) {
+    const node* size = M.size.data();
+    const node* pred = M.pred.data();
+    double* netcap = M.netcap.data();
+    double* cap = M.cap.data();
+    const double augm = P.augm;
+    node x = P.r, y = P.w;
+    while (x != y) {
+        if (size[x] < size[y]) {
+            netcap[x] -= augm;
+            x = pred[x];
+        } else {
+            netcap[y] += augm;
+            y = pred[y];
+        }
+    }
+    x = P.u;
+    while (x != P.v) {
+        y = pred[x];
+        cap[x] = cap[y];
+        netcap[x] = cap[y] - netcap[y] + augm;
+        x = y;
+    }
+    cap[P.v] = std::fabs(P.l->cap);
+    netcap[P.v] = P.augmup ? augm : cap[P.v] + augm;
+}
+
+// The stem has its new parent links: T(u) is cut out of the thread (the
+// ancestors of r whose blocks ended with it end just before u), re-threaded
+// along the stem from u down to v, and opened into the thread right after
+// T(w), whose ancestors' blocks grow by it.
+void UpdateThreadenLast(Model& M, const PivotValues& P) {
+    CutOutBlock(M, P.u, P.r, 0, M.pred);
+    RethreadStem(M, P.u, P.v);
+    SpliceRingAfter(M, P.v, P.w, 0, M.pred);
+}
+
+}  // namespace
+
+double UpdateTreeArrays(Model& M, PivotValues& P, int& degcount) {
+    double most = 0;
+    if (P.slop != 0) most = UpdatePot(M, P);
+    else degcount = degcount + 1;
+    if (!P.augmup) P.augm = -P.augm;
+    ReverseStem(M, P.v, P.u, P.w, P.l);
+    UpdateSize(M, P);
+    UpdateCeilings(M, P);
+    UpdateNetcap(M, P);
+    UpdateThreadenLast(M, P);
+    return most;
+}
+
+}  // namespace kaldora::pivot_detail

@@ -1,0 +1,219 @@
+#include "tree/tree.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace kaldora {
+
+double RoundingLevel(const Model& M) {
+    double scale = 1;
+    for (const auto& a : M.arcs)
+        scale = std::max({scale, std::fabs(a->a), std::fabs(a->a) + std::fabs(a->cap)});
+    for (int x = 0; x <= M.n; ++x) scale = std::max(scale, std::fabs(M.netcap[x]));
+    return 1e-9 * scale;
+}
+
+double Bepaalstroom(arcpointer tak, const TPointerArray& pretak, const TRealarray& netcaptak,
+                    bool generalized) {
+    double r = std::fabs(tak->cap);
+    double d = 0;
+    if (pretak[tak->v] == tak || pretak[tak->w] == tak) {
+        if (pretak[tak->w] == tak) d = r - netcaptak[tak->w];
+        else d = generalized ? r - netcaptak[tak->v] : netcaptak[tak->v];
+    }
+    double flow;
+    if (tak->flipped) flow = generalized ? (r - d) - tak->a - tak->cap : (r - d) + tak->a;
+    else flow = d + tak->a;
+    return std::fabs(flow) < eps ? 0 : flow;
+}
+
+void BepaalWortelVan(Model& M, node knoop, node& wortel) {
+    std::vector<unsigned char> marked(static_cast<std::size_t>(M.n) + 1, 0);
+    node x = knoop;
+    while (!marked[x]) {
+        marked[x] = 1;
+        x = M.pred[x];
+    }
+    for (wortelwijzer p = M.firstwortel; p; p = p->next)
+        if (p->wortel <= M.n && marked[p->wortel]) {
+            wortel = p->wortel;
+            return;
+        }
+    // No listed root on the path: the node where the walk closed on itself
+    // is the best answer there is.
+    wortel = x;
+}
+
+bool SpliceStartThreads(Model& M) {
+    const int n = M.n;
+    for (int x = 0; x <= n; ++x) {
+        M.thr[x] = M.ithr[x] = M.last[x] = static_cast<node>(x);
+        M.size[x] = 1;
+    }
+    for (int xi = 1; xi <= n; ++xi) {
+        node x = static_cast<node>(xi);
+        node wortel = 0;
+        if (M.generalized) BepaalWortelVan(M, x, wortel);
+        if (x == wortel) continue;
+        node p = M.pred[x];
+        // splice the block x .. last[x] in right after last[p]
+        node oldlast = M.last[p];
+        node after = M.thr[oldlast];
+        M.thr[M.last[x]] = after;
+        M.ithr[after] = M.last[x];
+        M.thr[oldlast] = x;
+        M.ithr[x] = oldlast;
+        // every ancestor whose subtree ended at oldlast now ends at last[x]
+        node y = x;
+        int steps = 0;
+        do {
+            M.last[M.pred[y]] = M.last[y];
+            y = M.pred[y];
+            if (++steps > n + 1) return false;
+        } while (M.last[M.pred[y]] == oldlast && y != wortel);
+        steps = 0;
+        for (y = x; y != wortel; y = M.pred[y]) {
+            if (++steps > n + 1) return false;
+            M.size[M.pred[y]] += 1;
+        }
+    }
+    return true;
+}
+
+bool ReverseStem(Model& M, node from, node top, node newpred, arcpointer newpre) {
+    node* pred = M.pred.data();
+    arcpointer* pre = M.pre.data();
+    node x = from;
+    for (int steps = 0; steps <= M.n; ++steps) {
+        node oldpred = pred[x];
+        arcpointer oldpre = pre[x];
+        pred[x] = newpred;
+        pre[x] = newpre;
+        if (x == top) return true;
+        newpred = x;
+        newpre = oldpre;
+        x = oldpred;
+    }
+    return false;
+}
+
+void Thread(Model& M, node a, node b) {
+    node* thr = M.thr.data();
+    node* ithr = M.ithr.data();
+    node* last = M.last.data();
+    thr[ithr[b]] = thr[last[b]];
+    ithr[thr[last[b]]] = ithr[b];
+    thr[last[b]] = a;
+    ithr[a] = last[b];
+    thr[last[a]] = b;
+    ithr[b] = last[a];
+    last[b] = last[a];
+}
+
+bool CutOutBlock(Model& M, node u, node r, node root, const TNodearray& P) {
+    node* thr = M.thr.data();
+    node* ithr = M.ithr.data();
+    node* last = M.last.data();
+    const int limit = M.n + 1;
+    int steps = 0;
+    bool ok = true;
+    const node q = thr[last[u]];
+    node x = r;
+    if (q == root && u != root) {
+        // T(u) ends the ring: every old ancestor of u up to the root ends
+        // its block with T(u); the root's circuit partner may be one of them
+        for (;;) {
+            last[x] = ithr[u];
+            if (x == root) break;
+            if (++steps > limit) {
+                ok = false;
+                break;
+            }
+            x = P[x];
+        }
+    } else {
+        while (P[q] != x) {
+            if (++steps > limit) {
+                ok = false;
+                break;
+            }
+            last[x] = ithr[u];
+            x = P[x];
+        }
+    }
+    thr[ithr[u]] = thr[last[u]];
+    ithr[thr[last[u]]] = ithr[u];
+    thr[last[u]] = u;
+    ithr[u] = last[u];
+    return ok;
+}
+
+bool RethreadStem(Model& M, node u, node v) {
+    node* thr = M.thr.data();
+    node* ithr = M.ithr.data();
+    node* last = M.last.data();
+    const node* pred = M.pred.data();
+    const int limit = M.n + 1;
+    int steps = 0;
+    node x = u;
+    while (x != v) {
+        if (++steps > limit) return false;
+        node y = pred[x];
+        if (last[x] != last[y]) {
+            Thread(M, x, y);
+        } else if (thr[x] != y) {
+            last[x] = ithr[y];
+            last[y] = last[x];
+        } else {
+            last[x] = x;
+            last[y] = x;
+        }
+        x = y;
+    }
+    return true;
+}
+
+bool SpliceRingAfter(Model& M, node node1, node node2, node root, const TNodearray& P) {
+    node* thr = M.thr.data();
+    node* ithr = M.ithr.data();
+    node* last = M.last.data();
+    const node q = thr[last[node2]];
+    thr[last[node1]] = q;
+    ithr[q] = last[node1];
+    thr[last[node2]] = node1;
+    ithr[node1] = last[node2];
+    const node p = q == root ? root : P[q];
+    const int limit = M.n + 1;
+    int steps = 0;
+    bool ok = true;
+    node x = node2;
+    while (x != p) {
+        if (++steps > limit) {
+            ok = false;
+            break;
+        }
+        last[x] = last[node1];
+        x = P[x];
+    }
+    last[root] = ithr[root];
+    return ok;
+}
+
+void StoreTak(Model& M, arcpointer tak) {
+    auto* e = new TakStack;
+    e->entry = tak;
+    e->next = M.takkenstack;
+    M.takkenstack = e;
+}
+
+void GetTak(Model& M, arcpointer& tak) {
+    Takpointer e = M.takkenstack;
+    tak = nullptr;
+    if (!e) return;
+    tak = e->entry;
+    M.takkenstack = e->next;
+    delete e;
+}
+
+}  // namespace kaldora
