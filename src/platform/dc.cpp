@@ -659,10 +659,13 @@ struct ShortKey {
                std::memcmp(text, o.text, len) == 0;
     }
 };
+// The box's pixels are kept in the slot's own block (not a QImage, whose
+// header would be one more scattered read per text).
 struct ShortSlot {
     ShortKey key;
     bool used = false;
-    QImage img;
+    int w = 0, h = 0;  // device pixels
+    std::vector<QRgb> px;
 };
 constexpr std::size_t kShortSlots = 2 * kTextCacheSize;  // a power of two: at most half full
 
@@ -703,18 +706,19 @@ QImage DC::textBox(const QString& s) const {
     return img;
 }
 
-// Copies a text box to logical (x, y), cut to the fast area.
-void DC::putBox(int x, int y, const QImage& img, const QRect& area) {
-    if (img.isNull()) return;
+// Copies a text box of w x h device pixels (rows `stride` pixels apart) to
+// logical (x, y), cut to the fast area.
+void DC::putBox(int x, int y, const QRgb* px, int w, int h, qsizetype stride, const QRect& area) {
+    if (w <= 0 || h <= 0) return;
     const int r = ratio();
     x += org_.x();
     y += org_.y();
-    const QRect to = QRect(x * r, y * r, img.width(), img.height()) & area;
+    const QRect to = QRect(x * r, y * r, w, h) & area;
     if (to.isEmpty()) return;
     uchar* bits = target_->bits();
     const qsizetype bpl = target_->bytesPerLine();
     for (int row = to.top(); row <= to.bottom(); ++row) {
-        const QRgb* from = reinterpret_cast<const QRgb*>(img.constScanLine(row - y * r)) + (to.left() - x * r);
+        const QRgb* from = px + (row - y * r) * stride + (to.left() - x * r);
         std::memcpy(bits + row * bpl + static_cast<qsizetype>(to.left()) * 4, from, static_cast<std::size_t>(to.width()) * 4);
     }
 }
@@ -742,7 +746,9 @@ bool DC::cachedText(int x, int y, const QString& s) {
         if (cache.size() >= kTextCacheSize) cache.clear();
         it = cache.emplace(std::move(key), textBox(s)).first;
     }
-    putBox(x, y, it->second, *area);
+    const QImage& box = it->second;
+    if (!box.isNull())
+        putBox(x, y, reinterpret_cast<const QRgb*>(box.constBits()), box.width(), box.height(), box.bytesPerLine() / 4, *area);
     return true;
 }
 
@@ -772,10 +778,17 @@ bool DC::cachedText(int x, int y, const char* s, int count) {
         ShortSlot& slot = cache.table[i];
         slot.key = key;
         slot.used = true;
-        slot.img = textBox(QString::fromLatin1(s, count));
+        const QImage box = textBox(QString::fromLatin1(s, count));
+        slot.w = box.width();
+        slot.h = box.height();
+        slot.px.resize(static_cast<std::size_t>(slot.w) * static_cast<std::size_t>(slot.h));
+        for (int row = 0; row < slot.h; ++row)
+            std::memcpy(slot.px.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(slot.w), box.constScanLine(row),
+                        static_cast<std::size_t>(slot.w) * 4);
         ++cache.used;
     }
-    putBox(x, y, cache.table[i].img, *area);
+    const ShortSlot& slot = cache.table[i];
+    putBox(x, y, slot.px.data(), slot.w, slot.h, slot.w, *area);
     return true;
 }
 

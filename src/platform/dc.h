@@ -143,7 +143,7 @@ private:
     bool cachedText(int x, int y, const QString& s);
     bool cachedText(int x, int y, const char* s, int count);
     QImage textBox(const QString& s) const;
-    void putBox(int x, int y, const QImage& img, const QRect& area);
+    void putBox(int x, int y, const QRgb* px, int w, int h, qsizetype stride, const QRect& area);
     std::optional<QRect> wideLineRect() const;
     std::optional<QRect> computeFastArea() const;
     QRgb pixelAt(int x, int y) const;  // at a logical pixel
