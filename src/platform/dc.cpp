@@ -186,7 +186,14 @@ void DC::applyBrush(QPainter& p) const {
 // (a window on a high-density screen) holds ratio x ratio device pixels per
 // logical one: QPainter draws lines, discs and text at device resolution,
 // and the pixel-exact operations below set or read whole blocks.
-int DC::ratio() const { return std::max(1, qRound(device_->devicePixelRatio())); }
+// Read once per device: every line and text of a picture asks for it.
+int DC::ratio() const {
+    if (ratioFor_ != device_) {
+        ratio_ = std::max(1, qRound(device_->devicePixelRatio()));
+        ratioFor_ = device_;
+    }
+    return ratio_;
+}
 
 bool DC::inClip(int x, int y) const {
     if (!target_) return false;
@@ -419,7 +426,11 @@ void DC::fillTriangle(const QPoint* pts, QRgb colour, const QRect& area) {
         return b.y() == a.y() ? 0.0 : static_cast<double>(b.x() - a.x()) / (b.y() - a.y());
     };
     const double sLong = edge(v[0], v[2]), sUp = edge(v[0], v[1]), sDown = edge(v[1], v[2]);
-    auto fx = [](double x) { return static_cast<std::int64_t>(std::llround(x * 65536.0)); };
+    // 16.16 fixed point, rounded half away from zero (as llround; x - trunc(x) is exact)
+    auto fx = [](double x) {
+        const double v = x * 65536.0, t = std::trunc(v);
+        return static_cast<std::int64_t>(t) + (std::fabs(v - t) >= 0.5 ? (v < 0 ? -1 : 1) : 0);
+    };
     const std::int64_t dLong = fx(sLong), dUp = fx(sUp), dDown = fx(sDown);
     const double c0 = y0 + 0.5;
     std::int64_t xl = fx(v[0].x() + (c0 - v[0].y()) * sLong - 0.5);
@@ -581,7 +592,7 @@ bool DC::wideLine(QPoint a, QPoint b) {
     const std::int64_t from = std::max(x0, mlo), to = std::min(x1, mhi);
     if (from > to) return true;
     // the minor coordinate in 32.32 fixed point, rounded half up; |slope| <= 1
-    const std::int64_t slope = dx == 0 ? 0 : static_cast<std::int64_t>(std::ldexp(static_cast<double>(dy) / dx, 32));
+    const std::int64_t slope = dx == 0 ? 0 : static_cast<std::int64_t>(static_cast<double>(dy) / dx * 4294967296.0);
     const std::int64_t n0 = (y0 << 32) + (from - x0) * slope + (std::int64_t{1} << 31);
     QRgb* const px = reinterpret_cast<QRgb*>(bits);
     const qsizetype stride = bpl / 4;

@@ -9,7 +9,8 @@
 //   with any ternary raster operation; SRCCOPY and DPSoa are the ones in use.
 // A DC draws into a QImage: a window's retained surface or a bitmap selected
 // into a memory DC. Coordinates are logical pixels; on a surface with a
-// device pixel ratio of 2 everything is drawn at device resolution.
+// device pixel ratio of 2 everything is drawn at device resolution (a DC reads
+// the ratio once: change it between DCs, not during one).
 // A DC on another paint device (an SVG generator) draws every shape through
 // QPainter instead, texts as glyph outlines; it has no pixels to read or
 // combine, so GetPixel gives 0 and BitBlt copies only (SRCCOPY).
@@ -135,7 +136,7 @@ private:
     void applyBrush(QPainter& p) const;
     void plot(int x, int y, QRgb c);
     bool inClip(int x, int y) const;
-    int ratio() const;                  // device pixels per logical pixel
+    int ratio() const;                  // device pixels per logical pixel (read once per device)
     bool wideLine(QPoint a, QPoint b);
     bool stampedEllipse(int l, int t, int r, int b);
     void fillPolygon(const QPoint* pts, int count, QRgb colour);
@@ -164,6 +165,8 @@ private:
     QPoint pos_{0, 0};
     QPoint org_{0, 0};  // device position of logical (0, 0)
     int dotPhase_ = 0;
+    mutable int ratio_ = 1;
+    mutable const QPaintDevice* ratioFor_ = nullptr;  // the device ratio_ was read from
     // wideLineRect's answer, for the target and clip it was computed for
     int fontId_ = -1;  // the selected font's number in the text cache
     mutable const QImage* fastAreaFor_ = nullptr;

@@ -217,7 +217,8 @@ NetPixels DrawNetwork(DC& dc, const Model& M, int xsize, int ysize, SoortNetwerk
     dc.Rectangle(0, 0, px.xsize, px.ysize);
     if (!px.drawable) return px;
 
-    // arcs
+    // arcs; the arrowheads put back the hollow brush they find
+    dc.SelectObject(Brush::HollowBrush());
     const PIntFlowPointer* hulp = M.Intflows;
     for (int x = 1; x <= M.n && x < static_cast<int>(M.print.size()); ++x) {
         for (const arcdata* p = M.print[x]; p; p = p->succ) {
@@ -229,7 +230,6 @@ NetPixels DrawNetwork(DC& dc, const Model& M, int xsize, int ysize, SoortNetwerk
                               : p->flipped ? netcolor::olive
                               : netcolor::magenta;
             SolidPen(dc, line, 2);
-            dc.SelectObject(Brush::HollowBrush());
             TekenTak(dc, M, px, p, false, false, false);
             if (M.generalized && MultInNetwerk) PlaatsMultInNetwerk(dc, M, px, p);
             dc.SetTextColor(netcolor::yellow);
