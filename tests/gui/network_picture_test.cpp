@@ -3,7 +3,8 @@
 // network (multipliers shown, loops on both sides), arcs and labels running
 // off every edge, at device pixel ratios 1 and 2, under a clip of one
 // rectangle, of two rectangles and with a moved viewport origin, the pivot
-// overlays, and the real window in every label mode as the toolbar sets it.
+// overlays, and the real window in every label mode as the toolbar sets it,
+// at ratio 1 and (in the QT_SCALE_FACTOR=2 run) at ratio 2.
 // The drawing layer takes short cuts for speed (lines, triangles and texts
 // written straight into the pixels); these pictures hold it to the pixels
 // it drew before them.
@@ -180,20 +181,33 @@ protected:
         Settle();
         const int tools[] = {cm_CostInNetwork, cm_FlowInNetwork, cm_MargCInNetwork, cm_CapInNetwork};
         const char* names[] = {"costs", "flows", "margins", "bounds"};
-        if (generalized) click(cm_MultInNetwork);
-        Settle();
-        if (qApp->devicePixelRatio() != 1) GTEST_SKIP() << "pictures kept at ratio 1";
-        Same(net()->HWindow()->grab().toImage(), prefix + QStringLiteral("-none"));
+        // generalized: the multipliers are shown from the start
+        EXPECT_EQ(net()->MultInNetwerk, true);
+        const QString ratio = qApp->devicePixelRatio() == 2 ? QStringLiteral("-ratio2") : QString();
+        Same(net()->HWindow()->grab().toImage(), prefix + QStringLiteral("-none") + ratio);
         for (int i = 0; i < 4; ++i) {
             click(tools[i]);
             Settle();
-            Same(net()->HWindow()->grab().toImage(), prefix + QLatin1Char('-') + QLatin1String(names[i]));
+            Same(net()->HWindow()->grab().toImage(), prefix + QLatin1Char('-') + QLatin1String(names[i]) + ratio);
         }
     }
 };
 
 TEST_F(NetworkWindowPicture, PureExampleInEveryModeAsBefore) { everyMode("prob01.znp", false, QStringLiteral("window-prob01")); }
 TEST_F(NetworkWindowPicture, GeneralizedExampleInEveryModeAsBefore) {
+    everyMode("water1.gnp", true, QStringLiteral("window-water1"));
+}
+
+// The same windows on a screen of device pixel ratio 2 (the QT_SCALE_FACTOR=2
+// run of CMakeLists.txt; skipped in the ordinary one).
+class HighDensityWindowPicture : public NetworkWindowPicture {};
+
+TEST_F(HighDensityWindowPicture, PureExampleInEveryModeAsBefore) {
+    if (qApp->devicePixelRatio() != 2) GTEST_SKIP() << "runs with QT_SCALE_FACTOR=2";
+    everyMode("prob01.znp", false, QStringLiteral("window-prob01"));
+}
+TEST_F(HighDensityWindowPicture, GeneralizedExampleInEveryModeAsBefore) {
+    if (qApp->devicePixelRatio() != 2) GTEST_SKIP() << "runs with QT_SCALE_FACTOR=2";
     everyMode("water1.gnp", true, QStringLiteral("window-water1"));
 }
 
