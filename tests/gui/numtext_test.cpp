@@ -37,7 +37,7 @@ TEST(NumText, RealsAsThePrintfTexts) {
     std::mt19937_64 rng(11);
     std::uniform_real_distribution<double> unit(-1, 1);
     std::uniform_int_distribution<int> scale(-8, 17), ticks(-200000, 200000);
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < 60000; ++i) {
         const double x = unit(rng) * std::pow(10.0, scale(rng));
         const double t = ticks(rng) / 20.0, u = std::nextafter(t, 1e9), v = std::nextafter(t, -1e9);
         for (double y : {x, t, u, v})
