@@ -1,9 +1,7 @@
 #include "draw/views.h"
 
 #include <QApplication>
-#include <QMainWindow>
-#include <QMdiArea>
-#include <QMdiSubWindow>
+#include <QImage>
 
 #include "platform/dialog.h"
 #include "platform/mdiframe.h"
