@@ -224,11 +224,10 @@ public:
         std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
         if (ec) return false;
         std::string templ = (dir / "kaldora-report-XXXXXX").string();
-        int fd = mkostemp(templ.data(), O_CLOEXEC);
+        int fd = MakeTemporaryFile(templ, slot_);
         if (fd < 0) return false;
         close(fd);
         path = templ;
-        slot_ = RegisterTemporaryFile(path);
         return true;
     }
     std::string path;
