@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <map>
 
+#include "bench_desk.h"
 #include "bench_util.h"
 #include "model/textfile.h"
 #include "platform/dc.h"
@@ -37,29 +38,10 @@ namespace {
 constexpr int kNodes = 500, kArcs = 20000;
 constexpr long kLogRows = 200000;
 
-struct Desk {
-    QTemporaryDir dir;
-    platform::ScriptedServices svc;
-    std::unique_ptr<TMDIFileApp> app;
+struct Desk : SolvedDesk {
     TDataMDIChild* data = nullptr;
 
-    Desk() {
-        QDir::setCurrent(dir.path());
-        QFile f(QDir(dir.path()).filePath(QStringLiteral("bench.znp")));
-        f.open(QIODevice::WriteOnly);
-        f.write(QByteArray::fromStdString(BenchPureProblem(1, kNodes, kArcs).Text()));
-        f.close();
-        app = std::make_unique<TMDIFileApp>(svc);
-        app->Start();
-        TMDIFileWindow& frame = *app->MainWindow;
-        frame.MainWindow()->resize(1100, 860);
-        svc.dialogAnswers.push_back([](platform::Dialog& d) {
-            d.SetDlgItemText(id_inputf, QStringLiteral("bench.znp"));
-            d.SetDlgItemText(id_outputf, QStringLiteral("bench.out"));
-            d.CheckDlgButton(id_direct, true);
-            return platform::IDOK;
-        });
-        frame.CMStartKaldora();
+    Desk() : SolvedDesk(BenchPureProblem(1, kNodes, kArcs).Text(), 1100, 860) {
         // the log of a long search: pivots over the problem's own arcs
         Model& M = app->M;
         std::vector<arcpointer> arcs;
@@ -71,13 +53,12 @@ struct Desk {
             VoegIteratieToe(out, in, out->v, out->w, in->v, in->w, 1000.0 + static_cast<double>(k), false, false,
                             M.FirstIteratie);
         }
-        frame.StartDataWindow();
-        for (platform::MDIChild* c : frame.Children(platform::ChildKind::DataView)) data = dynamic_cast<TDataMDIChild*>(c);
+        frame().StartDataWindow();
+        for (platform::MDIChild* c : frame().Children(platform::ChildKind::DataView)) data = dynamic_cast<TDataMDIChild*>(c);
         if (!data) return;
         data->SubWindow()->resize(980 + 8, 700 + 30);
         QApplication::processEvents();
     }
-    ~Desk() { QDir::setCurrent(QDir::tempPath()); }
 };
 
 // Made on first use, gone before the application object is.

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <map>
 
+#include "bench_desk.h"
 #include "bench_util.h"
 #include "platform/services.h"
 #include "random_pure.h"
@@ -34,36 +35,16 @@ namespace {
 
 constexpr int kNodes = 500, kArcs = 20000;
 
-struct Desk {
-    QTemporaryDir dir;
-    platform::ScriptedServices svc;
-    std::unique_ptr<TMDIFileApp> app;
+struct Desk : SolvedDesk {
     TNetworkChild* net = nullptr;
 
-    Desk() {
-        QDir::setCurrent(dir.path());
-        QFile f(QDir(dir.path()).filePath(QStringLiteral("bench.znp")));
-        f.open(QIODevice::WriteOnly);
-        f.write(QByteArray::fromStdString(BenchPureProblem(1, kNodes, kArcs).Text()));
-        f.close();
-        app = std::make_unique<TMDIFileApp>(svc);
-        app->Start();
-        TMDIFileWindow& frame = *app->MainWindow;
-        frame.MainWindow()->resize(900, 700);
-        svc.dialogAnswers.push_back([](platform::Dialog& d) {
-            d.SetDlgItemText(id_inputf, QStringLiteral("bench.znp"));
-            d.SetDlgItemText(id_outputf, QStringLiteral("bench.out"));
-            d.CheckDlgButton(id_direct, true);
-            return platform::IDOK;
-        });
-        frame.CMStartKaldora();
-        frame.StartNetwork();
-        for (platform::MDIChild* c : frame.Children(platform::ChildKind::NetworkView)) net = dynamic_cast<TNetworkChild*>(c);
+    Desk() : SolvedDesk(BenchPureProblem(1, kNodes, kArcs).Text(), 900, 700) {
+        frame().StartNetwork();
+        for (platform::MDIChild* c : frame().Children(platform::ChildKind::NetworkView)) net = dynamic_cast<TNetworkChild*>(c);
         if (!net) return;
         net->SubWindow()->resize(640 + 8, 480 + 30);
         QApplication::processEvents();
     }
-    ~Desk() { QDir::setCurrent(QDir::tempPath()); }
 };
 
 std::unique_ptr<Desk> theDesk;  // gone before the application object

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "convert.h"
 #include "files/report.h"
 #include "model/effects.h"
 #include "model/messages.h"
@@ -223,11 +224,10 @@ public:
         std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
         if (ec) return false;
         std::string templ = (dir / "kaldora-report-XXXXXX").string();
-        int fd = mkostemp(templ.data(), O_CLOEXEC);
+        int fd = MakeTemporaryFile(templ, slot_);
         if (fd < 0) return false;
         close(fd);
         path = templ;
-        slot_ = RegisterTemporaryFile(path);
         return true;
     }
     std::string path;
@@ -338,25 +338,18 @@ void WriteJson(const Options& o, const Model& M, std::ostream& out) {
 }  // namespace
 
 int Run(const Options& o, std::ostream& out, std::ostream& err) {
+    if (!o.writeDimacs.empty() || !o.writeProblem.empty()) return Convert(o, err);
     SignalScope signals;
+    DimacsInput dimacs;
+    if (IsDimacs(o) && !dimacs.Prepare(o, err)) return 2;
     Model M;
     M.Dutch = o.dutch;
     M.maxNodes = o.maxNodes;
     TTransferBuffer& b = M.dialogBuffer;
-    b.Inputfile = o.problem;
+    b.Inputfile = dimacs.path.empty() ? o.problem : dimacs.path;
     b.RBStapTree = b.RBStapNetwork = 0;
     b.RBDirect = 1;
-    if (o.kind.empty()) {
-        KindFromFileName(b, std::filesystem::path(o.problem).filename().string());
-    } else {
-        b.RBZuiver = o.kind == "pure";
-        b.RBGeneralized = o.kind == "generalized";
-        b.RBInteger = o.kind == "integer";
-    }
-    M.OptionsBuffer.RBClassic = o.rule == "classic";
-    M.OptionsBuffer.RBWithout = o.rule == "without-upper";
-    M.OptionsBuffer.RBWith = o.rule == "with-upper";
-    ApplyOptions(M);
+    AnswerKindAndRule(M, b.Inputfile, o.kind, o.rule);
     M.BestBoundSearch = o.search == "best-bound";
 
     // Without -o the report is printed: it goes to a private temporary file
@@ -387,6 +380,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     }
 
     if (!tmp.path.empty()) M.gegevens.outputfile = "standard output";
+    if (!dimacs.path.empty()) M.gegevens.inputfile = o.problem;
     int code = M.gegevens.errorcode;
 
     if (o.json) {

@@ -16,6 +16,9 @@ struct Options {
     std::string search = "depth-first";  // integer search: "depth-first" or "best-bound"
     std::string report;        // empty: printed on standard output
     std::string log;           // empty: no run-log line
+    std::string format;        // "problem" or "dimacs"; empty: ".min" files are DIMACS
+    std::string writeDimacs;   // convert to a DIMACS file instead of solving
+    std::string writeProblem;  // convert to a problem file instead of solving
     bool json = false;
     bool steps = false;        // the iteration log (with --json: in the JSON)
     bool quiet = false;        // only the result line

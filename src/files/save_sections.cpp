@@ -199,7 +199,11 @@ std::string RewriteStartSection(const Model& M, std::string_view fileText) {
     // in list order, except that the pure tree arcs of cost 0 that point
     // down come first, deepest first. Hanging such an arc's parent below its
     // child is harmless while the parent's own tree arc is not read yet: the
-    // component then keeps a node with the parent's potential.
+    // component then keeps a node with the parent's potential. Where such an
+    // arc leaves the very node that held the artificial arc, the artificial
+    // arc comes back at another node of the same potential: the same tree
+    // arcs, flows and potentials, summed in another order (a rounding residue
+    // of 1e-16 may then cost the next run one degenerate pivot).
     std::vector<arcpointer> order, zeroDown;
     order.reserve(M.arcs.size());
     for (int i = 1; i <= M.n; ++i)

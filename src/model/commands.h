@@ -44,6 +44,7 @@ enum Command : int {
     cm_English = 211,
     cm_NamesInWindows = 212,
     cm_KaldoraOptions = 220,
+    cm_FastIntegerSearch = 226,  // the opt-in best-bound search of runs at once
     // the network window's labels (toolbar only)
     cm_CostInNetwork = 221,
     cm_FlowInNetwork = 222,

@@ -1,6 +1,7 @@
 #include "model/textfile.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,6 +43,18 @@ int RegisterTemporaryFile(const std::string& path) {
         return i;
     }
     return -1;
+}
+
+int MakeTemporaryFile(std::string& templ, int& slot) {
+    // Signals wait while the file is made and registered, so that none finds
+    // it made but not yet known to RemoveTemporaryFiles.
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &old);
+    int fd = ::mkostemp(templ.data(), O_CLOEXEC);
+    slot = fd < 0 ? -1 : RegisterTemporaryFile(templ);
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    return fd;
 }
 
 void ForgetTemporaryFile(int slot) {
@@ -91,12 +104,11 @@ bool TextFile::Replace(const std::string& path) {
         }
     }
     std::string templ = Directory(target) + "/." + Base(target) + ".XXXXXX";
-    int fd = ::mkostemp(templ.data(), O_CLOEXEC);
+    int fd = MakeTemporaryFile(templ, slot_);
     if (fd < 0) {
         failed_ = true;
         return false;
     }
-    slot_ = RegisterTemporaryFile(templ);
     temp_ = templ;
     target_ = target;
     mode_t mode;

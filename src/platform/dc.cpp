@@ -1,6 +1,7 @@
 #include "platform/dc.h"
 
 #include <QFontMetrics>
+#include <QPainterPath>
 #include <QHash>
 #include <cstring>
 #include <unordered_map>
@@ -62,7 +63,11 @@ QRgb TernaryRop(std::uint8_t rop, QRgb P, QRgb S, QRgb D) {
     return 0xFF000000u | (r & 0x00FFFFFFu);
 }
 
-DC::DC(QImage* target) : target_(target), brush_(StockBrush(WHITE_BRUSH)), font_(StockFont(SYSTEM_FONT)) {}
+DC::DC(QImage* target)
+    : target_(target), device_(target), brush_(StockBrush(WHITE_BRUSH)), font_(StockFont(SYSTEM_FONT)) {}
+
+DC::DC(QPaintDevice* device)
+    : device_(device), brush_(StockBrush(WHITE_BRUSH)), font_(StockFont(SYSTEM_FONT)) {}
 
 std::unique_ptr<DC> DC::CreateCompatibleDC(const DC&) {
     auto one = std::make_shared<QImage>(1, 1, QImage::Format_RGB32);
@@ -76,7 +81,7 @@ DC::~DC() { endPainter(); }
 
 QPainter& DC::painter() {
     if (!painter_) {
-        painter_ = std::make_unique<QPainter>(target_);
+        painter_ = std::make_unique<QPainter>(device_);
         painter_->setRenderHint(QPainter::Antialiasing, false);
         painter_->setRenderHint(QPainter::TextAntialiasing, true);
         if (clip_) painter_->setClipRegion(*clip_);
@@ -118,6 +123,7 @@ Bitmap DC::SelectObject(Bitmap b) {
     endPainter();
     selected_ = std::move(b);
     target_ = selected_.get();
+    device_ = target_;
     return old;
 }
 
@@ -179,9 +185,10 @@ void DC::applyBrush(QPainter& p) const {
 // (a window on a high-density screen) holds ratio x ratio device pixels per
 // logical one: QPainter draws lines, discs and text at device resolution,
 // and the pixel-exact operations below set or read whole blocks.
-int DC::ratio() const { return std::max(1, qRound(target_->devicePixelRatio())); }
+int DC::ratio() const { return std::max(1, qRound(device_->devicePixelRatio())); }
 
 bool DC::inClip(int x, int y) const {
+    if (!target_) return false;
     const int r = ratio();
     if (x < 0 || y < 0 || x >= target_->width() / r || y >= target_->height() / r) return false;
     return !clip_ || clip_->contains(QPoint(x, y));
@@ -223,7 +230,7 @@ void DC::LineTo(int x, int y) {
     QPoint from = pos_;
     pos_ = QPoint(x, y);
     if (pen_.style == PS_NULL) return;
-    if (pen_.width > 1) {
+    if (pen_.width > 1 || !target_) {
         if (wideLine(from, QPoint(x, y))) return;
         QPainter& p = painter();
         applyPen(p);
@@ -402,6 +409,7 @@ void DC::fillPolygon(const std::vector<QPoint>& logical, QRgb colour) {
 // rectangle, cut to the clip when that is one rectangle. Nothing when the
 // clip is of another shape (then QPainter draws).
 std::optional<QRect> DC::wideLineRect() const {
+    if (!target_) return std::nullopt;  // a vector device: no pixels to write
     if (fastAreaFor_ == target_ && fastAreaSize_ == target_->size()) return fastArea_;
     fastAreaFor_ = target_;
     fastAreaSize_ = target_->size();
@@ -426,7 +434,7 @@ std::optional<QRect> DC::computeFastArea() const {
 // the target's pixels, at device resolution: far cheaper than stroking, which
 // a picture of tens of thousands of arcs needs. False when it cannot be used.
 bool DC::wideLine(QPoint a, QPoint b) {
-    if (pen_.style != PS_SOLID || pen_.width > 8 || target_->depth() != 32) return false;
+    if (!target_ || pen_.style != PS_SOLID || pen_.width > 8 || target_->depth() != 32) return false;
     const std::optional<QRect> area = wideLineRect();
     if (!area) return false;
     if (area->isEmpty()) return true;
@@ -521,7 +529,7 @@ int FontId(const QFont& f) {
 }  // namespace
 
 bool DC::cachedText(int x, int y, const QString& s) {
-    if (bkMode_ != OPAQUE || target_->depth() != 32 || s.isEmpty()) return false;
+    if (!target_ || bkMode_ != OPAQUE || target_->depth() != 32 || s.isEmpty()) return false;
     const std::optional<QRect> area = wideLineRect();
     if (!area) return false;
     const int r = ratio();
@@ -560,6 +568,17 @@ bool DC::cachedText(int x, int y, const QString& s) {
 }
 
 void DC::TextOut(int x, int y, const QString& s) {
+    if (!target_) {
+        // A vector device gets the glyphs as outlines: the picture then
+        // looks the same whatever fonts the machine that shows it has.
+        QPainter& p = painter();
+        QFontMetrics fm(font_.font);
+        if (bkMode_ == OPAQUE) p.fillRect(QRect(x, y, fm.horizontalAdvance(s), fm.height()), bk_);
+        QPainterPath path;
+        path.addText(QPointF(x, y + fm.ascent()), font_.font, s);
+        p.fillPath(path, text_);
+        return;
+    }
     if (cachedText(x, y, s)) return;
     QPainter& p = painter();
     p.setFont(font_.font);
@@ -577,6 +596,7 @@ QSize DC::GetTextExtent(const QString& s) {
 bool DC::BitBlt(int x, int y, int w, int h, const DC& src, int sx, int sy, std::uint32_t rop) {
     const QImage* simg = src.target_;
     if (!simg || w <= 0 || h <= 0) return false;
+    if (!target_ && rop != SRCCOPY) return false;
     if (rop == SRCCOPY) {
         QPainter& p = painter();
         p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -602,11 +622,16 @@ bool DC::BitBlt(int x, int y, int w, int h, const DC& src, int sx, int sy, std::
 }
 
 void DC::SetPixel(int x, int y, QColor c) {
+    if (!target_) {
+        painter().fillRect(x, y, 1, 1, c);
+        return;
+    }
     endPainter();
     plot(x + org_.x(), y + org_.y(), c.rgb());
 }
 
 QRgb DC::GetPixel(int x, int y) const {
+    if (!target_) return 0;
     x += org_.x();
     y += org_.y();
     const int r = ratio();

@@ -10,6 +10,9 @@
 // A DC draws into a QImage: a window's retained surface or a bitmap selected
 // into a memory DC. Coordinates are logical pixels; on a surface with a
 // device pixel ratio of 2 everything is drawn at device resolution.
+// A DC on another paint device (an SVG generator) draws every shape through
+// QPainter instead, texts as glyph outlines; it has no pixels to read or
+// combine, so GetPixel gives 0 and BitBlt copies only (SRCCOPY).
 #pragma once
 
 #include <QColor>
@@ -77,6 +80,8 @@ class DC {
 public:
     // A DC drawing on `target`, which must outlive it.
     explicit DC(QImage* target);
+    // A DC drawing on any paint device, which must outlive it.
+    explicit DC(QPaintDevice* device);
     // A memory DC "compatible" with another: it starts with a 1 x 1 bitmap
     // selected; select a bitmap into it to draw on or copy from.
     static std::unique_ptr<DC> CreateCompatibleDC(const DC& like);
@@ -136,6 +141,7 @@ private:
     QRgb patternAt(int x, int y) const;
 
     QImage* target_ = nullptr;
+    QPaintDevice* device_ = nullptr;  // what the painter opens on: target_, or a vector device
     Bitmap selected_;  // memory DCs: keeps the selected bitmap alive
     std::unique_ptr<QPainter> painter_;
     std::optional<QRegion> clip_;

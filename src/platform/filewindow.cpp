@@ -93,7 +93,9 @@ QWidget* FileWindow::MakeWidget(QWidget*) {
     editor_->installEventFilter(new EditKeys(this));
     lay->addWidget(editor_);
     w->setFocusProxy(editor_);
-    QObject::connect(editor_->document(), &QTextDocument::modificationChanged, w, [this] { ShowModified(); });
+    QObject::connect(editor_->document(), &QTextDocument::modificationChanged, w, [this, w] {
+        if (WindowFromWidget(w) == this) ShowModified();  // not while the window goes
+    });
     return w;
 }
 

@@ -190,12 +190,6 @@ bool IsMenuItemChecked(HMENU menu, int id) {
     return a && a->property(kChecked).toBool();
 }
 
-bool ModifyMenuText(HMENU menu, int id, const QString& text) {
-    QAction* a = FindMenuItem(menu, id);
-    if (a) a->setText(text);
-    return a != nullptr;
-}
-
 QString MenuItemText(HMENU menu, int id) {
     QAction* a = FindMenuItem(menu, id);
     return a ? a->text() : QString();
@@ -215,15 +209,6 @@ QString GetMenuItemTitle(HMENU menu, int pos) {
 
 void SetPopupTitle(HMENU menu, int pos, const QString& title) {
     if (HMENU sub = GetSubMenu(menu, pos)) sub->setTitle(title);
-}
-
-void ReplacePopup(HMENU menu, int pos, HMENU popup, const QString& title) {
-    if (!menu || !popup || pos < 0 || pos >= menu->actions().size()) return;
-    QAction* old = menu->actions().at(pos);
-    QAction* before = pos + 1 < menu->actions().size() ? menu->actions().at(pos + 1) : nullptr;
-    menu->removeAction(old);
-    popup->setTitle(title);
-    menu->insertAction(before, popup->menuAction());
 }
 
 QList<int> MenuCommands(HMENU menu) {

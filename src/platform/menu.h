@@ -1,8 +1,7 @@
 // Menu handles as the old window system had them, over QMenu: a menu is a
 // list of items (commands with an id, separators, popups). A menu bar menu
 // is a QMenu whose items are its popups; the frame shows its items in its
-// QMenuBar. One popup may sit in several menus at once, as the language
-// switch relies on. Commands are found by id in a menu and all its popups.
+// QMenuBar. Commands are found by id in a menu and all its popups.
 //
 // A program holds each command's state once, in a CommandState: one QAction
 // per command number, which every menu built on that state shows (and the
@@ -70,8 +69,6 @@ bool EnableMenuItem(HMENU menu, int id, bool enable);
 bool IsMenuItemEnabled(HMENU menu, int id);
 bool CheckMenuItem(HMENU menu, int id, bool check);
 bool IsMenuItemChecked(HMENU menu, int id);
-// Renames a command item, keeping its enabled and checked state.
-bool ModifyMenuText(HMENU menu, int id, const QString& text);
 QString MenuItemText(HMENU menu, int id);
 
 int GetMenuItemCount(HMENU menu);
@@ -79,8 +76,6 @@ HMENU GetSubMenu(HMENU menu, int pos);
 QString GetMenuItemTitle(HMENU menu, int pos);
 // Renames the popup at `pos`, keeping its items.
 void SetPopupTitle(HMENU menu, int pos, const QString& title);
-// Puts `popup` at `pos` under `title` in place of what was there.
-void ReplacePopup(HMENU menu, int pos, HMENU popup, const QString& title);
 // Command ids of the menu and its popups, in menu order.
 QList<int> MenuCommands(HMENU menu);
 

@@ -117,8 +117,10 @@ void KindFromFileName(TTransferBuffer& b, const std::string& name) {
 
 std::string InputFieldText(const std::string& path, const std::string& cwd) {
     const std::filesystem::path p(path);
-    if (p.parent_path().lexically_normal() == std::filesystem::path(cwd).lexically_normal())
-        return p.filename().string();
+    std::error_code ec;
+    const bool here = p.parent_path().lexically_normal() == std::filesystem::path(cwd).lexically_normal() ||
+                      std::filesystem::equivalent(p.parent_path(), cwd, ec);
+    if (here) return p.filename().string();
     constexpr std::size_t kField = 30;
     if (path.size() <= kField) return path;
     return "..." + path.substr(path.size() - (kField - 3));
@@ -135,6 +137,21 @@ void ApplyOptions(Model& M) {
     if (M.OptionsBuffer.RBClassic == 1) M.TakKeuze = KeuzeUitgaandeTak::Classic;
     else if (M.OptionsBuffer.RBWithout == 1) M.TakKeuze = KeuzeUitgaandeTak::WithoutUpper;
     else M.TakKeuze = KeuzeUitgaandeTak::WithUpper;
+}
+
+void AnswerKindAndRule(Model& M, const std::string& problem, const std::string& kind, const std::string& rule) {
+    TTransferBuffer& b = M.dialogBuffer;
+    if (kind.empty()) {
+        KindFromFileName(b, std::filesystem::path(problem).filename().string());
+    } else {
+        b.RBZuiver = kind == "pure";
+        b.RBGeneralized = kind == "generalized";
+        b.RBInteger = kind == "integer";
+    }
+    M.OptionsBuffer.RBClassic = rule == "classic";
+    M.OptionsBuffer.RBWithout = rule == "without-upper";
+    M.OptionsBuffer.RBWith = rule == "with-upper";
+    ApplyOptions(M);
 }
 
 void StartKaldora(Model& M, RunEffects& fx) {
@@ -314,6 +331,9 @@ void NextStap(Model& M, RunEffects& fx) {
 void SolveNextStap(Model& M, RunEffects& fx) {
     if (M.finished) return;
     if (M.stepbystep) {
+        // the layout of the structure the pivot starts from: a search may
+        // have put back another basis since the last layout was made
+        fx.MakeTree(M);
         CopyOld(M);
         M.oldmaxdiepte = M.maxdiepte;
     }

@@ -16,7 +16,6 @@
 #include "shell/about.h"
 #include "shell/editor.h"
 #include "shell/network_host.h"
-#include "shell/placeholder_views.h"
 #include "views/data_window.h"
 
 namespace kaldora {
@@ -76,6 +75,7 @@ const CommandEntry kCommands[] = {
     {cm_SaveSolution, &TMDIFileWindow::CMSaveSolution},
     {cm_NamesInWindows, &TMDIFileWindow::CMNamesInWindows},
     {cm_KaldoraOptions, &TMDIFileWindow::CMKaldoraOptions},
+    {cm_FastIntegerSearch, &TMDIFileWindow::CMFastIntegerSearch},
     {cm_Dutch, &TMDIFileWindow::CMDutch},
     {cm_English, &TMDIFileWindow::CMEnglish},
     {cm_HelpIndex, &TMDIFileWindow::CMHelpIndex},
@@ -216,13 +216,15 @@ void TMDIFileWindow::UpdateCommands() {
     const platform::ChildKind active = ActiveKind();
     const bool network = active == platform::ChildKind::NetworkView;
     for (int id : {cm_CostInNetwork, cm_FlowInNetwork, cm_CapInNetwork, cm_MargCInNetwork}) c.Enable(id, network);
-    c.Enable(cm_MultInNetwork, M.generalized && (network || (active == platform::ChildKind::TreeView && M.TekenNetwerk)));
+    c.Enable(cm_MultInNetwork,
+             M.generalized && (network || (active == platform::ChildKind::TreeView && M.TekenNetwerk)));
 }
 
 // ---------------------------------------------------------------- windows
 
 void TMDIFileWindow::TileChildren() {
     platform::MDIFrame::TileChildren();
+    PlaceBeforeFirst(MDIChildren());
     M.VensterKeuze.indeling = Vensterindeling::NaastElkaar;
 }
 
@@ -331,7 +333,8 @@ void TMDIFileWindow::StartNetwork() {
         ActivateChild(open.front());
         return;
     }
-    auto* w = new TNetworkChild(this, std::make_unique<FrameNetworkHost>(*this), QString::fromLatin1(TNetworkChild::kTitle));
+    auto* w =
+        new TNetworkChild(this, std::make_unique<FrameNetworkHost>(*this), QString::fromLatin1(TNetworkChild::kTitle));
     if (!w->Create()) w->Destroy();
 }
 
@@ -370,6 +373,13 @@ void TMDIFileWindow::CMNamesInWindows() {
 
 void TMDIFileWindow::CMKaldoraOptions() { kaldora::CMKaldoraOptions(M, Services, HWindow()); }
 
+// The best-bound search for integer runs started with Solve Direct; off, and
+// in step-by-step runs always, the search is the depth-first one.
+void TMDIFileWindow::CMFastIntegerSearch() {
+    M.BestBoundSearch = !M.BestBoundSearch;
+    platform::CheckMenuItem(theMenu, cm_FastIntegerSearch, M.BestBoundSearch);
+}
+
 // The menus are one set of actions: a switch retitles them from the other
 // language's template, with their enabled and checked states as they are.
 void TMDIFileWindow::SwitchLanguage(bool dutch) {
@@ -386,6 +396,7 @@ void TMDIFileWindow::SwitchLanguage(bool dutch) {
     platform::CheckMenuItem(theMenu, cm_Dutch, dutch);
     platform::CheckMenuItem(theMenu, cm_English, !dutch);
     if (M.NamesInWindows) platform::CheckMenuItem(theMenu, cm_NamesInWindows, true);
+    if (M.BestBoundSearch) platform::CheckMenuItem(theMenu, cm_FastIntegerSearch, true);
     DrawMenuBar();
     M.Dutch = dutch;
     Services.SetDutch(dutch);

@@ -68,6 +68,7 @@ public:
     void CMSaveNetwork();
     void CMSaveSolution();
     void CMNamesInWindows();
+    void CMFastIntegerSearch();
     void CMKaldoraOptions();
     void CMDutch() { SwitchLanguage(true); }
     void CMEnglish() { SwitchLanguage(false); }

@@ -10,7 +10,7 @@
 #include "run/dialogs/start_dialog.h"
 #include "shell/editor.h"
 #include "shell/frame.h"
-#include "shell/placeholder_views.h"
+#include "views/tree_layout.h"
 
 namespace kaldora {
 
@@ -103,46 +103,58 @@ std::string FrameEffects::ActiveEditorFile() {
 
 bool FrameEffects::CloseAllChildren() { return frame_.CloseChildren(); }
 
-void FrameEffects::OpenTreeWindow(Model&, const std::string& title) {
-    auto* w = new PlaceholderView(&frame_, PlaceholderView::Tree, QString::fromStdString(title));
+void FrameEffects::MakeTree(Model& M) {
+    if (M.generalized) kaldora::MakeGenTree(M);
+    else kaldora::MakeTree(M);
+}
+
+void FrameEffects::OpenTreeWindow(Model& M, const std::string& title) {
+    auto* w = new TTreeMDIChild(&frame_, *this, QString::fromStdString(title), M.counter);
     if (!w->Create()) w->Destroy();
 }
 
-// The tree windows, found by their kind: a "before" window takes the new
-// "before" title and an "after" window the new "after" title; a missing one
-// of the pair is made.
+std::vector<TTreeMDIChild*> FrameEffects::TreeWindows() const {
+    std::vector<TTreeMDIChild*> out;
+    for (platform::MDIChild* w : frame_.Children(platform::ChildKind::TreeView))
+        if (auto* t = dynamic_cast<TTreeMDIChild*>(w); t && IsTreeTitle(t->WindowTitle)) out.push_back(t);
+    return out;
+}
+
+// The tree windows are found by their kind and told apart by their titles:
+// a "before" window takes the new "before" title, an "after" window the new
+// "after" title, and a missing one of the pair is made. The active child
+// stays where it is, so nothing flickers on a step.
 void FrameEffects::PasTreeWindowsAan(Model& M) {
     MakeTree(M);
-    const QString before = QStringLiteral("Tree/Network before iteration %1").arg(M.counter);
-    const QString after = QStringLiteral("Tree/Network after iteration %1").arg(M.counter);
-    auto isBefore = [](platform::Window* w) { return w->Caption().size() >= 14 && w->Caption()[13] == 'b'; };
-    std::vector<platform::MDIChild*> trees = frame_.Children(platform::ChildKind::TreeView);
+    const QString before = TreeTitleBefore(M.counter);
+    const QString after = TreeTitleAfter(M.counter);
+    const std::vector<TTreeMDIChild*> trees = TreeWindows();
     if (trees.empty()) {
         OpenTreeWindow(M, before.toStdString());
         OpenTreeWindow(M, after.toStdString());
         return;
     }
-    platform::MDIChild* first = trees[0];
-    const bool firstIsBefore = isBefore(first);
-    first->SetCaption(firstIsBefore ? before : after);
-    if (trees.size() > 1) trees[1]->SetCaption(isBefore(trees[1]) ? before : after);
-    else OpenTreeWindow(M, (firstIsBefore ? after : before).toStdString());
+    for (TTreeMDIChild* t : trees) t->SetCaption(t->ShowsBefore() ? before : after);
+    if (trees.size() == 1) OpenTreeWindow(M, (trees[0]->ShowsBefore() ? after : before).toStdString());
 }
 
 void FrameEffects::PasWindowsAan(Model& M) {
     if (M.counter > 1 && frame_.TotalChilds() > 0) PasAlleWindowsAan();
 }
 
+// Every child is marked for a full repaint; Qt paints each once when the
+// event loop next runs, however often a command asks (a step asks twice).
 void FrameEffects::PasAlleWindowsAan() {
-    for (platform::Window* w : frame_.MDIChildren()) {
-        w->Invalidate(true);
-        w->UpdateWindow();
-    }
+    for (platform::Window* w : frame_.MDIChildren()) w->Invalidate(true);
 }
 
 void FrameEffects::VerwijderTreeWindows(Model&) {
-    for (platform::MDIChild* w : frame_.Children(platform::ChildKind::TreeView)) w->Destroy();
+    for (TTreeMDIChild* t : TreeWindows())
+        if (t->WindowTitle.leftJustified(10, QLatin1Char(' '), true) == QLatin1String("Tree/Netwo")) t->Destroy();
 }
+
+Model& FrameEffects::TreeModel() { return frame_.M; }
+int FrameEffects::RunDialog(platform::Dialog& d) { return d.Execute(frame_.Services); }
 
 void FrameEffects::OpenNetworkView(Model&) { frame_.StartNetwork(); }
 void FrameEffects::OpenDataView(Model&) { frame_.StartDataWindow(); }

@@ -7,8 +7,10 @@
 #include <QPointer>
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "model/effects.h"
+#include "views/tree_window.h"
 
 class QDialog;
 class QWidget;
@@ -51,14 +53,14 @@ private:
     int subproblemCount_ = 0;
 };
 
-class FrameEffects : public RunEffects {
+class FrameEffects : public RunEffects, public TreeWindowHost {
 public:
     explicit FrameEffects(TMDIFileWindow& frame) : frame_(frame) {}
 
     bool StartDialog(Model& M) override;
     std::string ActiveEditorFile() override;
     bool CloseAllChildren() override;
-    void MakeTree(Model&) override {}
+    void MakeTree(Model& M) override;
     void OpenTreeWindow(Model& M, const std::string& title) override;
     void PasTreeWindowsAan(Model& M) override;
     void PasWindowsAan(Model& M) override;
@@ -71,8 +73,14 @@ public:
     void MessageBox(const std::string& text, const std::string& caption, BoxKind kind) override;
     bool Progress(const Model& M) override;
 
+    // What the tree windows ask of the frame.
+    Model& TreeModel() override;
+    int RunDialog(platform::Dialog& d) override;
+
     // Repaints every MDI child once.
     void PasAlleWindowsAan();
+    // The open tree windows, in creation order.
+    std::vector<TTreeMDIChild*> TreeWindows() const;
     // Around a run command: the progress box starts counting and goes away.
     void BeginRunCommand() { progress.Begin(); }
     void EndRunCommand() { progress.End(); }

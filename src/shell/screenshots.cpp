@@ -123,6 +123,58 @@ bool Save(const QImage& img, const QString& folder, const QString& name) {
     return true;
 }
 
+// The two tree windows of a step-by-step run at `iteration`, tiled, in a
+// picture of the frame: `problem` is run in a scratch folder in tree mode
+// (network = false) or network mode.
+bool TreeShots(TMDIFileApp& app, platform::ScriptedServices& services, const QString& out, const QString& problem,
+               bool generalized, bool network, bool dutch, int iteration, const QString& name,
+               const QByteArray& coordinates = {}) {
+    TMDIFileWindow& frame = *app.MainWindow;
+    QTemporaryDir work;
+    if (!work.isValid()) return false;
+    // side by side, each window wide enough for the whole caption line
+    const QSize keep = frame.MainWindow()->size();
+    frame.MainWindow()->resize(1240, 720);
+    const QString file = QFileInfo(problem).fileName();
+    QFile::copy(problem, QDir(work.path()).filePath(file));
+    if (!coordinates.isEmpty()) {
+        // the problem with node positions, so that the network picture spreads out
+        QFile f(QDir(work.path()).filePath(file));
+        if (f.open(QIODevice::ReadWrite)) {
+            QByteArray text = f.readAll();
+            const qsizetype end = text.lastIndexOf("END");
+            if (end >= 0) text.insert(end, coordinates);
+            f.resize(0);
+            f.write(text);
+        }
+    }
+    const QString home = QDir::currentPath();
+    QDir::setCurrent(work.path());
+    if (dutch) frame.CMDutch(); else frame.CMEnglish();
+    TTransferBuffer& b = app.M.dialogBuffer;
+    b.Inputfile = file.toStdString();
+    b.Outputfile = "solution.out";
+    b.RBStapTree = network ? 0 : 1;
+    b.RBStapNetwork = network ? 1 : 0;
+    b.RBDirect = 0;
+    b.RBZuiver = generalized ? 0 : 1;
+    b.RBGeneralized = generalized ? 1 : 0;
+    b.RBInteger = 0;
+    services.dialogAnswers.push_back([](platform::Dialog&) { return platform::IDOK; });
+    frame.CMStartKaldora();
+    Settle();
+    while (app.M.counter < iteration && !app.M.finished) frame.CMNextStap();
+    frame.TileChildren();
+    Settle();
+    const bool ok = Save(Framed(frame.MainWindow()), out, name);
+    frame.CMStopKaldora();
+    frame.CloseChildren();
+    services.boxes.clear();
+    frame.MainWindow()->resize(keep);
+    Settle();
+    QDir::setCurrent(home);
+    return ok;
+}
 
 // The network window of a solved problem in each label mode, and the node
 // and arc info boxes, in Dutch and English, and the multipliers on a
@@ -329,6 +381,22 @@ int main(int argc, char** argv) {
 
     // the network window and the info boxes
     ok &= NetworkShots(app, services, problem, out);
+    // the tree windows of a step-by-step run: the pure example at iteration
+    // 2, the generalized one at iteration 4, where an arc closes a circuit
+    const QString examples = QFileInfo(problem).absolutePath();
+    const QString gen = QDir(examples).filePath(QStringLiteral("water1.gnp"));
+    for (bool dutch : {true, false}) {
+        const QString lang = dutch ? QStringLiteral("nl") : QStringLiteral("en");
+        for (bool network : {false, true}) {
+            const QString mode = network ? QStringLiteral("network") : QStringLiteral("tree");
+            ok &= TreeShots(app, services, out, problem, false, network, dutch, 2,
+                            QStringLiteral("steps-pure-%1-%2.png").arg(mode, lang));
+            if (QFileInfo::exists(gen))
+                ok &= TreeShots(app, services, out, gen, true, network, dutch, 4,
+                                QStringLiteral("steps-generalized-%1-%2.png").arg(mode, lang),
+                                "COORDINATES\n   R 150 500\n   A 750 820\n   B 750 180\n");
+        }
+    }
     // the data window after a pure and a generalized run
     mw->resize(1060, 720);
     ok &= DataWindowShots(app, services, problem, false, QStringLiteral("pure"), out);

@@ -183,7 +183,7 @@ void TToolbar::BindCommands() {
         if (!b) continue;
         QAction* a = commands_->Action(b->Command);
         b->Enable(a->isEnabled());
-        QObject::connect(a, &QAction::changed, a, [b, a] { b->Enable(a->isEnabled()); });
+        bindings_.push_back(QObject::connect(a, &QAction::changed, a, [b, a] { b->Enable(a->isEnabled()); }));
     }
 }
 
@@ -198,6 +198,7 @@ protected:
         if (e->type() != QEvent::ToolTip) return false;
         auto* h = static_cast<QHelpEvent*>(e);
         auto* w = static_cast<QWidget*>(o);
+        if (platform::WindowFromWidget(w) != tb_) return false;  // the toolbar is gone
         // the client area lies inside the one-pixel border
         QString text = tb_->ToolTipAt(h->pos() - QPoint(1, 1));
         if (text.isEmpty()) QToolTip::hideText();
@@ -229,6 +230,7 @@ QString TToolbar::ToolTipAt(QPoint p) const {
 }
 
 TToolbar::~TToolbar() {
+    for (const QMetaObject::Connection& c : bindings_) QObject::disconnect(c);
     Capture = nullptr;
     Tools.clear();
 }

@@ -131,6 +131,7 @@ public:
 private:
     void BindCommands();
     platform::CommandState* commands_ = nullptr;
+    std::vector<QMetaObject::Connection> bindings_;
 };
 
 // The drawing objects the buttons share.

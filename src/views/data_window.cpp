@@ -67,7 +67,10 @@ long PaintDataTable(DC& dc, const Model& M, const QRect& update, int xsize, int 
     dc.SelectObject(platform::Pen{platform::PS_SOLID, 1, Qt::black});
     dc.SelectObject(platform::StockBrush(platform::BLACK_BRUSH));
     dc.SetBkColor(Qt::black);
-    dc.Rectangle(0, 0, E + xsize + 720, (M.counter + 3) * 16 + (M.m + M.n) * 16 + 100 + ysize);
+    // (a search may count more pivots than 16-pixel rows fit in an int)
+    const long long bottom = (static_cast<long long>(M.counter) + 3) * 16 + (static_cast<long long>(M.m) + M.n) * 16 +
+                             100 + ysize;
+    dc.Rectangle(0, 0, E + xsize + 720, static_cast<int>(std::min<long long>(bottom, 1 << 30)));
     // 3.
     dc.SelectObject(platform::Pen{platform::PS_SOLID, 1, kWhite});
     dc.SetTextColor(kWhite);

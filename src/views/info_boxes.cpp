@@ -50,7 +50,7 @@ TNodeInfoDialog::TNodeInfoDialog(QWidget* aParent, const QString& aTitle, const 
     for (int i = 0; i < 9; ++i) AddStatic(id_NodeName + i, values[i], 135, ys[i], 50, 24, kRight);
 }
 
-TArcInfoDialog::TArcInfoDialog(QWidget* aParent, const QString& aTitle, const Model& M, const arcdata* tak)
+TArcInfoDialog::TArcInfoDialog(QWidget* aParent, const QString& aTitle, const Model& M, const arcdata* tak, bool old)
     : platform::Dialog(aParent, aTitle) {
     if (Status != 0 || !tak) return;
     const bool gen = M.generalized;
@@ -64,9 +64,12 @@ TArcInfoDialog::TArcInfoDialog(QWidget* aParent, const QString& aTitle, const Mo
     const double cost = std::fabs(tak->c) < 1e-8 ? 0.0 : (tak->flipped ? -tak->c : tak->c);
     const double lower = gen && tak->flipped ? -tak->a - tak->cap : tak->a;
     const double upper = gen && tak->flipped ? -tak->a : tak->a + std::fabs(tak->cap);
-    const double flow = Zero(Bepaalstroom(const_cast<arcdata*>(tak), M.pre, M.netcap, gen));
-    const double margin = Zero(gen ? tak->c - tak->multv * At(M.pot, tak->v) - tak->multw * At(M.pot, tak->w)
-                                   : At(M.pot, tak->v) + tak->c - At(M.pot, tak->w));
+    const TPointerArray& pre = old ? M.oldpre : M.pre;
+    const TRealarray& netcap = old ? M.oldnetcap : M.netcap;
+    const TRealarray& pot = old ? M.oldpot : M.pot;
+    const double flow = Zero(Bepaalstroom(const_cast<arcdata*>(tak), pre, netcap, gen));
+    const double margin = Zero(gen ? tak->c - tak->multv * At(pot, tak->v) - tak->multw * At(pot, tak->w)
+                                   : At(pot, tak->v) + tak->c - At(pot, tak->w));
     const double values[] = {cost, lower, upper, flow, margin};
     const int ys[] = {36, 52, 68, 84, 100};
     for (int i = 0; i < 5; ++i) AddStatic(id_ArcCost + i, R(values[i], 1, 1), 135, ys[i], 50, 24, kRight);

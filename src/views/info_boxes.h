@@ -28,7 +28,9 @@ public:
 
 class TArcInfoDialog : public platform::Dialog {
 public:
-    TArcInfoDialog(QWidget* aParent, const QString& aTitle, const Model& M, const arcdata* tak);
+    // `old`: flow and marginal cost of the saved state before the last pivot
+    // (the "before" tree window).
+    TArcInfoDialog(QWidget* aParent, const QString& aTitle, const Model& M, const arcdata* tak, bool old = false);
 };
 
 // The template names for the current language.

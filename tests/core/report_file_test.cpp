@@ -234,3 +234,17 @@ TEST(ReportFile, ReportInAFolderThatCannotTakeItIsErrorNineteen) {
     EXPECT_EQ(r.M.gegevens.errorcode, kErrWriteFailed);
     EXPECT_EQ(r.fx.box, "Kaldora Error 19\r\n\r\nCannot write the output to " + (dir / "missing/rep.out") + ".");
 }
+
+TEST(ReportFile, AReportThatIsALinkReplacesTheFileItPointsAt) {
+    ScratchDir dir("link");
+    fs::create_directories(dir.path() / "real");
+    const std::string target = dir / "real/rep.out", link = dir / "rep.out";
+    Put(target, "the old report\n");
+    fs::create_symlink(target, link);
+    StartRun r;
+    r.Run(Fixture("../../examples/prob01.znp"), link, "");
+    ASSERT_EQ(r.M.gegevens.errorcode, 0) << r.M.gegevens.error;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Slurp(target), Slurp(Fixture("report/prob01.report")));
+    EXPECT_EQ(Others(dir.path() / "real", {"rep.out"}), std::vector<std::string>{});
+}

@@ -19,7 +19,8 @@ using C = Desktop;
 // A network window that only notes the commands it is offered.
 class NetworkRecorder : public platform::MDIChild {
 public:
-    explicit NetworkRecorder(platform::MDIFrame* f) : platform::MDIChild(f, QStringLiteral("Network after last iteration")) {}
+    explicit NetworkRecorder(platform::MDIFrame* f)
+        : platform::MDIChild(f, QStringLiteral("Network after last iteration")) {}
     platform::ChildKind Kind() const override { return platform::ChildKind::NetworkView; }
     bool WMCommand(int id) override {
         if (id < cm_CostInNetwork || id > cm_MultInNetwork) return false;

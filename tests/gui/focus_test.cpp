@@ -31,6 +31,8 @@ TEST_F(K, AfterADialogAMenuKeyOpensTheMenuAndNeverTypesIntoTheEditor) {
     key(Qt::Key_F7);  // closes the editors, the run fails: an error box
     e = static_cast<TFileEditor*>(frame().OpenEditor(path("PROB01.ZNP")));
     Settle();
+    // (on a desktop the window manager activates the frame a moment later)
+    EXPECT_TRUE(QTest::qWaitForWindowActive(frame().MainWindow()));
     QWidget* focus = QApplication::focusWidget();
     EXPECT_EQ(focus, e->Editor()) << (focus ? focus->metaObject()->className() : "none");
     for (Qt::Key k : {Qt::Key_7, Qt::Key_B, Qt::Key_S}) {

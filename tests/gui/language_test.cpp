@@ -4,6 +4,7 @@
 // shown underlined.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -23,7 +24,6 @@
 #include "desktop.h"
 #include "platform/helpviewer.h"
 #include "platform/menu.h"
-#include "run/dialogs/start_dialog.h"
 #include "shell/app.h"
 
 namespace kaldora::test {
@@ -50,7 +50,6 @@ protected:
         platform::FindMenuItem(frame().theMenu, id)->trigger();
         Settle();
     }
-    Model& appModel() { return app_->M; }
     struct Seen {
         QString title, lookIn, fileName, fileType, accept, reject;
         QStringList columns;
@@ -157,28 +156,33 @@ TEST_F(Q, HelpViewerFollowsThePagesLanguage) {
 // A group box's access key shows underlined in its title, and moves the
 // focus to the checked button of its group.
 TEST_F(Q, GroupBoxAccessKeysAreUnderlinedAndWork) {
-    platform::ScriptedServices scripted;
     bool checkedFocus = false;
     QString title;
     QImage withKey, plain;
-    scripted.dialogAnswers.push_back([&](platform::Dialog& d) {
-        d.widget()->activateWindow();
-        QApplication::setActiveWindow(d.widget());
-        QGroupBox* g = nullptr;
-        for (QGroupBox* b : d.widget()->findChildren<QGroupBox*>())
-            if (b->title().contains("Stapsgewijs")) g = b;
-        if (!g) return platform::IDCANCEL;
-        title = g->title();
-        withKey = g->grab().toImage();
-        QString keep = g->title();
-        g->setTitle("Stapsgewijs?");
-        plain = g->grab().toImage();
-        g->setTitle(keep);
-        QTest::keyClick(d.widget(), Qt::Key_S, Qt::AltModifier);
-        checkedFocus = QApplication::focusWidget() == d.Control(id_direct);
-        return platform::IDCANCEL;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || d->objectName() != "DialogKaldoraNL" || !d->isVisible()) return;
+        poll.stop();
+        for (QGroupBox* b : d->findChildren<QGroupBox*>())
+            if (b->title().contains("Stapsgewijs")) {
+                title = b->title();
+                withKey = b->grab().toImage();
+                b->setTitle("Stapsgewijs?");
+                plain = b->grab().toImage();
+                b->setTitle(title);
+            }
+        (void)QTest::qWaitForWindowActive(d);  // a window manager activates it a moment later; offscreen it is at once
+        QTest::keyClick(d, Qt::Key_S, Qt::AltModifier);
+        // "Direct" is the checked button of the group
+        auto* focus = qobject_cast<QAbstractButton*>(d->focusWidget());
+        checkedFocus = focus && focus->text() == "Direct" && focus->isChecked();
+        d->reject();
     });
-    RunStartDialog(appModel(), scripted, frame().HWindow());
+    poll.start(10);
+    QTest::keyClick(frame().MainWindow(), Qt::Key_F7);
+    Settle();
+    poll.stop();
     EXPECT_EQ(title, "&Stapsgewijs?");
     ASSERT_FALSE(withKey.isNull());
     EXPECT_NE(withKey, plain);  // the underline

@@ -21,7 +21,9 @@ TEST(Resources, BothMenusHoldTheSameCommandsInTheSamePlaces) {
     ASSERT_TRUE(nl && en);
     const QList<int> expect{24331, 24332, 24333, 24334, 24340, 24325, 24320, 24321, 24322, 24323, 24324,
                             24326, 24327, 24328, 202, 203, 204, 209, 205, 206, 24336, 24337, 24335, 24338,
-                            215, 216, 217, 207, 208, 212, 220, 210, 211, 901, 902, 903, 999};
+                            215, 216, 217, 207, 208, 212, 220, 210, 211,
+                            226,  // Fast integer search, our own last item of Options
+                            901, 902, 903, 999};
     EXPECT_EQ(MenuCommands(nl), expect);
     EXPECT_EQ(MenuCommands(en), expect);
     ASSERT_EQ(GetMenuItemCount(nl), 7);

@@ -75,7 +75,8 @@ TEST_F(S, EditorProposalOfAnUpperCaseFileInAnotherFolderLoadsAndSolves) {
     EXPECT_LE(shown.size(), 30);
     EXPECT_EQ(M().dialogBuffer.InputPath, full.toStdString());
     ASSERT_FALSE(svc.boxes.empty());
-    EXPECT_EQ(svc.boxes.back().style, platform::MB_OK | platform::MB_ICONINFORMATION) << svc.boxes.back().text.toStdString();
+    EXPECT_EQ(svc.boxes.back().style, platform::MB_OK | platform::MB_ICONINFORMATION)
+        << svc.boxes.back().text.toStdString();
     EXPECT_TRUE(QFile::exists(path("solut01.out")));
     // in the current folder the field shows the bare name, as it always did
     example("water1.gnp", "WATER2.GNP");
@@ -170,7 +171,8 @@ TEST_F(S, ChildrenOpenAndCascadeAtAUsefulSizeInsideTheArea) {
     auto check = [&](const char* when) {
         for (platform::Window* w : kids) {
             QRect g = sub(w)->geometry();
-            EXPECT_TRUE(area().contains(g)) << when << " " << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
+            EXPECT_TRUE(area().contains(g))
+                << when << " " << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
             EXPECT_GE(g.width(), area().width() / 2) << when;
             EXPECT_GE(g.height(), area().height() / 2) << when;
         }

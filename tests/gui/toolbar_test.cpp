@@ -19,10 +19,13 @@ QImage Client(QWidget* w) {
 
 TEST_F(T, HorizontalLayoutFollowsTheResource) {
     // buttons 24 x 24 from (2, 2), gaps of 8, two gaps in a row 16
-    struct { int command, left; } expect[] = {
-        {cm_HelpIndex, 2}, {cm_MDIFileOpen, 34}, {cm_FileSave, 58}, {cm_EditCut, 90}, {cm_EditCopy, 114}, {cm_EditPaste, 138},
-        {cm_StartKaldora, 178}, {cm_NextStap, 202}, {cm_StopKaldora, 226}, {cm_Network, 250}, {cm_Data, 274},
-        {cm_CostInNetwork, 306}, {cm_FlowInNetwork, 330}, {cm_CapInNetwork, 354}, {cm_MargCInNetwork, 378}, {cm_MultInNetwork, 410},
+    struct {
+        int command, left;
+    } expect[] = {
+        {cm_HelpIndex, 2},       {cm_MDIFileOpen, 34},   {cm_FileSave, 58},        {cm_EditCut, 90},
+        {cm_EditCopy, 114},      {cm_EditPaste, 138},    {cm_StartKaldora, 178},   {cm_NextStap, 202},
+        {cm_StopKaldora, 226},   {cm_Network, 250},      {cm_Data, 274},           {cm_CostInNetwork, 306},
+        {cm_FlowInNetwork, 330}, {cm_CapInNetwork, 354}, {cm_MargCInNetwork, 378}, {cm_MultInNetwork, 410},
     };
     for (auto e : expect) {
         TToolButton* b = button(e.command);

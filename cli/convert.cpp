@@ -1,0 +1,111 @@
+#include "convert.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "files/dimacs.h"
+#include "model/textfile.h"
+
+namespace kaldora::batch {
+
+namespace {
+
+bool ReadText(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream os;
+    os << in.rdbuf();
+    text = os.str();
+    return !in.bad();
+}
+
+bool Load(const Options& o, NetworkTable& t, std::string& error) {
+    if (!IsDimacs(o)) return ReadProblemTable(o.problem, o.dutch, t, error);
+    std::string text;
+    if (!ReadText(o.problem, text)) {
+        error = "cannot read " + o.problem;
+        return false;
+    }
+    if (ReadDimacs(text, t, error)) return true;
+    error = o.problem + ", " + error;
+    return false;
+}
+
+// The header label of a converted problem: the first 6 characters of the
+// input's name.
+std::string Label(const std::string& path) {
+    return std::filesystem::path(path).stem().string().substr(0, 6);
+}
+
+bool WriteText(const std::string& path, const std::string& text, std::ostream& err) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (out) return true;
+    err << "kaldora-solve: cannot write " << path << "\n";
+    return false;
+}
+
+}  // namespace
+
+bool IsDimacs(const Options& o) {
+    if (!o.format.empty()) return o.format == "dimacs";
+    return std::filesystem::path(o.problem).extension() == ".min";
+}
+
+int Convert(const Options& o, std::ostream& err) {
+    NetworkTable t;
+    std::string error, text;
+    if (!Load(o, t, error)) {
+        err << "kaldora-solve: " << error << "\n";
+        return 2;
+    }
+    if (!o.writeDimacs.empty()) {
+        if (!DimacsText(t, text, error)) {
+            err << "kaldora-solve: cannot write a DIMACS file: " << error << "\n";
+            return 2;
+        }
+        if (!WriteText(o.writeDimacs, text, err)) return 2;
+    }
+    if (!o.writeProblem.empty()) {
+        if (!ProblemText(t, Label(o.problem), text, error)) {
+            err << "kaldora-solve: cannot write a problem file: " << error << "\n";
+            return 2;
+        }
+        if (!WriteText(o.writeProblem, text, err)) return 2;
+    }
+    return 0;
+}
+
+bool DimacsInput::Prepare(const Options& o, std::ostream& err) {
+    NetworkTable t;
+    std::string error, text;
+    if (!Load(o, t, error) || !ProblemText(t, Label(o.problem), text, error)) {
+        err << "kaldora-solve: " << error << "\n";
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::path tmpdir = std::filesystem::temp_directory_path(ec);
+    std::string templ = (tmpdir / "kaldora-dimacs-XXXXXX.znp").string();
+    int fd = ec ? -1 : mkstemps(templ.data(), 4);
+    if (fd < 0) {
+        err << "kaldora-solve: cannot create a temporary problem file\n";
+        return false;
+    }
+    close(fd);
+    path = templ;
+    slot_ = RegisterTemporaryFile(path);  // removed by a signal's handler too
+    return WriteText(path, text, err);
+}
+
+DimacsInput::~DimacsInput() {
+    if (path.empty()) return;
+    ::unlink(path.c_str());
+    ForgetTemporaryFile(slot_);
+}
+
+}  // namespace kaldora::batch
