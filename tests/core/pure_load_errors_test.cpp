@@ -1,18 +1,30 @@
 // Every load error of a pure problem, through the batch tool: exit status 2
 // and the error's text, in English and in Dutch.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <string>
 
-#include "solve_tool.h"
-
 namespace {
 
-using kaldora::testing::SolveTool;
-using Result = kaldora::testing::ToolResult;
+struct Result {
+    int status = -1;
+    std::string out;
+};
 
-Result Solve(const std::string& args) { return SolveTool(args); }
+Result Solve(const std::string& args) {
+    Result r;
+    std::string cmd = std::string(KALDORA_SOLVE) + " " + args + " 2>&1";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    std::size_t got;
+    while ((got = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, got);
+    int st = ::pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
 
 bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
