@@ -315,6 +315,8 @@ struct EllipseStamp {
     std::vector<std::array<int, 3>> runs;
 };
 
+constexpr int kMaxStamp = 512;  // logical pixels each way
+
 std::vector<EllipseStamp>& EllipseStamps() {
     static std::vector<EllipseStamp> stamps;
     return stamps;
@@ -330,6 +332,7 @@ bool DC::stampedEllipse(int l, int t, int r, int b) {
     const std::optional<QRect> area = wideLineRect();
     if (!area) return false;
     const int ratio = this->ratio(), w = r - l, h = b - t;
+    if (w > kMaxStamp || h > kMaxStamp) return false;  // big ones: the painter, without a big stamp
     auto& stamps = EllipseStamps();
     const EllipseStamp* st = nullptr;
     for (const EllipseStamp& e : stamps)

@@ -28,7 +28,7 @@ void PainterEllipse(QImage& img, QPoint org, const QRect* clip, int l, int t, in
 }
 
 TEST(DCFastPath, StampedEllipsesCoverThePaintersPixels) {
-    struct Size { int w, h, pen; } sizes[] = {{44, 44, 2}, {48, 44, 2}, {9, 7, 3}, {30, 61, 4}, {3, 2, 2}};
+    struct Size { int w, h, pen; } sizes[] = {{44, 44, 2}, {48, 44, 2}, {9, 7, 3}, {30, 61, 4}, {3, 2, 2}, {700, 90, 2}};
     for (int ratio : {1, 2})
         for (const Size& s : sizes)
             for (int i = 0; i < 40; ++i) {
