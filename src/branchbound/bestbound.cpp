@@ -177,7 +177,12 @@ void Start(Model& M, const State::Open& o, const StepFunction& step) {
     StartSubproblem(M, k, step);
 }
 
+// The search is over: the open subproblems and their bases go now, not at
+// the next run's start.
 void Finish(Model& M) {
+    State& s = *M.bestBound;
+    std::vector<State::Open>().swap(s.open);
+    std::vector<State::Open>().swap(s.stack);
     ReleaseTakken(M);
     M.intoptimal = true;
     M.finished = true;
@@ -232,7 +237,7 @@ double Probe(Model& M, State& s, const StepFunction& step, const State::Basis& p
     M.errorcode = 0;
     M.error.clear();
     infeasible = k->cap < -eps;
-    for (int limit = 50 + M.n; !infeasible && !M.finished && limit > 0 && M.value < M.BBupper; --limit)
+    for (int limit = 200 + 4 * M.n; !infeasible && !M.finished && limit > 0 && M.value < M.BBupper; --limit)
         step();
     bool failed = M.errorcode != 0 && M.errorcode != kErrInfeasible;
     infeasible = infeasible || (M.infeasible && !failed);
@@ -452,7 +457,6 @@ void NextBestBound(Model& M, RunEffects& fx, const StepFunction& step) {
         return;
     }
     // every open subproblem is bounded by the incumbent (or none is left)
-    s.open.clear();
     Result(M, fx);
 }
 
