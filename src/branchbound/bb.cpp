@@ -27,8 +27,6 @@ void StartSubproblem(Model& M, arcpointer k, const StepFunction& step) {
 
 namespace {
 
-constexpr double kNoIncumbent = 1e10;
-
 void ResultBranchAndBound(Model& M, RunEffects& fx) {
     if (M.BBupper < kNoIncumbent && M.BBGegevens) {
         PBBGegType best = M.BBGegevens;

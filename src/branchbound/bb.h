@@ -12,6 +12,9 @@ namespace kaldora {
 
 using StepFunction = std::function<void()>;
 
+// BBupper before the first integral solution is found.
+inline constexpr double kNoIncumbent = 1e10;
+
 void StartBranchAndBound(Model& M, RunEffects& fx, const StepFunction& step);
 void NextBranchAndBound(Model& M, RunEffects& fx, const StepFunction& step);
 // Starts solving the subproblem whose branching arc k was just tightened.

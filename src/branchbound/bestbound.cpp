@@ -252,6 +252,27 @@ double Probe(Model& M, State& s, const StepFunction& step, const State::Basis& p
 // count with the mean gain. A child found infeasible makes its arc the first
 // choice: branching on it leaves one child only. False when every basic
 // integer arc is integral.
+// Reduced-cost fixing. With the incumbent's objective U and this subproblem's
+// optimum z, every solution below it costs at least z + d * t when a non-basic
+// arc of reduced cost d > 0 moves t units off the bound it sits at (the
+// relaxation's duals price every such move), so no better solution moves it
+// more than (U - z) / d. An integer arc on a whole bound keeps the whole units
+// that fit; its children and their descendants inherit the cut range. Other
+// arcs keep theirs: a cut that rounds nothing off gains little.
+void FixByReducedCost(Model& M) {
+    if (!(M.BBupper < kNoIncumbent)) return;
+    const double gap = M.BBupper - M.BBvalue;
+    for (const auto& arc : M.arcs) {
+        arcdata& p = *arc;
+        if (!p.integerflow || p.cap <= 0 || p.a != std::floor(p.a) || IsTreeArc(M, &p)) continue;
+        double d = GenReducedCost(M, &p);
+        if (!(d > 1e-9)) continue;
+        // the slack only widens the range: rounding in z and d cuts nothing
+        double t = std::floor(gap / d + 1e-5);
+        if (t < p.cap) p.cap = t;
+    }
+}
+
 constexpr int kReliable = 1;
 constexpr int kProbes = 8;
 
@@ -281,6 +302,7 @@ bool Choose(Model& M, State& s, const StepFunction& step, arcpointer& k, node& r
         cands.push_back({p, flow, M.pred[cu], cu, s.index.at(p)});
     }
     if (cands.empty()) return false;
+    FixByReducedCost(M);  // before the probes, which start from these bounds
     double mean[2] = {0, 0};
     int known[2] = {0, 0};
     for (std::size_t j = 0; j < s.down.size(); ++j) {
