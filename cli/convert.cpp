@@ -24,7 +24,7 @@ bool ReadText(const std::string& path, std::string& text) {
 }
 
 bool Load(const Options& o, NetworkTable& t, std::string& error) {
-    if (!IsDimacs(o)) return ReadProblemTable(o.problem, o.dutch, t, error);
+    if (!IsDimacs(o)) return ReadProblemTable(o.problem, o.dutch, t, error, o.maxNodes);
     std::string text;
     if (!ReadText(o.problem, text)) {
         error = "cannot read " + o.problem;
@@ -72,7 +72,7 @@ int Convert(const Options& o, std::ostream& err) {
         if (!WriteText(o.writeDimacs, text, err)) return 2;
     }
     if (!o.writeProblem.empty()) {
-        if (!ProblemText(t, Label(o.problem), text, error)) {
+        if (!ProblemText(t, Label(o.problem), text, error, o.maxNodes)) {
             err << "kaldora-solve: cannot write a problem file: " << error << "\n";
             return 2;
         }
@@ -84,7 +84,7 @@ int Convert(const Options& o, std::ostream& err) {
 bool DimacsInput::Prepare(const Options& o, std::ostream& err) {
     NetworkTable t;
     std::string error, text;
-    if (!Load(o, t, error) || !ProblemText(t, Label(o.problem), text, error)) {
+    if (!Load(o, t, error) || !ProblemText(t, Label(o.problem), text, error, o.maxNodes)) {
         err << "kaldora-solve: " << error << "\n";
         return false;
     }

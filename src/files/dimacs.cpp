@@ -204,12 +204,14 @@ bool DimacsText(const NetworkTable& t, std::string& text, std::string& error) {
     return true;
 }
 
-bool ReadProblemTable(const std::string& path, bool dutch, NetworkTable& t, std::string& error) {
+bool ReadProblemTable(const std::string& path, bool dutch, NetworkTable& t, std::string& error,
+                      int maxNodes) {
     t = NetworkTable{};
     ProblemFile::OpenStatus status;
     std::unique_ptr<ProblemFile> net = ProblemFile::Open(path, status);
     Model M;
     M.Dutch = dutch;
+    M.maxNodes = maxNodes;
     M.inputfile = path;
     if (!net) {
         SetError(M, 1, status == ProblemFile::OpenStatus::TooLarge ? Msg::FileTooLarge : Msg::FileNotFound,
@@ -234,9 +236,9 @@ bool ReadProblemTable(const std::string& path, bool dutch, NetworkTable& t, std:
 }
 
 bool ProblemText(const NetworkTable& t, const std::string& label, std::string& text,
-                 std::string& error) {
-    if (t.n > nmax) {
-        error = "the problem-file format holds at most " + std::to_string(nmax) +
+                 std::string& error, int maxNodes) {
+    if (t.n > maxNodes) {
+        error = "the problem-file format holds at most " + std::to_string(maxNodes) +
                 " nodes; this problem has " + std::to_string(t.n);
         return false;
     }
