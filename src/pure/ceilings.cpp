@@ -39,7 +39,7 @@ void CeilingsAfterPivot(Model& M, const PivotValues& U, PurePivotState& st) {
     const node* last = M.last.data();
     const node* pred = M.pred.data();
     const node* size = M.size.data();
-    node* ceilings = M.ceilings.data();
+    std::uint32_t* ceilings = M.ceilings.data();
     // old thread positions, and the list entries of T(u)
     std::vector<std::uint32_t>& pos = st.pos;
     pos.resize(n1);
@@ -154,12 +154,12 @@ void CeilingsAfterPivot(Model& M, const PivotValues& U, PurePivotState& st) {
         prefix((*h)[1]);
     }
     for (std::size_t i = 0; i < R.size(); ++i)
-        ceilings[R[i]] = static_cast<node>(ceilings[R[i]] + hr[1][i] - (countX[0] - hr[0][i]));
+        ceilings[R[i]] = static_cast<std::uint32_t>(ceilings[R[i]] + hr[1][i] - (countX[0] - hr[0][i]));
     for (std::size_t i = 0; i < W.size(); ++i)
-        ceilings[W[i]] = static_cast<node>(ceilings[W[i]] + (countX[1] - hw[1][i]) - hw[0][i]);
+        ceilings[W[i]] = static_cast<std::uint32_t>(ceilings[W[i]] + (countX[1] - hw[1][i]) - hw[0][i]);
     for (std::size_t i = Sm.size() - 1; i >= 1; --i)
-        ceilings[Sm[i]] = static_cast<node>(countX[1] - hs[1][i - 1] + ceilings[Sm[i - 1]] - hs[0][i - 1]);
-    ceilings[U.v] = static_cast<node>(countX[1]);
+        ceilings[Sm[i]] = static_cast<std::uint32_t>(countX[1] - hs[1][i - 1] + ceilings[Sm[i - 1]] - hs[0][i - 1]);
+    ceilings[U.v] = static_cast<std::uint32_t>(countX[1]);
 }
 
 }  // namespace
@@ -171,7 +171,9 @@ void UpdateCeilings(Model& M, const PivotValues& U) {
         M.ceilingsStale = true;
         return;
     }
-    if (M.ceilingsStale || !M.purePivot) {
+    // The start leaves ceilings 0, also under a START tree with turned arcs:
+    // the first pivot reads them so, and the values after it are a recount.
+    if (M.ceilingsStale || !M.purePivot || !M.purePivot->ceilingsCounted) {
         RecountCeilings(M);
         return;
     }
@@ -181,11 +183,11 @@ void UpdateCeilings(Model& M, const PivotValues& U) {
 }  // namespace pivot_detail
 
 void RecountCeilings(Model& M) {
-    node* ceilings = M.ceilings.data();
+    std::uint32_t* ceilings = M.ceilings.data();
     const node* size = M.size.data();
     const node* pred = M.pred.data();
     const arcpointer* pre = M.pre.data();
-    std::fill(ceilings, ceilings + M.n + 1, node{0});
+    std::fill(ceilings, ceilings + M.n + 1, std::uint32_t{0});
     for (int x = 1; x <= M.n; ++x)
         for (arcpointer p = M.print[x]; p; p = p->succ) {
             if (!(p->cap < 0) || pre[p->v] == p || pre[p->w] == p) continue;
@@ -201,6 +203,7 @@ void RecountCeilings(Model& M) {
             }
         }
     M.ceilingsStale = false;
+    if (M.purePivot) M.purePivot->ceilingsCounted = true;
 }
 
 }  // namespace kaldora

@@ -158,6 +158,7 @@ struct PurePivotState {
     double noise = -1;  // rounding level of flows in this problem (Noise()), once known
     pivot_detail::ArcLists lists;
     bool listsValid = false;
+    bool ceilingsCounted = false;     // ceilings recounted since the start
     // per pivot, for the ratio test
     std::vector<std::uint32_t> rank;  // thread position within T(u)
     std::vector<double> far;          // pot, or an infinity that rules the node out
