@@ -163,7 +163,8 @@ struct PurePivotState {
     std::vector<std::uint32_t> rank;  // thread position within T(u)
     std::vector<double> far;          // pot, or an infinity that rules the node out
     // per pivot, for the ceilings
-    std::vector<std::uint32_t> pos;   // position in the old thread
+    std::vector<std::uint64_t> pos;   // pivot stamp << 32 | position in the old thread
+    std::uint32_t posStamp = 0;
     std::vector<node> rpath, wpath, stem;
     std::vector<long> histR[2], histW[2], histS[2];
     std::vector<std::uint16_t> labelR, labelW, labelS;
