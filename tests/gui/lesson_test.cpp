@@ -4,6 +4,7 @@
 #include "desktop.h"
 
 #include <QScreen>
+#include <QScrollBar>
 
 #include "platform/dc.h"
 #include "views/data_window.h"
@@ -81,6 +82,26 @@ TEST_F(Lesson, LanguageSwitchMidRunRedrawsTheOpenViews) {
     // and back again
     choose(cm_Dutch);
     EXPECT_TRUE(textAt(onScreen(data), 112, 5, QStringLiteral("Stroomwaarden en Restricties op de takken"), white));
+}
+
+// The frame made smaller than its tiled children: the window on the right
+// keeps its title-bar buttons within reach through the client's scroll bar.
+TEST_F(Lesson, ChildrenStayWithinReachWhenTheFrameShrinks) {
+    startRun("prob01.znp", false, true);
+    choose(cm_TileChildren);
+    TTreeMDIChild* after = child<TTreeMDIChild>(false);
+    ASSERT_NE(after, nullptr);
+    frame().MainWindow()->resize(640, 480);
+    Settle();
+    QMdiArea* mdi = frame().MDIClient();
+    QMdiSubWindow* sub = after->SubWindow();
+    ASSERT_GT(sub->geometry().right(), mdi->viewport()->width());
+    QScrollBar* bar = mdi->horizontalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    bar->setValue(bar->maximum());
+    Settle();
+    EXPECT_LE(sub->geometry().right(), mdi->viewport()->width());
+    EXPECT_GE(sub->geometry().left(), 0);
 }
 
 }  // namespace
