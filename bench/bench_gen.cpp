@@ -1,11 +1,14 @@
 // Generalized networks: Kaldora's quasi-tree dual simplex against GLPK's
-// simplex on the same generated problems, for n = 100 and n = 500. After the
-// Google Benchmark runs it prints the ratio of Kaldora's time to GLPK's.
+// simplex on the same generated problems, for n = 100 and n = 500, timed
+// paired and interleaved (TimePaired): the ratio is the median over the
+// rounds of Kaldora's time over GLPK's in the same round. With
+// --benchmark_* options the Google Benchmark rows run instead.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "files/problem_file.h"
@@ -76,17 +79,23 @@ BENCHMARK(BM_Glpk)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bool google = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]).rfind("--benchmark", 0) == 0) google = true;
+    if (google) {
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        return 0;
+    }
     for (int n : {100, 500}) {
         const auto& set = Problems(n);
-        int rounds = n == 100 ? 20 : 3;
         const auto& texts = Texts(n);
-        double k = Seconds([&] { for (const auto& t : texts) SolveKaldora(t); }, rounds);
-        double g = Seconds([&] { for (const auto& P : set) SolveLp(P); }, rounds);
-        std::printf("generalized n=%d: Kaldora %.4f s, GLPK %.4f s, ratio %.3f\n", n, k / set.size(),
-                    g / set.size(), k / g);
+        Paired p = TimePaired({[&] { for (const auto& P : set) SolveLp(P); },
+                               [&] { for (const auto& t : texts) SolveKaldora(t); }},
+                              n == 100 ? 21 : 9);
+        std::printf("generalized n=%d: Kaldora %.4f s, GLPK %.4f s per problem, ratio %.3f\n", n,
+                    p.seconds[1] / set.size(), p.seconds[0] / set.size(), p.ratio[1]);
     }
     return 0;
 }

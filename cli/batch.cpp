@@ -224,11 +224,10 @@ public:
         std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
         if (ec) return false;
         std::string templ = (dir / "kaldora-report-XXXXXX").string();
-        int fd = mkostemp(templ.data(), O_CLOEXEC);
+        int fd = MakeTemporaryFile(templ, slot_);
         if (fd < 0) return false;
         close(fd);
         path = templ;
-        slot_ = RegisterTemporaryFile(path);
         return true;
     }
     std::string path;
@@ -350,17 +349,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     b.Inputfile = dimacs.path.empty() ? o.problem : dimacs.path;
     b.RBStapTree = b.RBStapNetwork = 0;
     b.RBDirect = 1;
-    if (o.kind.empty()) {
-        KindFromFileName(b, std::filesystem::path(b.Inputfile).filename().string());
-    } else {
-        b.RBZuiver = o.kind == "pure";
-        b.RBGeneralized = o.kind == "generalized";
-        b.RBInteger = o.kind == "integer";
-    }
-    M.OptionsBuffer.RBClassic = o.rule == "classic";
-    M.OptionsBuffer.RBWithout = o.rule == "without-upper";
-    M.OptionsBuffer.RBWith = o.rule == "with-upper";
-    ApplyOptions(M);
+    AnswerKindAndRule(M, b.Inputfile, o.kind, o.rule);
     M.BestBoundSearch = o.search == "best-bound";
 
     // Without -o the report is printed: it goes to a private temporary file

@@ -5,18 +5,15 @@
 
 #include "batch.h"
 #include "model/textfile.h"
+#include "problem_options.h"
 
 namespace {
 
 int Main(int argc, char** argv) {
     kaldora::batch::Options o;
     CLI::App app{"kaldora-solve: solve one network flow problem with the dual network simplex method"};
-    app.add_option("PROBLEM", o.problem, "problem file (.znp/.pnp pure, .gnp generalized, .inp integer, .min DIMACS)")
-        ->required();
-    app.add_option("--kind", o.kind, "problem kind (default: from the file extension)")
-        ->check(CLI::IsMember({"pure", "generalized", "integer"}));
-    app.add_option("--rule", o.rule, "leaving-arc rule for pure networks")
-        ->check(CLI::IsMember({"classic", "without-upper", "with-upper"}));
+    kaldora::cli::AddProblemOptions(app, o.problem, o.kind, o.rule,
+                                    "problem file (.znp/.pnp pure, .gnp generalized, .inp integer, .min DIMACS)");
     app.add_option("--search", o.search,
                    "integer search: depth-first (the described one) or best-bound (faster)")
         ->check(CLI::IsMember({"depth-first", "best-bound"}));
@@ -36,14 +33,7 @@ int Main(int argc, char** argv) {
                    "accept problems of up to N nodes (default " + std::to_string(kaldora::nmax) + ")")
         ->check(CLI::Range(1, kaldora::kMaxNodeRange));
     quiet->excludes(json)->excludes(steps);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::ParseError& e) {
-        app.exit(e);
-        return 64;
-    }
+    if (int status = kaldora::cli::Parse(app, argc, argv); status >= 0) return status;
     return kaldora::batch::Run(o, std::cout, std::cerr);
 }
 

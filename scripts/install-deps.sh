@@ -4,10 +4,10 @@
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev fonts-dejavu-core
   nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev liblemon-dev libglpk-dev
-  xvfb xauth time
+  xvfb xauth time desktop-file-utils shared-mime-info
   clang libclang-rt-dev
 )
 missing=()

@@ -1,8 +1,8 @@
 #include "branchbound/bestbound.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
-#include <queue>
 #include <unordered_map>
 #include <vector>
 
@@ -13,18 +13,22 @@
 namespace kaldora {
 
 struct BestBoundState {
-    struct ArcState {
-        double a, cap, c, multv, multw;
-        bool flipped;
-    };
     // Everything a subproblem's start depends on: the basis of nodes 1..n,
-    // the root list and the state of every arc (bounds and orientation).
+    // the root list and the state of every arc. An arc's cost and multipliers
+    // follow from its orientation, and most arcs have the file's bounds, so
+    // only the orientations and the arcs with other bounds are kept: a search
+    // holds many open subproblems.
     struct Basis {
-        std::vector<node> pred, thr, ithr, size, last;
-        std::vector<double> pot, cap, netcap, circuit_factor;
-        std::vector<arcpointer> pre;
-        std::vector<node> roots;     // the root list, head first
-        std::vector<ArcState> arcs;  // in the order of Model::arcs
+        std::vector<node> nodes;      // pred, thr, ithr, size, last, each n + 1
+        std::vector<double> reals;    // pot, cap, netcap, circuit_factor, each n + 1
+        std::vector<arcpointer> pre;  // n + 1
+        std::vector<node> roots;      // the root list, head first
+        std::vector<bool> flipped;    // per arc, in the order of Model::arcs
+        struct Bounds {
+            int arc;
+            double a, cap;
+        };
+        std::vector<Bounds> changed;  // arcs whose a and cap are not the file's
         double value = 0;
     };
     // An open subproblem: the parent's optimal basis and the bound to change.
@@ -46,9 +50,15 @@ struct BestBoundState {
         }
     };
 
-    std::priority_queue<Open, std::vector<Open>, Later> open;
+    std::vector<Open> open;   // a heap by Later: the lowest bound on top
+    // Subproblems taken depth first before the heap: the dive's, and every
+    // child made while the heap holds as many as memory allows, so that the
+    // heap stops growing and the search goes on depth first until it shrinks.
+    std::vector<Open> stack;
+    std::size_t maxOpen = 0;
     std::unordered_map<const arcdata*, int> index;
     std::vector<double> lo, hi;  // the bounds of the problem file, per arc
+    std::vector<double> c, multv, multw;  // cost and multipliers of each arc unturned
     std::shared_ptr<const Basis> root, best;
     std::vector<double> bestFlows;  // the incumbent's flows in enumeration order
     bool diving = true;             // until the first leaf
@@ -72,23 +82,32 @@ namespace {
 
 using State = BestBoundState;
 
-std::shared_ptr<const State::Basis> Take(const Model& M) {
+// a and cap of arc j in an orientation with the file's bounds
+void FileBounds(const State& s, std::size_t j, bool flipped, double& a, double& cap) {
+    a = flipped ? -s.hi[j] : s.lo[j];
+    cap = s.hi[j] - s.lo[j];
+}
+
+std::shared_ptr<const State::Basis> Take(const Model& M, const State& s) {
     auto b = std::make_shared<State::Basis>();
-    int n = M.n;
-    auto copy = [n](const auto& from, auto& to) { to.assign(from.begin(), from.begin() + n + 1); };
-    copy(M.pred, b->pred);
-    copy(M.thr, b->thr);
-    copy(M.ithr, b->ithr);
-    copy(M.size, b->size);
-    copy(M.last, b->last);
-    copy(M.pot, b->pot);
-    copy(M.cap, b->cap);
-    copy(M.netcap, b->netcap);
-    copy(M.circuit_factor, b->circuit_factor);
-    copy(M.pre, b->pre);
+    const std::size_t n1 = static_cast<std::size_t>(M.n) + 1;
+    b->nodes.reserve(5 * n1);
+    for (const TNodearray* v : {&M.pred, &M.thr, &M.ithr, &M.size, &M.last})
+        b->nodes.insert(b->nodes.end(), v->begin(), v->begin() + n1);
+    b->reals.reserve(4 * n1);
+    for (const TRealarray* v : {&M.pot, &M.cap, &M.netcap, &M.circuit_factor})
+        b->reals.insert(b->reals.end(), v->begin(), v->begin() + n1);
+    b->pre.assign(M.pre.begin(), M.pre.begin() + n1);
     for (wortelwijzer p = M.firstwortel; p; p = p->next) b->roots.push_back(p->wortel);
-    b->arcs.reserve(M.arcs.size());
-    for (const auto& a : M.arcs) b->arcs.push_back({a->a, a->cap, a->c, a->multv, a->multw, a->flipped});
+    b->flipped.resize(M.arcs.size());
+    for (std::size_t j = 0; j < M.arcs.size(); ++j) {
+        const arcdata& a = *M.arcs[j];
+        b->flipped[j] = a.flipped;
+        double fa = 0, fcap = 0;
+        if (!s.lo.empty()) FileBounds(s, j, a.flipped, fa, fcap);
+        if (s.lo.empty() || a.a != fa || a.cap != fcap)
+            b->changed.push_back({static_cast<int>(j), a.a, a.cap});
+    }
     b->value = M.BBvalue;
     return b;
 }
@@ -96,47 +115,42 @@ std::shared_ptr<const State::Basis> Take(const Model& M) {
 // Puts a stored basis back. With `fileBounds` every arc keeps the stored
 // orientation but gets the bounds of the problem file again.
 void Put(Model& M, const State& s, const State::Basis& b, bool fileBounds) {
-    for (int x = 1; x <= M.n; ++x) {
-        M.pred[x] = b.pred[x];
-        M.thr[x] = b.thr[x];
-        M.ithr[x] = b.ithr[x];
-        M.size[x] = b.size[x];
-        M.last[x] = b.last[x];
-        M.pot[x] = b.pot[x];
-        M.cap[x] = b.cap[x];
-        M.netcap[x] = b.netcap[x];
-        M.circuit_factor[x] = b.circuit_factor[x];
-        M.pre[x] = b.pre[x];
+    const std::size_t n1 = static_cast<std::size_t>(M.n) + 1;
+    std::size_t i = 0;
+    for (TNodearray* v : {&M.pred, &M.thr, &M.ithr, &M.size, &M.last}) {
+        std::copy(b.nodes.begin() + i, b.nodes.begin() + i + n1, v->begin());
+        i += n1;
     }
+    i = 0;
+    for (TRealarray* v : {&M.pot, &M.cap, &M.netcap, &M.circuit_factor}) {
+        std::copy(b.reals.begin() + i, b.reals.begin() + i + n1, v->begin());
+        i += n1;
+    }
+    std::copy(b.pre.begin(), b.pre.end(), M.pre.begin());
     ReleaseRoots(M.firstwortel);
     for (auto it = b.roots.rbegin(); it != b.roots.rend(); ++it) NieuweWortel(M, *it);
     for (std::size_t j = 0; j < M.arcs.size(); ++j) {
         arcdata& a = *M.arcs[j];
-        const State::ArcState& t = b.arcs[j];
-        a.c = t.c;
-        a.multv = t.multv;
-        a.multw = t.multw;
-        a.flipped = t.flipped;
-        if (fileBounds) {
-            a.a = t.flipped ? -s.hi[j] : s.lo[j];
-            a.cap = s.hi[j] - s.lo[j];
-        } else {
-            a.a = t.a;
-            a.cap = t.cap;
-        }
+        bool f = b.flipped[j];
+        double sign = f ? -1 : 1;
+        a.flipped = f;
+        a.c = sign * s.c[j];
+        a.multv = sign * s.multv[j];
+        a.multw = sign * s.multw[j];
+        FileBounds(s, j, f, a.a, a.cap);
     }
+    if (!fileBounds)
+        for (const State::Basis::Bounds& t : b.changed) {
+            M.arcs[t.arc]->a = t.a;
+            M.arcs[t.arc]->cap = t.cap;
+        }
 }
 
-void Start(Model& M, const State::Open& o, const StepFunction& step) {
-    State& s = *M.bestBound;
-    Put(M, s, *o.parent, false);
-    M.value = M.BBvalue = o.parent->value;
+// Puts the parent of `o` back and changes the bound `o` names; the arc.
+arcpointer Tighten(Model& M, State& s, const State::Basis& parent, const State::Open& o) {
+    Put(M, s, parent, false);
+    M.value = M.BBvalue = parent.value;
     ReleaseTakken(M);  // the snapshots hold the arc states; nothing to turn back
-    s.depth = o.depth;
-    s.arc = o.arc;
-    s.upper = o.upper;
-    s.moved = o.upper ? o.stroom - lower(o.stroom) : upper(o.stroom) - o.stroom;
-    s.parentValue = o.parent->value;
     arcpointer k = M.arcs[o.arc].get();
     stacktype S;
     if (o.upper) PasBovengrensAan(M, k, o.r, o.u, S, o.stroom);
@@ -145,10 +159,30 @@ void Start(Model& M, const State::Open& o, const StepFunction& step) {
     node r = 0, u = 0;
     arcpointer tak = nullptr;
     Pop(bound, stroom, r, u, tak, S);
+    return k;
+}
+
+double Moved(const State::Open& o) {
+    return o.upper ? o.stroom - lower(o.stroom) : upper(o.stroom) - o.stroom;
+}
+
+void Start(Model& M, const State::Open& o, const StepFunction& step) {
+    State& s = *M.bestBound;
+    arcpointer k = Tighten(M, s, *o.parent, o);
+    s.depth = o.depth;
+    s.arc = o.arc;
+    s.upper = o.upper;
+    s.moved = Moved(o);
+    s.parentValue = o.parent->value;
     StartSubproblem(M, k, step);
 }
 
+// The search is over: the open subproblems and their bases go now, not at
+// the next run's start.
 void Finish(Model& M) {
+    State& s = *M.bestBound;
+    std::vector<State::Open>().swap(s.open);
+    std::vector<State::Open>().swap(s.stack);
     ReleaseTakken(M);
     M.intoptimal = true;
     M.finished = true;
@@ -192,11 +226,61 @@ void Learn(Model& M, State& s) {
     g.count += 1;
 }
 
+// A branch tried out before choosing: the parent's basis with the bound
+// changed, a limited number of pivots (fewer when the incumbent is reached
+// first). The rise of the objective, a lower bound when the pivots were cut
+// off; negative when a numerical failure left it unknown.
+double Probe(Model& M, State& s, const StepFunction& step, const State::Basis& parent,
+             const State::Open& o, bool& infeasible) {
+    arcpointer k = Tighten(M, s, parent, o);
+    M.infeasible = M.optimal = M.finished = false;
+    M.errorcode = 0;
+    M.error.clear();
+    infeasible = k->cap < -eps;
+    for (int limit = 200 + 4 * M.n; !infeasible && !M.finished && limit > 0 && M.value < M.BBupper; --limit)
+        step();
+    bool failed = M.errorcode != 0 && M.errorcode != kErrInfeasible;
+    infeasible = infeasible || (M.infeasible && !failed);
+    return failed ? -1 : M.value - parent.value;
+}
+
 // The branching arc: among the basic integer arcs with a fractional flow, the
 // one whose two children are expected to raise the objective most (product of
-// the two expected rises). Arcs not yet branched on count with the mean gain
-// of those that were. False when every basic integer arc is integral.
-bool Choose(Model& M, State& s, arcpointer& k, node& r, node& u, double& stroom) {
+// the two expected rises). The expectation is the arc's pseudo-cost; an arc
+// whose pseudo-cost rests on fewer than kReliable children is tried out
+// (Probe) in the directions it lacks, up to kProbes arcs per node; the others
+// count with the mean gain. A child found infeasible makes its arc the first
+// choice: branching on it leaves one child only. False when every basic
+// integer arc is integral.
+constexpr int kReliable = 1;
+constexpr int kProbes = 8;
+
+// What the probes of the chosen arc found, per child (down, up): a lower bound
+// on its objective, or that it is infeasible.
+struct ProbeResult {
+    bool known[2] = {false, false};
+    bool infeasible[2] = {false, false};
+    double bound[2] = {0, 0};
+};
+
+bool Choose(Model& M, State& s, const StepFunction& step, arcpointer& k, node& r, node& u,
+            double& stroom, ProbeResult& found) {
+    struct Candidate {
+        arcpointer p;
+        double flow;
+        node r, u;
+        int j;
+    };
+    std::vector<Candidate> cands;
+    for (int x = 1; x <= M.n; ++x) {
+        arcpointer p = M.pre[x];
+        if (!p || !p->integerflow) continue;
+        double flow = Bepaalstroom(p, M.pre, M.netcap, true);
+        if (std::fabs(flow - std::round(flow)) <= 1e-8) continue;
+        node cu = M.pre[p->w] == p ? p->w : p->v;
+        cands.push_back({p, flow, M.pred[cu], cu, s.index.at(p)});
+    }
+    if (cands.empty()) return false;
     double mean[2] = {0, 0};
     int known[2] = {0, 0};
     for (std::size_t j = 0; j < s.down.size(); ++j) {
@@ -204,29 +288,62 @@ bool Choose(Model& M, State& s, arcpointer& k, node& r, node& u, double& stroom)
         if (s.up[j].count) mean[1] += s.up[j].sum / s.up[j].count, ++known[1];
     }
     for (int d = 0; d < 2; ++d) mean[d] = known[d] ? mean[d] / known[d] : 1;
-    k = nullptr;
+
+    std::shared_ptr<const State::Basis> parent;  // taken at the first probe
+    const bool wasFinished = M.finished, wasOptimal = M.optimal;
+    int probes = kProbes;
+    const Candidate* best = nullptr;
     double bestScore = -1;
-    for (int x = 1; x <= M.n; ++x) {
-        arcpointer p = M.pre[x];
-        if (!p || !p->integerflow) continue;
-        double flow = Bepaalstroom(p, M.pre, M.netcap, true);
-        if (std::fabs(flow - std::round(flow)) <= 1e-8) continue;
-        int j = s.index.at(p);
-        const State::Gain& gd = s.down[j];
-        const State::Gain& gu = s.up[j];
-        double f = flow - lower(flow);
-        double dn = (gd.count ? gd.sum / gd.count : mean[0]) * f;
-        double upv = (gu.count ? gu.sum / gu.count : mean[1]) * (1 - f);
-        double score = std::max(dn, 1e-6) * std::max(upv, 1e-6);
+    found = ProbeResult{};
+    const double infeasibleRise = 1e6 * (1 + std::fabs(M.BBvalue));
+    for (const Candidate& c : cands) {
+        double f = c.flow - lower(c.flow);
+        double rise[2];  // down (flow at most floor), up (at least ceil)
+        bool probed = false;
+        ProbeResult here;
+        for (int d = 0; d < 2; ++d) {
+            State::Gain& g = (d == 0 ? s.down : s.up)[c.j];
+            double moved = d == 0 ? f : 1 - f;
+            rise[d] = (g.count ? g.sum / g.count : mean[d]) * moved;
+            if (g.count >= kReliable || probes <= 0) continue;
+            if (!parent) parent = Take(M, s);
+            probed = true;
+            State::Open o{parent->value, 0, 0, nullptr, c.j, d == 0, c.flow, c.r, c.u};
+            bool infeasible = false;
+            double r0 = Probe(M, s, step, *parent, o, infeasible);
+            if (infeasible) {
+                rise[d] = infeasibleRise;
+                here.known[d] = here.infeasible[d] = true;
+            } else if (r0 >= 0) {
+                rise[d] = r0;
+                g.sum += r0 / moved;
+                g.count += 1;
+                here.known[d] = true;
+                here.bound[d] = M.value;  // the objective only rises from here
+            }
+        }
+        if (probed) --probes;
+        double score = std::max(rise[0], 1e-6) * std::max(rise[1], 1e-6);
         if (score > bestScore) {
             bestScore = score;
-            k = p;
-            stroom = flow;
+            best = &c;
+            found = here;
         }
     }
-    if (!k) return false;
-    u = M.pre[k->w] == k ? k->w : k->v;
-    r = M.pred[u];
+    if (parent) {
+        Put(M, s, *parent, false);
+        M.value = M.BBvalue = parent->value;
+        ReleaseTakken(M);
+        M.infeasible = false;
+        M.finished = wasFinished;
+        M.optimal = wasOptimal;
+        M.errorcode = 0;
+        M.error.clear();
+    }
+    k = best->p;
+    stroom = best->flow;
+    r = best->r;
+    u = best->u;
     return true;
 }
 
@@ -240,11 +357,22 @@ bool BeginBestBound(Model& M) {
         s->index[&a] = static_cast<int>(j);
         s->lo.push_back(a.flipped ? -a.a - a.cap : a.a);
         s->hi.push_back(a.flipped ? -a.a : a.a + a.cap);
+        double sign = a.flipped ? -1 : 1;
+        s->c.push_back(sign * a.c);
+        s->multv.push_back(sign * a.multv);
+        s->multw.push_back(sign * a.multw);
     }
     s->down.resize(M.arcs.size());
     s->up.resize(M.arcs.size());
     M.bestBound = s;
-    s->root = Take(M);
+    s->root = Take(M, *s);
+    // The heap may hold about 512 MB: each open subproblem shares its
+    // parent's basis with its sibling.
+    const State::Basis& b = *s->root;
+    std::size_t basisBytes = sizeof(State::Basis) + b.nodes.size() * sizeof(node) +
+                             b.reals.size() * sizeof(double) + b.pre.size() * sizeof(arcpointer) +
+                             b.roots.size() * sizeof(node) + b.flipped.size() / 8 + 256;
+    s->maxOpen = (std::size_t{512} << 20) / (basisBytes / 2 + sizeof(State::Open));
     return true;
 }
 
@@ -254,6 +382,13 @@ bool PruneBestBound(Model& M) {
     M.finished = true;
     return true;
 }
+
+namespace {
+void Push(State& s, State::Open o) {
+    s.open.push_back(std::move(o));
+    std::push_heap(s.open.begin(), s.open.end(), State::Later{});
+}
+}  // namespace
 
 void NextBestBound(Model& M, RunEffects& fx, const StepFunction& step) {
     State& s = *M.bestBound;
@@ -268,8 +403,8 @@ void NextBestBound(Model& M, RunEffects& fx, const StepFunction& step) {
     Learn(M, s);
     if (M.infeasible || !(M.BBvalue < M.BBupper)) {
         s.diving = false;  // pruned: a leaf
-    } else if (Choose(M, s, k, r, u, stroom)) {
-        auto parent = Take(M);
+    } else if (ProbeResult probe; Choose(M, s, step, k, r, u, stroom, probe)) {
+        auto parent = Take(M, s);
         int arc = s.index.at(k);
         // the child the flow rounds to is the one a dive follows
         bool downFirst = stroom - lower(stroom) < 0.5;
@@ -277,14 +412,22 @@ void NextBestBound(Model& M, RunEffects& fx, const StepFunction& step) {
         State::Open first = later;
         first.upper = downFirst;
         first.seq = ++s.seq;
-        s.open.push(later);
-        if (s.diving) {
-            Start(M, first, step);
-            return;
+        // A probed child is known better: infeasible ones are dropped, the
+        // others keep the objective their probe reached as their bound.
+        std::vector<State::Open> children;
+        for (State::Open* o : {&later, &first}) {
+            int d = o->upper ? 0 : 1;
+            if (probe.known[d] && probe.infeasible[d]) continue;
+            if (probe.known[d]) o->bound = std::max(o->bound, probe.bound[d]);
+            if (o->bound < M.BBupper) children.push_back(*o);
         }
-        s.open.push(first);
+        if (children.empty()) s.diving = false;  // both children end here
+        for (State::Open& o : children) {
+            if (s.diving || s.open.size() >= s.maxOpen) s.stack.push_back(o);
+            else Push(s, o);
+        }
     } else {
-        s.best = Take(M);
+        s.best = Take(M, s);
         s.bestFlows.clear();
         for (int x = 1; x <= M.n; ++x)
             for (arcpointer p = M.print[x]; p; p = p->succ) {
@@ -293,15 +436,27 @@ void NextBestBound(Model& M, RunEffects& fx, const StepFunction& step) {
             }
         M.BBupper = M.BBvalue;
         s.diving = false;
+        // what the new incumbent bounds goes now, with the bases it holds
+        auto bounded = [&M](const State::Open& o) { return !(o.bound < M.BBupper); };
+        s.open.erase(std::remove_if(s.open.begin(), s.open.end(), bounded), s.open.end());
+        std::make_heap(s.open.begin(), s.open.end(), State::Later{});
     }
-    if (!s.open.empty() && s.open.top().bound < M.BBupper) {
-        State::Open o = s.open.top();
-        s.open.pop();
+    while (!s.stack.empty()) {
+        State::Open o = std::move(s.stack.back());
+        s.stack.pop_back();
+        if (o.bound < M.BBupper) {
+            Start(M, o, step);
+            return;
+        }
+    }
+    if (!s.open.empty() && s.open.front().bound < M.BBupper) {
+        std::pop_heap(s.open.begin(), s.open.end(), State::Later{});
+        State::Open o = std::move(s.open.back());
+        s.open.pop_back();
         Start(M, o, step);
         return;
     }
     // every open subproblem is bounded by the incumbent (or none is left)
-    while (!s.open.empty()) s.open.pop();
     Result(M, fx);
 }
 

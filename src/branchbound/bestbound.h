@@ -10,9 +10,17 @@
 // objective reaches the incumbent's, not only when it has finished: during the
 // dual pivots the objective only rises, so no pivot can bring it back below.
 //
-// Every open subproblem keeps its parent's whole basis and every arc's state
-// (bounds, orientation), so it can be started in any order; no turned-arc or
-// branching stack is needed.
+// Branching arc: the one whose two children are expected to raise the
+// objective most, by pseudo-costs (the mean rise per unit of flow moved, learnt
+// from the children solved); an arc not yet measured in a direction is tried
+// out first by a short run of pivots from the parent (a probe). A probe that
+// finds a child infeasible drops that child; one that finishes gives the child
+// its objective as bound.
+//
+// Every open subproblem keeps its parent's basis and every arc's orientation
+// and changed bounds, so it can be started in any order; no turned-arc or
+// branching stack is needed. The open subproblems may hold about 512 MB;
+// beyond that new children are taken depth first, so memory stops growing.
 #pragma once
 
 #include "branchbound/bb.h"

@@ -185,16 +185,7 @@ void PureReader::Read() {
     M.m = 0;
     if (!ReadHeader()) return;
 
-    New1(M);
-    New3(M);
-    for (int x = 0; x <= M.n; ++x) {
-        M.inarcs[x] = M.outarcs[x] = nullptr;
-        M.netcap[x] = M.cap[x] = 0;
-        M.demandnode[x] = 0;
-        M.nodename[x].clear();
-        M.NWC[x] = TLongPoint{};
-    }
-    M.nodename[0].assign(1, '0');  // (not = "0": GCC 12 warns falsely on that)
+    NewPureArrays();
 
     ZNPStartOplossing(M);
 

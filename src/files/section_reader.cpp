@@ -42,6 +42,19 @@ bool SectionReader::ReadHeader() {
     return true;
 }
 
+void SectionReader::NewPureArrays() {
+    New1(M);
+    New3(M);
+    for (int x = 0; x <= M.n; ++x) {
+        M.inarcs[x] = M.outarcs[x] = nullptr;
+        M.netcap[x] = M.cap[x] = 0;
+        M.demandnode[x] = 0;
+        M.nodename[x].clear();
+        M.NWC[x] = TLongPoint{};
+    }
+    M.nodename[0].assign(1, '0');  // (not = "0": GCC 12 warns falsely on that)
+}
+
 // One name token and its node number; a new name gets the next free number.
 // A data line that ends where a name belongs is a bad line. A new name beyond
 // the stated node count is error 3; its number is then n + 1, which the

@@ -33,6 +33,9 @@ protected:
     // Lines 1 and 2: problemname from the input file name, n from column 22
     // on. False with error 2 or 12 set; M.n is then 0.
     bool ReadHeader();
+    // The pure reader's node arrays (groups 1 and 3) for nodes 0..n, empty;
+    // node 0 named "0".
+    void NewPureArrays();
     // After the header and the start: the section loop, the end-of-file
     // checks, m and the enumeration lists. False when an error is set.
     bool ReadBody();

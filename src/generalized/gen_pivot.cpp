@@ -22,6 +22,7 @@
 #include "generalized/gen_pivot.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
@@ -44,6 +45,16 @@ struct GenPivotState {
     // the step can carry below zero reduced cost.
     std::vector<arcpointer> passedOver;
     std::vector<node> circuit;  // scratch: the circuit of the leaving node
+    // Every arc at each of its ends, with its place in the ratio test's
+    // order (tail node, then place in the tail's out-list from its head):
+    // the ratio test reads the arcs of the marked nodes only. The lists do
+    // not change during a generalized run.
+    struct Incident {
+        arcpointer a;
+        std::uint64_t key;
+    };
+    std::vector<std::vector<Incident>> incident;
+    std::vector<std::pair<std::uint64_t, arcpointer>> passedKeys;  // scratch
 };
 
 void ResetGenPivotState(Model& M) { M.genPivot.reset(); }
@@ -57,6 +68,22 @@ GenPivotState& State(Model& M) {
             M.genPivot->arcIndex[M.arcs[i].get()] = static_cast<int>(i);
     }
     return *M.genPivot;
+}
+
+std::vector<std::vector<GenPivotState::Incident>>& Incidence(Model& M) {
+    GenPivotState& g = State(M);
+    if (g.incident.size() != static_cast<std::size_t>(M.n) + 1) {
+        g.incident.assign(static_cast<std::size_t>(M.n) + 1, {});
+        for (int x = 1; x <= M.n; ++x) {
+            std::uint64_t place = 0;
+            for (arcpointer a = M.outarcs[x]; a; a = a->preout) {
+                std::uint64_t key = (static_cast<std::uint64_t>(x) << 32) | place++;
+                g.incident[a->v].push_back({a, key});
+                if (a->w != a->v) g.incident[a->w].push_back({a, key});
+            }
+        }
+    }
+    return g.incident;
 }
 
 int StallCap(const Model& M) { return 2 * (M.n + M.m) + 100; }
@@ -255,25 +282,44 @@ void FindEnteringArc(Model& M, const BooleanArray& us, bool& infeasible, node r,
     const auto& hp = M.hulp_pot;
     minimum = 1e38;
     l = nullptr;
-    std::vector<arcpointer>& passedOver = State(M).passedOver;
+    // The arcs with a marked end, read from the marked nodes' incidence
+    // lists; the first least |ratio| of the scan over all out-lists is the
+    // least |ratio| of lowest place, and the arcs passed over keep that order.
+    GenPivotState& g = State(M);
+    const auto& incident = Incidence(M);
+    std::vector<arcpointer>& passedOver = g.passedOver;
+    std::vector<std::pair<std::uint64_t, arcpointer>>& passed = g.passedKeys;
     passedOver.clear();
-    for (int x = 1; x <= M.n; ++x)
-        for (arcpointer a = M.outarcs[x]; a; a = a->preout) {
+    passed.clear();
+    std::uint64_t lKey = 0;
+    const node stop = M.ruincircuit ? u : M.thr[M.last[u]];
+    int steps = 0;
+    for (node x = u;;) {
+        for (const GenPivotState::Incident& e : incident[x]) {
+            arcpointer a = e.a;
+            if (a->v != x && us[a->v]) continue;  // met at its tail
             if (IsTreeArc(M, a)) continue;
-            if (!us[a->v] && !us[a->w]) continue;
             double inproduct = a->multv * hp[a->v] + a->multw * hp[a->w];
             if (!((inproduct < 0 && augm > 0) || (inproduct > 0 && augm < 0))) continue;
             if (std::fabs(inproduct) <= 0.001) {
-                if (inproduct != 0) passedOver.push_back(a);
+                if (inproduct != 0) passed.emplace_back(e.key, a);
                 continue;
             }
             double schaduwprijs = GenReducedCost(M, a);
             double ratio = schaduwprijs / inproduct;
-            if (std::fabs(ratio) < std::fabs(minimum)) {
+            if (std::fabs(ratio) < std::fabs(minimum) ||
+                (l && std::fabs(ratio) == std::fabs(minimum) && e.key < lKey)) {
                 l = a;
                 minimum = ratio;
+                lKey = e.key;
             }
         }
+        x = M.thr[x];
+        if (x == stop || x == u || ++steps > M.n + 1) break;
+    }
+    std::sort(passed.begin(), passed.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& p : passed) passedOver.push_back(p.second);
     if (!l) {
         infeasible = true;
         return;

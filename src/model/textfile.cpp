@@ -1,9 +1,11 @@
 #include "model/textfile.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <csignal>
@@ -41,6 +43,18 @@ int RegisterTemporaryFile(const std::string& path) {
         return i;
     }
     return -1;
+}
+
+int MakeTemporaryFile(std::string& templ, int& slot) {
+    // Signals wait while the file is made and registered, so that none finds
+    // it made but not yet known to RemoveTemporaryFiles.
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &old);
+    int fd = ::mkostemp(templ.data(), O_CLOEXEC);
+    slot = fd < 0 ? -1 : RegisterTemporaryFile(templ);
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    return fd;
 }
 
 void ForgetTemporaryFile(int slot) {
@@ -90,12 +104,11 @@ bool TextFile::Replace(const std::string& path) {
         }
     }
     std::string templ = Directory(target) + "/." + Base(target) + ".XXXXXX";
-    int fd = ::mkostemp(templ.data(), O_CLOEXEC);
+    int fd = MakeTemporaryFile(templ, slot_);
     if (fd < 0) {
         failed_ = true;
         return false;
     }
-    slot_ = RegisterTemporaryFile(templ);
     temp_ = templ;
     target_ = target;
     mode_t mode;
@@ -184,6 +197,19 @@ std::string Int(long long x, int w) { return Str(std::to_string(x), w); }
 std::string Real(double x, int w, int d) {
     if (!std::isfinite(x)) return Str(std::isnan(x) ? "NaN" : (x > 0 ? "+Inf" : "-Inf"), w);
     char buf[400];
+    if (w >= 0 && d >= 0 && w < 100) {
+        // std::to_chars with a precision writes exactly what printf's "%.*f"
+        // writes (the same correctly rounded digits), several times faster;
+        // the padding is printf's right alignment.
+        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, d);
+        if (ec == std::errc()) {
+            const auto len = static_cast<std::size_t>(end - buf);
+            std::string out;
+            if (len < static_cast<std::size_t>(w)) out.assign(static_cast<std::size_t>(w) - len, ' ');
+            out.append(buf, len);
+            return out;
+        }
+    }
     std::snprintf(buf, sizeof buf, "%*.*f", w, d, x);
     return buf;
 }

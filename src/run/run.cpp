@@ -139,6 +139,21 @@ void ApplyOptions(Model& M) {
     else M.TakKeuze = KeuzeUitgaandeTak::WithUpper;
 }
 
+void AnswerKindAndRule(Model& M, const std::string& problem, const std::string& kind, const std::string& rule) {
+    TTransferBuffer& b = M.dialogBuffer;
+    if (kind.empty()) {
+        KindFromFileName(b, std::filesystem::path(problem).filename().string());
+    } else {
+        b.RBZuiver = kind == "pure";
+        b.RBGeneralized = kind == "generalized";
+        b.RBInteger = kind == "integer";
+    }
+    M.OptionsBuffer.RBClassic = rule == "classic";
+    M.OptionsBuffer.RBWithout = rule == "without-upper";
+    M.OptionsBuffer.RBWith = rule == "with-upper";
+    ApplyOptions(M);
+}
+
 void StartKaldora(Model& M, RunEffects& fx) {
     // 1. propose the active editor's file
     //    (its name as it is: file names keep their case)

@@ -32,6 +32,11 @@ std::string InputFieldText(const std::string& path, const std::string& cwd);
 // Puts a chosen file into the start dialog's record: its path, the field's
 // text and the problem kind from its extension.
 void ProposeInputFile(TTransferBuffer& b, const std::string& path, const std::string& cwd);
+// The start and options dialogs answered from the words the command-line
+// tools take: the kind "pure", "generalized" or "integer" (empty: from the
+// file name, as KindFromFileName) and the leaving-arc rule "classic",
+// "without-upper" or "with-upper", applied at once.
+void AnswerKindAndRule(Model& M, const std::string& problem, const std::string& kind, const std::string& rule);
 // The result message of the finished run (what the message box shows).
 std::string ResultText(const Model& M);
 

@@ -1,6 +1,8 @@
 #include "shell/app.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QFileInfo>
 #include <QStyleFactory>
 
 #include "platform/dialog.h"
@@ -13,6 +15,19 @@ void SetUpLook(QApplication& app) {
     QCoreApplication::setApplicationName(QStringLiteral("Kaldora"));
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     app.setFont(platform::DialogFont());
+}
+
+QStringList FilesFromArguments(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Kaldora: minimum-cost network flow with the dual network simplex method"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("problem files to open in editor windows"),
+                                 QStringLiteral("[FILE...]"));
+    parser.process(arguments);
+    QStringList files;
+    for (const QString& f : parser.positionalArguments()) files << QFileInfo(f).absoluteFilePath();
+    return files;
 }
 
 TMDIFileApp::TMDIFileApp(platform::UserServices& services) : Services(services) {}
@@ -45,6 +60,11 @@ bool TMDIFileApp::Start() {
     MainWindow->MainWindow()->show();
     MainWindow->LayoutClient();
     return true;
+}
+
+void TMDIFileApp::OpenFiles(const QStringList& files) {
+    if (!MainWindow) return;
+    for (const QString& f : files) MainWindow->OpenEditor(f);
 }
 
 }  // namespace kaldora

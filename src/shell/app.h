@@ -3,6 +3,7 @@
 // and the end.
 #pragma once
 
+#include <QStringList>
 #include <memory>
 
 #include "model/model.h"
@@ -17,6 +18,11 @@ namespace kaldora {
 // on every machine.
 void SetUpLook(QApplication& app);
 
+// The problem files named on the command line (`kaldora FILE...`, as a file
+// manager starts it on a double-click), as absolute paths. --help and
+// --version are answered on the console and end the program.
+QStringList FilesFromArguments(const QStringList& arguments);
+
 class TMDIFileApp {
 public:
     TMDIFileApp(platform::UserServices& services);
@@ -28,6 +34,8 @@ public:
     void InitInstance();
     // Both, and shows the frame; false when the program cannot start.
     bool Start();
+    // Opens an editor on each file, as File Open does; the last one is active.
+    void OpenFiles(const QStringList& files);
 
     const QString Name = QStringLiteral("Kaldora");
     int Status = 0;

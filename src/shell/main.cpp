@@ -39,6 +39,10 @@ private:
 
 int Main(int argc, char** argv) {
     Application qapp(argc, argv);
+    QApplication::setApplicationVersion(QStringLiteral(KALDORA_VERSION));
+    // the installed desktop entry, so that a desktop shows its name and icon for the windows
+    QGuiApplication::setDesktopFileName(QStringLiteral("kaldora"));
+    const QStringList files = kaldora::FilesFromArguments(QApplication::arguments());
     kaldora::SetUpLook(qapp);
     // 1. the splash, centred on the screen
     auto splash = std::make_unique<kaldora::platform::Splash>(kaldora::platform::LoadBitmap(1100));
@@ -48,8 +52,10 @@ int Main(int argc, char** argv) {
     kaldora::platform::QtServices services;
     kaldora::TMDIFileApp app(services);
     if (!app.Start()) return 1;
-    // 7. the splash goes, the message loop runs
+    // 7. the splash goes; the files named on the command line open in
+    // editors; the message loop runs
     splash.reset();
+    app.OpenFiles(files);
     return qapp.exec();
 }
 

@@ -170,6 +170,7 @@ TEST(BatchTool, AnAbortOrAKillLeavesTheReportWholeAndAnAbortLeavesNoTemporaryFil
         Put(report, "the old report\n");
         t.Start({Fixture("integer/slow.inp"), "-o", report});
         ASSERT_TRUE(t.AwaitFile(t.cwd, ".rep.out."));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         kill(t.pid, sig);
         EXPECT_EQ(t.Wait(), 128 + sig);
         EXPECT_EQ(Slurp(report), "the old report\n");
@@ -177,6 +178,7 @@ TEST(BatchTool, AnAbortOrAKillLeavesTheReportWholeAndAnAbortLeavesNoTemporaryFil
         // the private report of a run without -o
         t.Start({Fixture("integer/slow.inp")});
         ASSERT_TRUE(t.AwaitFile(t.tmpdir, "kaldora-report-"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         kill(t.pid, sig);
         EXPECT_EQ(t.Wait(), 128 + sig);
         if (sig != SIGKILL) EXPECT_EQ(Names(t.tmpdir), std::vector<std::string>{});

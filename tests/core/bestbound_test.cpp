@@ -3,8 +3,6 @@
 // the option is off or the run goes step by step.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +11,7 @@
 #include <string>
 
 #include "random_int.h"
+#include "tool_run.h"
 #include "model/effects.h"
 #include "model/model.h"
 #include "run/run.h"
@@ -24,25 +23,7 @@ namespace {
 
 class Silent : public RunEffects {};
 
-// A scratch folder of the test's own, removed with it.
-struct Scratch {
-    std::filesystem::path dir;
-    explicit Scratch(const std::string& tag) {
-        std::random_device rd;
-        dir = std::filesystem::temp_directory_path() /
-              ("kaldora-bestbound-" + tag + "-" + std::to_string(rd()));
-        std::filesystem::create_directories(dir);
-    }
-    ~Scratch() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    std::string Write(const std::string& name, const std::string& text) const {
-        std::string path = (dir / name).string();
-        std::ofstream(path) << text;
-        return path;
-    }
-};
+using Scratch = kaldora::testing::ScratchDir;
 
 struct Outcome {
     int code;
@@ -50,8 +31,8 @@ struct Outcome {
     int subproblems;
 };
 
-Outcome Solve(const Scratch& s, const std::string& path, bool bestBound, bool direct = true) {
-    Model M;
+// An integer run of the problem at `path`, at once or step by step to its end.
+void RunInteger(Model& M, const Scratch& s, const std::string& path, bool bestBound, bool direct) {
     M.Dutch = false;
     M.dialogBuffer.Inputfile = path;
     M.dialogBuffer.Outputfile = (s.dir / "report.out").string();
@@ -66,8 +47,12 @@ Outcome Solve(const Scratch& s, const std::string& path, bool bestBound, bool di
         if (M.intoptimal || (M.finished && !M.intgeneral)) break;
         NextStap(M, fx);
     }
-    Outcome o{M.gegevens.errorcode, M.value, M.BBsubproblems};
-    return o;
+}
+
+Outcome Solve(const Scratch& s, const std::string& path, bool bestBound, bool direct = true) {
+    Model M;
+    RunInteger(M, s, path, bestBound, direct);
+    return Outcome{M.gegevens.errorcode, M.value, M.BBsubproblems};
 }
 
 void ExpectFileBounds(const Model& M, const Problem& p) {
@@ -84,7 +69,7 @@ void ExpectFileBounds(const Model& M, const Problem& p) {
 // Small problems of every kind of end, and larger ones of 10 to 15 nodes that
 // the depth-first search takes long over: the optimum and the end as GLPK's.
 TEST(BestBoundSearch, AgreesWithGlpkMip) {
-    Scratch s("cross");
+    Scratch s("bestbound-cross");
     std::mt19937 rng(20261224);
     int solved = 0, other = 0;
     for (int trial = 0; trial < 400; ++trial) {
@@ -96,14 +81,7 @@ TEST(BestBoundSearch, AgreesWithGlpkMip) {
         SCOPED_TRACE(ToFile(p));
 
         Model M;
-        M.Dutch = false;
-        M.dialogBuffer.Inputfile = path;
-        M.dialogBuffer.Outputfile = (s.dir / "report.out").string();
-        M.dialogBuffer.RBZuiver = 0;
-        M.dialogBuffer.RBInteger = 1;
-        M.BestBoundSearch = true;
-        Silent fx;
-        StartKaldora(M, fx);
+        RunInteger(M, s, path, true, true);
         int code = M.gegevens.errorcode;
         if (g.status == 1) {
             EXPECT_EQ(code, 16);
@@ -138,7 +116,7 @@ TEST(BestBoundSearch, AgreesWithGlpkMip) {
 // goes step by step, the search is the depth-first one, subproblem for
 // subproblem; in a run at once it solves the same problem with fewer.
 TEST(BestBoundSearch, DepthFirstStaysTheDefaultAndInStepRuns) {
-    Scratch s("default");
+    Scratch s("bestbound-default");
     std::mt19937 rng(77);
     int fewer = 0, compared = 0;
     while (compared < 12) {
@@ -166,13 +144,7 @@ TEST(BestBoundSearch, DepthFirstStaysTheDefaultAndInStepRuns) {
 // the integer example, and an unknown search is a usage error.
 TEST(BestBoundSearch, BatchToolOption) {
     auto run = [](const std::string& args, std::string& out) {
-        std::string cmd = std::string(KALDORA_SOLVE) + " " + args + " 2>/dev/null";
-        FILE* p = popen(cmd.c_str(), "r");
-        char buf[4096];
-        out.clear();
-        while (std::size_t got = std::fread(buf, 1, sizeof buf, p)) out.append(buf, got);
-        int rc = pclose(p);
-        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+        return kaldora::testing::RunCommand(std::string(KALDORA_SOLVE) + " " + args, out);
     };
     std::string file = std::string(KALDORA_FIXTURES) + "/integer/branch.inp";
     std::string depth, best, bad;

@@ -5,7 +5,6 @@
 #include <lemon/dimacs.h>
 #include <lemon/list_graph.h>
 #include <lemon/network_simplex.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -15,45 +14,17 @@
 #include <string>
 
 #include "files/dimacs.h"
+#include "tool_run.h"
 
 using namespace kaldora;
 
 namespace {
 
-struct Scratch {
-    std::filesystem::path dir;
-    Scratch() {
-        std::random_device rd;
-        dir = std::filesystem::temp_directory_path() / ("kaldora-dimacs-test-" + std::to_string(rd()));
-        std::filesystem::create_directories(dir);
-    }
-    ~Scratch() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    std::string Path(const std::string& name) const { return (dir / name).string(); }
-    std::string Write(const std::string& name, const std::string& text) const {
-        std::ofstream(Path(name), std::ios::binary) << text;
-        return Path(name);
-    }
-};
+using kaldora::testing::ReadWhole;
+using Scratch = kaldora::testing::ScratchDir;
 
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream os;
-    os << in.rdbuf();
-    return os.str();
-}
-
-// kaldora-solve with arguments; its standard output (and error) and status.
 int Solve(const std::string& args, std::string& out) {
-    std::string cmd = std::string(KALDORA_SOLVE) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    char buf[4096];
-    out.clear();
-    while (std::size_t got = std::fread(buf, 1, sizeof buf, p)) out.append(buf, got);
-    int rc = pclose(p);
-    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    return kaldora::testing::RunCommand(std::string(KALDORA_SOLVE) + " " + args, out);
 }
 
 double JsonValue(const std::string& json) {
@@ -146,7 +117,7 @@ TEST(Dimacs, ConvertersRefuseWhatTheOtherFormatCannotHold) {
     EXPECT_FALSE(ProblemText(t, "amount", text, error));
     EXPECT_NE(error.find("32-bit"), std::string::npos) << error;
     // a fractional bound has no place in a DIMACS file
-    Scratch s;
+    Scratch s("dimacs-test");
     std::string out;
     std::string p = s.Write("frac.znp",
                             "t\nNodes          FRAC  2\nARCS\n   A B 1 0 2.5\nSUPPLY\n   A       1\n"
@@ -161,7 +132,7 @@ TEST(Dimacs, ConvertersRefuseWhatTheOtherFormatCannotHold) {
 }
 
 TEST(Dimacs, RoundTripsBothWays) {
-    Scratch s;
+    Scratch s("dimacs-test");
     std::string out;
     // problem file -> DIMACS -> problem file: names, bounds, costs and
     // supplies kept, so the same optimum; the second trip changes no byte
@@ -189,7 +160,7 @@ TEST(Dimacs, RoundTripsBothWays) {
     EXPECT_DOUBLE_EQ(JsonValue(v2), JsonValue(v1));
     EXPECT_DOUBLE_EQ(JsonValue(v3), JsonValue(v1));
     ASSERT_EQ(Solve(s.Path("b.znp") + " --write-dimacs " + s.Path("c.min"), out), 0) << out;
-    EXPECT_EQ(Slurp(s.Path("c.min")), Slurp(s.Path("a.min")));
+    EXPECT_EQ(ReadWhole(s.Path("c.min")), ReadWhole(s.Path("a.min")));
 
     // DIMACS -> problem file -> DIMACS: the same file again (numbered nodes,
     // two of them isolated)
@@ -200,8 +171,8 @@ TEST(Dimacs, RoundTripsBothWays) {
     ASSERT_EQ(Solve(written + " --write-problem " + s.Path("d.znp") + " --write-dimacs " +
                         s.Path("d2.min"), out), 0) << out;
     ASSERT_EQ(Solve(s.Path("d.znp") + " --write-dimacs " + s.Path("e.min"), out), 0) << out;
-    EXPECT_EQ(Slurp(s.Path("e.min")), Slurp(written));
-    EXPECT_EQ(Slurp(s.Path("d2.min")), Slurp(written));
+    EXPECT_EQ(ReadWhole(s.Path("e.min")), ReadWhole(written));
+    EXPECT_EQ(ReadWhole(s.Path("d2.min")), ReadWhole(written));
     // --format dimacs reads a DIMACS file of any name
     std::string renamed = s.Write("d.txt", dimacs);
     ASSERT_EQ(Solve(renamed + " --format dimacs --json", v1), 0) << v1;
@@ -211,7 +182,7 @@ TEST(Dimacs, RoundTripsBothWays) {
 // The same file read by LEMON's DIMACS reader and solved by its network
 // simplex: the same optimum, and infeasible exactly when LEMON says so.
 TEST(Dimacs, SolvedToLemonsOptimum) {
-    Scratch s;
+    Scratch s("dimacs-test");
     std::mt19937 rng(1313);
     int optimal = 0, infeasible = 0;
     for (int trial = 0; trial < 60; ++trial) {

@@ -2,7 +2,6 @@
 // feasible ones solve, and a seed gives the same bytes on every run and
 // every machine (a stored file made by it is the reference).
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -11,37 +10,14 @@
 #include <sstream>
 #include <string>
 
+#include "tool_run.h"
+
 namespace {
 
-struct Scratch {
-    std::filesystem::path dir;
-    Scratch() {
-        std::random_device rd;
-        dir = std::filesystem::temp_directory_path() / ("kaldora-gen-test-" + std::to_string(rd()));
-        std::filesystem::create_directories(dir);
-    }
-    ~Scratch() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    std::string Path(const std::string& name) const { return (dir / name).string(); }
-};
+using kaldora::testing::ReadWhole;
+using Scratch = kaldora::testing::ScratchDir;
 
-int Shell(const std::string& cmd, std::string& out) {
-    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-    char buf[4096];
-    out.clear();
-    while (std::size_t got = std::fread(buf, 1, sizeof buf, p)) out.append(buf, got);
-    int rc = pclose(p);
-    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-}
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream os;
-    os << in.rdbuf();
-    return os.str();
-}
+int Shell(const std::string& cmd, std::string& out) { return kaldora::testing::RunCommand(cmd, out); }
 
 int ErrorCode(const std::string& json) {
     std::size_t at = json.find("\"errorcode\":");
@@ -55,7 +31,7 @@ const char* Extension(const std::string& kind) {
 }  // namespace
 
 TEST(GenTool, FilesLoadAndFeasibleOnesSolve) {
-    Scratch s;
+    Scratch s("gen-test");
     int file = 0;
     for (std::string kind : {"pure", "generalized", "integer"})
         for (std::string layout : {"levels", "circle"})
@@ -71,7 +47,7 @@ TEST(GenTool, FilesLoadAndFeasibleOnesSolve) {
                                        (feasible ? " --feasible" : "") + " -o " + path;
                     std::string out;
                     ASSERT_EQ(Shell(std::string(KALDORA_GEN) + args, out), 0) << args << out;
-                    SCOPED_TRACE(args + "\n" + Slurp(path));
+                    SCOPED_TRACE(args + "\n" + ReadWhole(path));
                     // integer problems with the search that finishes; one without a
                     // constructed solution only as its relaxation, which may
                     // have no integral solution to find
@@ -89,7 +65,7 @@ TEST(GenTool, FilesLoadAndFeasibleOnesSolve) {
                     }
                     // readable: names of at most 10 characters, coordinates on the sheet,
                     // integer arcs on the integer kind only
-                    std::string text = Slurp(path);
+                    std::string text = ReadWhole(path);
                     EXPECT_EQ(text.find(" INT\n") != std::string::npos, kind == "integer");
                     std::istringstream in(text);
                     std::string line, section;
@@ -112,25 +88,25 @@ TEST(GenTool, FilesLoadAndFeasibleOnesSolve) {
 }
 
 TEST(GenTool, SameSeedSameBytes) {
-    Scratch s;
+    Scratch s("gen-test");
     std::string out;
     std::string base = std::string(KALDORA_GEN) + " --kind integer --nodes 20 --arcs 50 --feasible";
     ASSERT_EQ(Shell(base + " --seed 9 -o " + s.Path("a.inp"), out), 0) << out;
     ASSERT_EQ(Shell(base + " --seed 9 -o " + s.Path("b.inp"), out), 0) << out;
     ASSERT_EQ(Shell(base + " --seed 10 -o " + s.Path("c.inp"), out), 0) << out;
-    EXPECT_EQ(Slurp(s.Path("a.inp")), Slurp(s.Path("b.inp")));
-    EXPECT_NE(Slurp(s.Path("a.inp")), Slurp(s.Path("c.inp")));
+    EXPECT_EQ(ReadWhole(s.Path("a.inp")), ReadWhole(s.Path("b.inp")));
+    EXPECT_NE(ReadWhole(s.Path("a.inp")), ReadWhole(s.Path("c.inp")));
     // the stored file was made on another machine with these options
     ASSERT_EQ(Shell(std::string(KALDORA_GEN) +
                       " --kind generalized --nodes 6 --arcs 9 --seed 42 --feasible --layout circle -o " +
                       s.Path("g.gnp"),
                   out),
               0);
-    EXPECT_EQ(Slurp(s.Path("g.gnp")), Slurp(std::string(KALDORA_FIXTURES) + "/gen/gen-6-9-seed42.gnp"));
+    EXPECT_EQ(ReadWhole(s.Path("g.gnp")), ReadWhole(std::string(KALDORA_FIXTURES) + "/gen/gen-6-9-seed42.gnp"));
 }
 
 TEST(GenTool, RefusesWhatCannotBeMade) {
-    Scratch s;
+    Scratch s("gen-test");
     std::string out;
     std::string gen = std::string(KALDORA_GEN) + " -o " + s.Path("x.znp");
     EXPECT_EQ(Shell(gen + " --nodes 10 --arcs 5", out), 64);

@@ -7,6 +7,7 @@
 // -DKALDORA_FUZZ=ON and clang:
 //   build-fuzz/tests/fuzz/int_fuzz -dict=tests/fuzz/reader.dict CORPUS examples tests/fixtures
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -62,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     M.stepbystep = false;
     M.optimal = M.infeasible = M.finished = false;
     M.counter = M.degcount = 0;
-    M.fals.fill(false);
+    std::fill_n(M.fals.data(), M.fals.size(), false);
     CappedEffects fx;
     NextStap(M, fx);
     if (fx.stopped) return 0;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QPicture>
 
 #include "platform/dc.h"
 
@@ -147,6 +148,32 @@ TEST(DC, DirectPixelDrawingKeepsOriginAndClip) {
         d2.TextOut(80, 30, QStringLiteral("8888"));
     }
     EXPECT_EQ(again.copy(85, 45, 20, 20), img.copy(85, 45, 20, 20));
+}
+
+// A DC on a vector device (here a recorded picture) draws every shape through
+// the painter, thin lines and single pixels too, and refuses what needs
+// pixels to read.
+TEST(DC, OnAVectorDeviceEveryShapeGoesThroughThePainter) {
+    QPicture pic;
+    {
+        DC dc(static_cast<QPaintDevice*>(&pic));
+        dc.SelectObject(StockPen(BLACK_PEN));
+        dc.MoveTo(0, 8);
+        dc.LineTo(9, 8);
+        dc.SetPixel(2, 2, Qt::red);
+        EXPECT_EQ(dc.GetPixel(2, 2), 0u);
+        QImage src = Blank(2, 2);
+        DC mem(&src);
+        EXPECT_FALSE(dc.BitBlt(0, 0, 2, 2, mem, 0, 0, DPSoa));
+    }
+    QImage img = Blank(10, 10);
+    {
+        QPainter p(&img);
+        p.drawPicture(0, 0, pic);
+    }
+    for (int x = 0; x < 9; ++x) EXPECT_EQ(img.pixel(x, 8), qRgb(0, 0, 0)) << x;
+    EXPECT_EQ(img.pixel(2, 2), qRgb(255, 0, 0));
+    EXPECT_EQ(img.pixel(5, 5), qRgb(255, 255, 255));
 }
 
 }  // namespace

@@ -172,7 +172,7 @@ TEST_F(Q, GroupBoxAccessKeysAreUnderlinedAndWork) {
                 plain = b->grab().toImage();
                 b->setTitle(title);
             }
-        QTest::qWaitForWindowActive(d);  // a window manager activates it a moment later
+        (void)QTest::qWaitForWindowActive(d);  // a window manager activates it a moment later; offscreen it is at once
         QTest::keyClick(d, Qt::Key_S, Qt::AltModifier);
         // "Direct" is the checked button of the group
         auto* focus = qobject_cast<QAbstractButton*>(d->focusWidget());

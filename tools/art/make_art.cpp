@@ -1,14 +1,16 @@
 // make_art: draws Kaldora's toolbar pictures, splash bitmap, window icons,
 // cursors and the toolbar's greying pattern, and writes them as PNG files.
 //
-//   make_art OUTDIR [--sheet SHEET.png]
+//   make_art OUTDIR [--sheet SHEET.png] [--desktop ICONDIR]
 //
 // Everything is drawn in the sixteen colours of the classic VGA palette and
 // without antialiasing, so that the 20 x 20 toolbar pictures stay crisp at
 // their real size. Small pictures are given as character maps (one character
 // per pixel, see colourOf); larger ones are drawn with QPainter primitives.
 // --sheet also writes a scaled-up overview of every picture for checking by
-// eye; the sheet is not a resource of the program.
+// eye; the sheet is not a resource of the program. --desktop also writes the
+// program's icon and the problem files' icon at the sizes a desktop uses
+// (16 to 256 pixels, and SVG), as a hicolor icon-theme tree.
 
 #include <QDir>
 #include <QFont>
@@ -19,6 +21,7 @@
 #include <QPolygon>
 #include <QString>
 #include <QStringList>
+#include <QSvgGenerator>
 #include <QTextStream>
 
 #include <cmath>
@@ -652,13 +655,10 @@ void line(QPainter& p, QPoint a, QPoint b, const QColor& c, int width = 2)
     p.drawLine(a, b);
 }
 
-QImage iconFile()
+// A page with a folded corner; its lines look like a problem file: keyword
+// lines at the margin, data lines indented. Drawn in the 32 x 32 grid.
+void paintFile(QPainter& p)
 {
-    QImage img = blankTransparent(I, I);
-    QPainter p;
-    begin(p, img);
-    // a page with a folded corner; its lines look like a problem file:
-    // keyword lines at the margin, data lines indented
     QPolygon page;
     page << QPoint(5, 1) << QPoint(20, 1) << QPoint(27, 8) << QPoint(27, 30) << QPoint(5, 30);
     p.setPen(Black);
@@ -676,6 +676,14 @@ QImage iconFile()
     };
     for (const L& l : lines)
         p.fillRect(l.x0, l.y, l.x1 - l.x0 + 1, 2, l.c);
+}
+
+QImage iconFile()
+{
+    QImage img = blankTransparent(I, I);
+    QPainter p;
+    begin(p, img);
+    paintFile(p);
     p.end();
     return img;
 }
@@ -742,12 +750,10 @@ QImage iconData()
     return img;
 }
 
-QImage iconApplication()
+// A K drawn as a network: nodes at the letter's corners and joint, on a navy
+// tile. Drawn in the 32 x 32 grid.
+void paintApplication(QPainter& p)
 {
-    QImage img = blankTransparent(I, I);
-    QPainter p;
-    begin(p, img);
-    // a K drawn as a network: nodes at the letter's corners and joint
     p.setPen(Black);
     p.setBrush(Navy);
     p.drawRoundedRect(QRect(0, 0, 31, 31), 5, 5);
@@ -761,8 +767,60 @@ QImage iconApplication()
         p.setBrush(Red);
         p.drawEllipse(q, 3, 3);
     }
+}
+
+QImage iconApplication()
+{
+    QImage img = blankTransparent(I, I);
+    QPainter p;
+    begin(p, img);
+    paintApplication(p);
     p.end();
     return img;
+}
+
+// ---- desktop icons: the same drawings at the sizes a desktop asks for -----
+
+// The 32-pixel picture is the drawing itself; other sizes scale the 32 x 32
+// grid with smoothing. Pixel-aligned drawing without antialiasing fills the
+// pixel to the right of and below each coordinate, so a scaled drawing is
+// shifted by half a grid unit to cover the same area.
+void paintScaled(QPainter& p, double size, void (*paint)(QPainter&))
+{
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.scale(size / I, size / I);
+    p.translate(0.5, 0.5);
+    paint(p);
+}
+
+QImage desktopIcon(int size, void (*paint)(QPainter&))
+{
+    QImage img = blankTransparent(size, size);
+    QPainter p;
+    begin(p, img);
+    if (size == I)
+        paint(p);
+    else
+        paintScaled(p, size, paint);
+    p.end();
+    return img;
+}
+
+bool desktopSvg(const QString& path, const QString& title, void (*paint)(QPainter&))
+{
+    QSvgGenerator svg;
+    svg.setFileName(path);
+    svg.setSize(QSize(I, I));
+    svg.setViewBox(QRect(0, 0, I, I));
+    svg.setTitle(title);
+    QPainter p;
+    if (!p.begin(&svg)) {
+        std::fprintf(stderr, "make_art: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    paintScaled(p, I, paint);
+    p.end();
+    return true;
 }
 
 // ---- cursors, 32 x 32 with a transparent background ----------------------
@@ -973,6 +1031,25 @@ bool save(const QImage& img, const QString& path)
     return true;
 }
 
+// The program's icon and the problem files' icon as a hicolor icon theme
+// tree: ICONDIR/hicolor/NxN/{apps,mimetypes}/NAME.png and scalable SVGs.
+bool writeDesktopIcons(const QString& dir)
+{
+    struct Kind { const char* folder; const char* name; void (*paint)(QPainter&); };
+    const Kind kinds[] = {{"apps", "kaldora", paintApplication},
+                          {"mimetypes", "application-x-kaldora-problem", paintFile}};
+    bool ok = true;
+    for (const Kind& k : kinds) {
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+            const QString sub = QString("%1/hicolor/%2x%2/%3").arg(dir).arg(size).arg(k.folder);
+            ok = QDir().mkpath(sub) && save(desktopIcon(size, k.paint), sub + "/" + k.name + ".png") && ok;
+        }
+        const QString sub = QString("%1/hicolor/scalable/%2").arg(dir, k.folder);
+        ok = QDir().mkpath(sub) && desktopSvg(sub + "/" + k.name + ".svg", k.name, k.paint) && ok;
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -982,17 +1059,19 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
 
     const QStringList args = app.arguments().mid(1);
-    QString outDir, sheetPath;
+    QString outDir, sheetPath, desktopDir;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == "--sheet" && i + 1 < args.size())
             sheetPath = args[++i];
+        else if (args[i] == "--desktop" && i + 1 < args.size())
+            desktopDir = args[++i];
         else if (outDir.isEmpty())
             outDir = args[i];
         else
             outDir.clear(), i = int(args.size()); // too many arguments
     }
     if (outDir.isEmpty()) {
-        std::fprintf(stderr, "usage: make_art OUTDIR [--sheet SHEET.png]\n");
+        std::fprintf(stderr, "usage: make_art OUTDIR [--sheet SHEET.png] [--desktop ICONDIR]\n");
         return 2;
     }
     if (!QDir().mkpath(outDir)) {
@@ -1050,5 +1129,7 @@ int main(int argc, char** argv)
         withStrip.push_back({"toolbar", toolbarPreview(items)});
         ok = save(contactSheet(withStrip), sheetPath) && ok;
     }
+    if (!desktopDir.isEmpty())
+        ok = writeDesktopIcons(desktopDir) && ok;
     return ok ? 0 : 1;
 }
