@@ -366,13 +366,13 @@ bool BeginBestBound(Model& M) {
     s->up.resize(M.arcs.size());
     M.bestBound = s;
     s->root = Take(M, *s);
-    // The heap may hold about 512 MB: each open subproblem shares its
+    // The heap may hold about 256 MB: each open subproblem shares its
     // parent's basis with its sibling.
     const State::Basis& b = *s->root;
     std::size_t basisBytes = sizeof(State::Basis) + b.nodes.size() * sizeof(node) +
                              b.reals.size() * sizeof(double) + b.pre.size() * sizeof(arcpointer) +
                              b.roots.size() * sizeof(node) + b.flipped.size() / 8 + 256;
-    s->maxOpen = (std::size_t{512} << 20) / (basisBytes / 2 + sizeof(State::Open));
+    s->maxOpen = (std::size_t{256} << 20) / (basisBytes / 2 + sizeof(State::Open));
     return true;
 }
 
