@@ -104,5 +104,41 @@ TEST_F(Lesson, ChildrenStayWithinReachWhenTheFrameShrinks) {
     EXPECT_GE(sub->geometry().left(), 0);
 }
 
+// Tile and Cascade in a client that was scrolled: the children fill the
+// whole client from its origin, and the scroll bars go.
+TEST_F(Lesson, ArrangingAScrolledClientFillsItWhole) {
+    startRun("prob01.znp", false, true);
+    key(Qt::Key_F6);
+    choose(cm_TileChildren);
+    frame().MainWindow()->resize(640, 480);
+    Settle();
+    QMdiArea* mdi = frame().MDIClient();
+    for (int command : {cm_TileChildren, cm_CascadeChildren, cm_TileChildren}) {
+        SCOPED_TRACE(command);
+        frame().MainWindow()->resize(1100, 820);
+        Settle();
+        choose(cm_TileChildren);
+        frame().MainWindow()->resize(640, 480);
+        Settle();
+        for (QScrollBar* b : {mdi->horizontalScrollBar(), mdi->verticalScrollBar()}) {
+            ASSERT_TRUE(b->isVisible());
+            b->setValue(b->maximum());
+        }
+        Settle();
+        choose(command);
+        EXPECT_FALSE(mdi->horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(mdi->verticalScrollBar()->isVisible());
+        const QRect area = mdi->viewport()->rect();
+        EXPECT_EQ(area.size(), mdi->contentsRect().size());
+        QRect all;
+        for (QMdiSubWindow* s : mdi->subWindowList()) {
+            EXPECT_TRUE(area.contains(s->geometry())) << s->windowTitle().toStdString();
+            all |= s->geometry();
+        }
+        EXPECT_EQ(all.topLeft(), QPoint(0, 0));
+        if (command == cm_TileChildren) EXPECT_EQ(all, area);
+    }
+}
+
 }  // namespace
 }  // namespace kaldora::test
