@@ -8,7 +8,9 @@
 #include <sstream>
 
 #include "files/dimacs.h"
+#include "model/messages.h"
 #include "model/textfile.h"
+#include "run/run.h"
 
 namespace kaldora::batch {
 
@@ -60,6 +62,12 @@ bool IsDimacs(const Options& o) {
 int Convert(const Options& o, std::ostream& err) {
     NetworkTable t;
     std::string error, text;
+    // never written over the file being converted
+    for (const std::string* output : {&o.writeDimacs, &o.writeProblem})
+        if (SameFile(o.problem, *output)) {
+            err << "kaldora-solve: " << Text(Msg::OutputIsProblem, o.dutch, {*output}) << "\n";
+            return 2;
+        }
     if (!Load(o, t, error)) {
         err << "kaldora-solve: " << error << "\n";
         return 2;
