@@ -99,14 +99,13 @@ bool DimacsInput::Prepare(const Options& o, std::ostream& err) {
     std::error_code ec;
     std::filesystem::path tmpdir = std::filesystem::temp_directory_path(ec);
     std::string templ = (tmpdir / "kaldora-dimacs-XXXXXX.znp").string();
-    int fd = ec ? -1 : mkstemps(templ.data(), 4);
+    int fd = ec ? -1 : MakeTemporaryFile(templ, slot_, 4);  // removed by a signal's handler too
     if (fd < 0) {
         err << "kaldora-solve: cannot create a temporary problem file\n";
         return false;
     }
     close(fd);
     path = templ;
-    slot_ = RegisterTemporaryFile(path);  // removed by a signal's handler too
     return WriteText(path, text, err);
 }
 
