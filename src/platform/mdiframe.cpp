@@ -144,6 +144,10 @@ QWidget* MDIFrame::MakeWidget(QWidget*) {
     client_->installEventFilter(fw);
     mdi_ = new QMdiArea(client_);
     mdi_->setObjectName(QStringLiteral("MDIClient"));
+    // a child that the client no longer holds whole (the frame made smaller,
+    // the toolbar moved to a side) stays within reach by scrolling
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     QObject::connect(mdi_, &QMdiArea::subWindowActivated, fw, [this](QMdiSubWindow* s) { ChildActivated(s); });
     return fw;
 }
