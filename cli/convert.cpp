@@ -8,7 +8,9 @@
 #include <sstream>
 
 #include "files/dimacs.h"
+#include "model/messages.h"
 #include "model/textfile.h"
+#include "run/run.h"
 
 namespace kaldora::batch {
 
@@ -60,6 +62,12 @@ bool IsDimacs(const Options& o) {
 int Convert(const Options& o, std::ostream& err) {
     NetworkTable t;
     std::string error, text;
+    // never written over the file being converted
+    for (const std::string* output : {&o.writeDimacs, &o.writeProblem})
+        if (SameFile(o.problem, *output)) {
+            err << "kaldora-solve: " << Text(Msg::OutputIsProblem, o.dutch, {*output}) << "\n";
+            return 2;
+        }
     if (!Load(o, t, error)) {
         err << "kaldora-solve: " << error << "\n";
         return 2;
@@ -91,14 +99,13 @@ bool DimacsInput::Prepare(const Options& o, std::ostream& err) {
     std::error_code ec;
     std::filesystem::path tmpdir = std::filesystem::temp_directory_path(ec);
     std::string templ = (tmpdir / "kaldora-dimacs-XXXXXX.znp").string();
-    int fd = ec ? -1 : mkstemps(templ.data(), 4);
+    int fd = ec ? -1 : MakeTemporaryFile(templ, slot_, 4);  // removed by a signal's handler too
     if (fd < 0) {
         err << "kaldora-solve: cannot create a temporary problem file\n";
         return false;
     }
     close(fd);
     path = templ;
-    slot_ = RegisterTemporaryFile(path);  // removed by a signal's handler too
     return WriteText(path, text, err);
 }
 

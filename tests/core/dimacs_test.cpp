@@ -84,6 +84,12 @@ TEST(Dimacs, ReaderNamesTheFaultyLine) {
         {"p min 2 1\na 1 2 0 1.5 1\n", "line 2: expected"},
         {"p min 2 1\nx 1 2\n", "line 2: expected"},
         {"p min 2 2\na 1 2 0 1 1\n", "announces 2 arcs, the file has 1"},
+        // supplies of one node add up: a sum beyond 64 bits is refused, not wrapped
+        {"p min 2 0\nn 1 9223372036854775807\nn 1 1\n", "line 3: the supply of node 1 is beyond"},
+        {"p min 2 0\nn 2 -9223372036854775807\nn 2 -2\n", "line 3: the supply of node 2 is beyond"},
+        // more nodes than any run takes: refused before anything is allocated
+        {"p min 65535 0\n", "line 1: too many nodes (at most 65534)"},
+        {"p min 1000000000 0\n", "line 1: too many nodes"},
     };
     for (const Case& c : cases) {
         NetworkTable t;
