@@ -2,6 +2,7 @@
 // loaded problem or a clean load error, never a crash, a hang or a model that
 // breaks its own invariants; a loaded problem is then solved to its end. Built with -DKALDORA_FUZZ=ON and clang:
 //   build-fuzz/tests/fuzz/reader_fuzz -dict=tests/fuzz/reader.dict CORPUS tests/fixtures
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -78,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // and what was read can be solved: the pivots end, in a tree
         M.optimal = M.infeasible = M.finished = false;
         M.counter = M.degcount = 0;
-        M.fals.fill(false);
+        std::fill(M.fals.data(), M.fals.data() + M.fals.size(), false);
         while (!M.finished && M.errorcode == 0 && M.counter < 1000000) PrimalPivotstep(M);
         Check(M.finished);
         Check(M.errorcode == 0 || M.errorcode == 16);
