@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <random>
 #include <vector>
@@ -35,6 +36,14 @@ const std::vector<Problem>& Problems(int n) {
         if (SolveGlpk(p, 5000).status == 0) set.push_back(p);
     }
     return set;
+}
+
+// Processor seconds of one call of f: on a loaded machine the wall clock
+// counts the other processes too.
+template <class F> double CpuSeconds(F f) {
+    std::clock_t t0 = std::clock();
+    f();
+    return static_cast<double>(std::clock() - t0) / CLOCKS_PER_SEC;
 }
 
 class Silent : public RunEffects {
@@ -111,10 +120,10 @@ int main(int argc, char** argv) {
     for (int n : {10, 15, 25}) {
         const auto& files = Files(n);
         const auto& set = Problems(n);
-        double k = Seconds([&] { for (const auto& f : files) SolveKaldora(f, true); }, 1);
-        double g = Seconds([&] { for (const auto& p : set) SolveGlpk(p); }, 1);
-        std::printf("integer n=%d, best-bound search: Kaldora %.5f s, GLPK MIP %.5f s per problem, "
-                    "ratio %.3f\n", n, k / set.size(), g / set.size(), k / g);
+        double k = CpuSeconds([&] { for (const auto& f : files) SolveKaldora(f, true); });
+        double g = CpuSeconds([&] { for (const auto& p : set) SolveGlpk(p); });
+        std::printf("integer n=%d, best-bound search: Kaldora %.5f s, GLPK MIP %.5f s of processor "
+                    "time per problem, ratio %.3f\n", n, k / set.size(), g / set.size(), k / g);
     }
     return 0;
 }

@@ -1,7 +1,8 @@
 // The desktop program on a problem solved at once, offscreen, for the view
 // benchmarks: a folder of its own as the current folder, the problem file
 // written there, the frame at the given size, and Start answered with the
-// file, a report beside it and the run at once.
+// file, a report beside it and the run at once (a generalized problem is
+// written as bench.gnp and started as one).
 #pragma once
 
 #include <QDir>
@@ -20,18 +21,20 @@ struct SolvedDesk {
     kaldora::platform::ScriptedServices svc;
     std::unique_ptr<kaldora::TMDIFileApp> app;
 
-    SolvedDesk(const std::string& problemText, int width, int height) {
+    SolvedDesk(const std::string& problemText, int width, int height, bool generalized = false) {
         using namespace kaldora;
         QDir::setCurrent(dir.path());
-        QFile f(QDir(dir.path()).filePath(QStringLiteral("bench.znp")));
+        const QString file = generalized ? QStringLiteral("bench.gnp") : QStringLiteral("bench.znp");
+        QFile f(QDir(dir.path()).filePath(file));
         f.open(QIODevice::WriteOnly);
         f.write(QByteArray::fromStdString(problemText));
         f.close();
         app = std::make_unique<TMDIFileApp>(svc);
         app->Start();
         frame().MainWindow()->resize(width, height);
-        svc.dialogAnswers.push_back([](platform::Dialog& d) {
-            d.SetDlgItemText(id_inputf, QStringLiteral("bench.znp"));
+        svc.dialogAnswers.push_back([=](platform::Dialog& d) {
+            d.SetDlgItemText(id_inputf, file);
+            if (generalized) d.CheckDlgButton(id_generalized, true);
             d.SetDlgItemText(id_outputf, QStringLiteral("bench.out"));
             d.CheckDlgButton(id_direct, true);
             return platform::IDOK;

@@ -8,7 +8,7 @@
 include(GNUInstallDirs)
 option(KALDORA_UPDATE_DESKTOP_CACHES "Refresh the MIME, desktop and icon caches after installing" ON)
 
-set(_kaldora_programs kaldora-solve)
+set(_kaldora_programs kaldora-solve kaldora-gen)
 foreach(t kaldora kaldora-draw)
   if(TARGET ${t})
     list(APPEND _kaldora_programs ${t})

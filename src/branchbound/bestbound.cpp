@@ -177,7 +177,12 @@ void Start(Model& M, const State::Open& o, const StepFunction& step) {
     StartSubproblem(M, k, step);
 }
 
+// The search is over: the open subproblems and their bases go now, not at
+// the next run's start.
 void Finish(Model& M) {
+    State& s = *M.bestBound;
+    std::vector<State::Open>().swap(s.open);
+    std::vector<State::Open>().swap(s.stack);
     ReleaseTakken(M);
     M.intoptimal = true;
     M.finished = true;
@@ -232,7 +237,7 @@ double Probe(Model& M, State& s, const StepFunction& step, const State::Basis& p
     M.errorcode = 0;
     M.error.clear();
     infeasible = k->cap < -eps;
-    for (int limit = 50 + M.n; !infeasible && !M.finished && limit > 0 && M.value < M.BBupper; --limit)
+    for (int limit = 200 + 4 * M.n; !infeasible && !M.finished && limit > 0 && M.value < M.BBupper; --limit)
         step();
     bool failed = M.errorcode != 0 && M.errorcode != kErrInfeasible;
     infeasible = infeasible || (M.infeasible && !failed);
@@ -361,13 +366,13 @@ bool BeginBestBound(Model& M) {
     s->up.resize(M.arcs.size());
     M.bestBound = s;
     s->root = Take(M, *s);
-    // The heap may hold about 512 MB: each open subproblem shares its
+    // The heap may hold about 256 MB: each open subproblem shares its
     // parent's basis with its sibling.
     const State::Basis& b = *s->root;
     std::size_t basisBytes = sizeof(State::Basis) + b.nodes.size() * sizeof(node) +
                              b.reals.size() * sizeof(double) + b.pre.size() * sizeof(arcpointer) +
                              b.roots.size() * sizeof(node) + b.flipped.size() / 8 + 256;
-    s->maxOpen = (std::size_t{512} << 20) / (basisBytes / 2 + sizeof(State::Open));
+    s->maxOpen = (std::size_t{256} << 20) / (basisBytes / 2 + sizeof(State::Open));
     return true;
 }
 
@@ -452,7 +457,6 @@ void NextBestBound(Model& M, RunEffects& fx, const StepFunction& step) {
         return;
     }
     // every open subproblem is bounded by the incumbent (or none is left)
-    s.open.clear();
     Result(M, fx);
 }
 

@@ -19,7 +19,7 @@
 //
 // Every open subproblem keeps its parent's basis and every arc's orientation
 // and changed bounds, so it can be started in any order; no turned-arc or
-// branching stack is needed. The open subproblems may hold about 512 MB;
+// branching stack is needed. The open subproblems may hold about 256 MB;
 // beyond that new children are taken depth first, so memory stops growing.
 #pragma once
 

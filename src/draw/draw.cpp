@@ -139,6 +139,10 @@ bool WritePicture(platform::Window& w, QSize size, const std::string& path, cons
         return true;
     }
     QImage img(size, QImage::Format_RGB32);
+    if (img.isNull()) {
+        error = "no memory for a picture of " + std::to_string(size.width()) + "x" + std::to_string(size.height());
+        return false;
+    }
     img.fill(w.Attr.background);
     {
         platform::DC dc(&img);

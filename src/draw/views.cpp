@@ -1,9 +1,7 @@
 #include "draw/views.h"
 
 #include <QApplication>
-#include <QMainWindow>
-#include <QMdiArea>
-#include <QMdiSubWindow>
+#include <QImage>
 
 #include "platform/dialog.h"
 #include "platform/mdiframe.h"
@@ -22,8 +20,8 @@ void LayOutTree(Model& M) {
 
 namespace {
 
-// The frame the windows live in: the program's MDI frame without menus; it
-// stands on the offscreen platform, so nobody sees it.
+// The frame the windows live in: the program's MDI frame without menus,
+// never shown.
 class Frame : public platform::MDIFrame {
 public:
     Frame() : platform::MDIFrame(QStringLiteral("kaldora-draw"), nullptr) {}
@@ -50,16 +48,17 @@ private:
     Model& M_;
 };
 
-// Sizes an MDI child so that its client area is `client` pixels.
+// Sizes a child so that its client area is `client` pixels. The window's
+// own widget is sized, not its MDI frame: the frame is never shown, so no
+// layout would pass the size on, and nothing takes screen memory.
 bool SizeClient(platform::MDIChild& w, QSize client) {
-    QMdiSubWindow* sub = w.SubWindow();
-    if (!sub) return false;
+    QWidget* widget = w.HWindow();
+    if (!widget) return false;
     for (int tries = 0; tries < 4; ++tries) {
         const platform::Rect r = w.GetClientRect();
         const QSize now(r.width(), r.height());
         if (now == client) return true;
-        sub->resize(sub->size() + (client - now));
-        QApplication::processEvents();
+        widget->resize(widget->size() + (client - now));
     }
     const platform::Rect r = w.GetClientRect();
     return QSize(r.width(), r.height()) == client;
@@ -77,11 +76,6 @@ struct ViewFrame::Impl {
 
 ViewFrame::ViewFrame(Model& M) : impl_(std::make_unique<Impl>(M)) {
     impl_->frame.Create();
-    if (QMainWindow* mw = impl_->frame.MainWindow()) {
-        mw->resize(1024, 768);
-        mw->show();
-    }
-    QApplication::processEvents();
 }
 
 ViewFrame::~ViewFrame() {
@@ -106,11 +100,6 @@ platform::Window* ViewFrame::Open(View v, QSize client, SoortNetwerk labels, std
     case View::Data:
         w = new TDataMDIChild(&impl_->frame, M, impl_->services);
         break;
-    }
-    // a frame larger than the window, so that nothing limits its size
-    if (QMainWindow* mw = impl_->frame.MainWindow(); mw && (mw->width() < client.width() + 200 || mw->height() < client.height() + 200)) {
-        mw->resize(std::max(mw->width(), client.width() + 200), std::max(mw->height(), client.height() + 200));
-        QApplication::processEvents();
     }
     if (!w->Create() || !SizeClient(*w, client)) {
         w->Destroy();

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <QtMath>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace kaldora::platform {
@@ -185,7 +186,14 @@ void DC::applyBrush(QPainter& p) const {
 // (a window on a high-density screen) holds ratio x ratio device pixels per
 // logical one: QPainter draws lines, discs and text at device resolution,
 // and the pixel-exact operations below set or read whole blocks.
-int DC::ratio() const { return std::max(1, qRound(device_->devicePixelRatio())); }
+// Read once per device: every line and text of a picture asks for it.
+int DC::ratio() const {
+    if (ratioFor_ != device_) {
+        ratio_ = std::max(1, qRound(device_->devicePixelRatio()));
+        ratioFor_ = device_;
+    }
+    return ratio_;
+}
 
 bool DC::inClip(int x, int y) const {
     if (!target_) return false;
@@ -287,10 +295,87 @@ void DC::Ellipse(int l, int t, int r, int b) {
     if (r < l) std::swap(l, r);
     if (b < t) std::swap(t, b);
     if (r - l < 1 || b - t < 1) return;
+    if (stampedEllipse(l, t, r, b)) return;
     QPainter& p = painter();
     applyPen(p);
     applyBrush(p);
     p.drawEllipse(QRect(l, t, r - l - 1, b - t - 1));
+}
+
+namespace {
+
+// The device pixels the painter covers for the outline of one ellipse size
+// with one pen: runs (row, first, last) relative to the stamp's corner, the
+// ellipse's box standing `pad` logical pixels in from it. Drawn once by the
+// painter itself; the painter's unsmoothed outline of a box moved by whole
+// pixels is the same pixels moved, so every loop of a picture (tens of
+// thousands of arcs, a loop in twenty) is this copy.
+struct EllipseStamp {
+    int w = 0, h = 0, pen = 0, ratio = 0, pad = 0;
+    std::vector<std::array<int, 3>> runs;
+};
+
+constexpr int kMaxStamp = 512;  // logical pixels each way
+
+std::vector<EllipseStamp>& EllipseStamps() {
+    static std::vector<EllipseStamp> stamps;
+    return stamps;
+}
+
+}  // namespace
+
+// Hollow ellipses with a wide solid pen, stamped straight into the pixels.
+bool DC::stampedEllipse(int l, int t, int r, int b) {
+    if (!target_ || pen_.style != PS_SOLID || pen_.width <= 1 || pen_.color.alpha() != 255 ||
+        brush_.kind != Brush::Hollow || target_->depth() != 32)
+        return false;
+    const std::optional<QRect> area = wideLineRect();
+    if (!area) return false;
+    const int ratio = this->ratio(), w = r - l, h = b - t;
+    if (w > kMaxStamp || h > kMaxStamp) return false;  // big ones: the painter, without a big stamp
+    auto& stamps = EllipseStamps();
+    const EllipseStamp* st = nullptr;
+    for (const EllipseStamp& e : stamps)
+        if (e.w == w && e.h == h && e.pen == pen_.width && e.ratio == ratio) st = &e;
+    if (!st) {
+        if (stamps.size() >= 16) stamps.clear();
+        EllipseStamp e{w, h, pen_.width, ratio, pen_.width + 2, {}};
+        QImage img(QSize(w + 2 * e.pad, h + 2 * e.pad) * ratio, QImage::Format_ARGB32_Premultiplied);
+        img.setDevicePixelRatio(ratio);
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        applyPen(p);
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRect(e.pad, e.pad, w - 1, h - 1));
+        p.end();
+        for (int y = 0; y < img.height(); ++y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+            for (int x = 0; x < img.width();) {
+                if (qAlpha(row[x]) == 0) {
+                    ++x;
+                    continue;
+                }
+                const int x0 = x;
+                while (x < img.width() && qAlpha(row[x]) != 0) ++x;
+                e.runs.push_back({y, x0, x - 1});
+            }
+        }
+        stamps.push_back(std::move(e));
+        st = &stamps.back();
+    }
+    const int ox = (l + org_.x() - st->pad) * ratio, oy = (t + org_.y() - st->pad) * ratio;
+    const QRgb ink = pen_.color.rgb();
+    uchar* bits = target_->bits();
+    const qsizetype bpl = target_->bytesPerLine();
+    for (const auto& run : st->runs) {
+        const int y = oy + run[0];
+        if (y < area->top() || y > area->bottom()) continue;
+        const int xa = std::max(area->left(), ox + run[1]), xb = std::min(area->right(), ox + run[2]);
+        QRgb* row = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * bpl);
+        for (int x = xa; x <= xb; ++x) row[x] = ink;
+    }
+    return true;
 }
 
 void DC::Arc(int l, int t, int r, int b, int x1, int y1, int x2, int y2) {
@@ -311,26 +396,70 @@ void DC::Arc(int l, int t, int r, int b, int x1, int y1, int x2, int y2) {
     p.drawArc(QRect(l, t, r - l - 1, b - t - 1), qRound(a1 * 16), qRound(span * 16));
 }
 
-void DC::Polygon(const std::vector<QPoint>& pts) {
-    if (pts.size() < 2) return;
-    QPainter& p = painter();
-    if (pen_.style == PS_SOLID && pen_.width > 1 && brush_.kind == Brush::Solid && wideLineRect()) {
+void DC::Polygon(const std::vector<QPoint>& pts) { Polygon(pts.data(), static_cast<int>(pts.size())); }
+
+void DC::Polygon(const QPoint* pts, int count) {
+    if (count < 2) return;
+    if (target_ && pen_.style == PS_SOLID && pen_.width > 1 && brush_.kind == Brush::Solid &&
+        target_->depth() == 32 && wideLineRect()) {
         // the fill, then the outline with the fast wide lines
-        fillPolygon(pts, brush_.color.rgb());
-        for (std::size_t i = 0; i < pts.size(); ++i) wideLine(pts[i], pts[(i + 1) % pts.size()]);
+        fillPolygon(pts, count, brush_.color.rgb());
+        for (int i = 0; i < count; ++i) wideLine(pts[i], pts[(i + 1) % count]);
         return;
     }
+    QPainter& p = painter();
     applyPen(p);
     applyBrush(p);
-    p.drawPolygon(pts.data(), static_cast<int>(pts.size()), Qt::OddEvenFill);
+    p.drawPolygon(pts, count, Qt::OddEvenFill);
+}
+
+// A triangle (the arrowheads; pts are logical positions plus the viewport
+// origin), cut to `area`: its long edge against the two short ones, in 16.16
+// fixed point (x - 0.5 at each row centre).
+void DC::fillTriangle(const QPoint* pts, QRgb colour, const QRect& area) {
+    const int r = ratio();
+    uchar* bits = target_->bits();
+    const qsizetype bpl = target_->bytesPerLine();
+    QPoint v[3] = {pts[0] * r, pts[1] * r, pts[2] * r};
+    std::sort(v, v + 3, [](const QPoint& a, const QPoint& b) { return a.y() < b.y(); });
+    if (v[2].y() == v[0].y()) return;
+    const int y0 = std::max(area.top(), v[0].y());
+    const int y1 = std::min(area.bottom(), v[2].y() - 1);
+    auto edge = [](const QPoint& a, const QPoint& b) {
+        return b.y() == a.y() ? 0.0 : static_cast<double>(b.x() - a.x()) / (b.y() - a.y());
+    };
+    const double sLong = edge(v[0], v[2]), sUp = edge(v[0], v[1]), sDown = edge(v[1], v[2]);
+    // 16.16 fixed point, rounded half away from zero (as llround; x - trunc(x) is exact)
+    auto fx = [](double x) {
+        const double v = x * 65536.0, t = std::trunc(v);
+        return static_cast<std::int64_t>(t) + (std::fabs(v - t) >= 0.5 ? (v < 0 ? -1 : 1) : 0);
+    };
+    const std::int64_t dLong = fx(sLong), dUp = fx(sUp), dDown = fx(sDown);
+    const double c0 = y0 + 0.5;
+    std::int64_t xl = fx(v[0].x() + (c0 - v[0].y()) * sLong - 0.5);
+    std::int64_t xu = fx(v[0].x() + (c0 - v[0].y()) * sUp - 0.5);
+    std::int64_t xd = fx(v[1].x() + (c0 - v[1].y()) * sDown - 0.5);
+    QRgb* row = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y0) * bpl);
+    for (int y = y0; y <= y1; ++y, xl += dLong, xu += dUp, xd += dDown, row += bpl / 4) {
+        const std::int64_t xr = y < v[1].y() ? xu : xd;  // row centre above the middle vertex
+        const std::int64_t lo = std::min(xl, xr), hi = std::max(xl, xr);
+        const int xa = static_cast<int>(std::max<std::int64_t>(area.left(), (lo + 65535) >> 16));
+        const int xb = static_cast<int>(std::min<std::int64_t>(area.right(), hi >> 16));
+        for (int x = xa; x <= xb; ++x) row[x] = colour;
+    }
 }
 
 // Fills a polygon in one colour by the even-odd rule: the device pixels whose
 // centres lie inside, scan line by scan line, straight into the target.
-void DC::fillPolygon(const std::vector<QPoint>& logical, QRgb colour) {
+void DC::fillPolygon(const QPoint* logical, int count, QRgb colour) {
     const std::optional<QRect> area = wideLineRect();
-    if (!area || area->isEmpty() || logical.size() < 3) return;
-    std::vector<QPoint> pts(logical);
+    if (!area || area->isEmpty() || count < 3) return;
+    if (count == 3) {
+        const QPoint tri[3] = {logical[0] + org_, logical[1] + org_, logical[2] + org_};
+        fillTriangle(tri, colour, *area);
+        return;
+    }
+    std::vector<QPoint> pts(logical, logical + count);
     for (QPoint& q : pts) q += org_;
     const double r = ratio();
     uchar* bits = target_->bits();
@@ -342,34 +471,6 @@ void DC::fillPolygon(const std::vector<QPoint>& logical, QRgb colour) {
         QRgb* row = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * bpl);
         for (int x = xa; x <= xb; ++x) row[x] = colour;
     };
-    if (pts.size() == 3) {
-        // a triangle (the arrowheads): its long edge against the two short
-        // ones, in 16.16 fixed point (x - 0.5 at each row centre)
-        QPoint v[3] = {pts[0] * static_cast<int>(r), pts[1] * static_cast<int>(r), pts[2] * static_cast<int>(r)};
-        std::sort(v, v + 3, [](const QPoint& a, const QPoint& b) { return a.y() < b.y(); });
-        if (v[2].y() == v[0].y()) return;
-        const int y0 = std::max(area->top(), v[0].y());
-        const int y1 = std::min(area->bottom(), v[2].y() - 1);
-        auto edge = [](const QPoint& a, const QPoint& b) {
-            return b.y() == a.y() ? 0.0 : static_cast<double>(b.x() - a.x()) / (b.y() - a.y());
-        };
-        const double sLong = edge(v[0], v[2]), sUp = edge(v[0], v[1]), sDown = edge(v[1], v[2]);
-        auto fx = [](double x) { return static_cast<std::int64_t>(std::llround(x * 65536.0)); };
-        const std::int64_t dLong = fx(sLong), dUp = fx(sUp), dDown = fx(sDown);
-        const double c0 = y0 + 0.5;
-        std::int64_t xl = fx(v[0].x() + (c0 - v[0].y()) * sLong - 0.5);
-        std::int64_t xu = fx(v[0].x() + (c0 - v[0].y()) * sUp - 0.5);
-        std::int64_t xd = fx(v[1].x() + (c0 - v[1].y()) * sDown - 0.5);
-        QRgb* row = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y0) * bpl);
-        for (int y = y0; y <= y1; ++y, xl += dLong, xu += dUp, xd += dDown, row += bpl / 4) {
-            const std::int64_t xr = y < v[1].y() ? xu : xd;  // row centre above the middle vertex
-            const std::int64_t lo = std::min(xl, xr), hi = std::max(xl, xr);
-            const int xa = static_cast<int>(std::max<std::int64_t>(area->left(), (lo + 65535) >> 16));
-            const int xb = static_cast<int>(std::min<std::int64_t>(area->right(), hi >> 16));
-            for (int x = xa; x <= xb; ++x) row[x] = colour;
-        }
-        return;
-    }
     struct Edge { double ay, by, x0, slope; };  // x at row centre cy: x0 + cy * slope
     Edge edges[16];
     std::vector<Edge> many;
@@ -428,6 +529,35 @@ std::optional<QRect> DC::computeFastArea() const {
     return area;
 }
 
+namespace {
+
+// The pixels of a wide line along its major axis m = from..to: at each m the
+// t pixels across it from c + lo, c = the minor coordinate (32.32 fixed point
+// in n), cut to nlo..nhi. T = t known at compile time (0: not known). Pixel
+// (m, k) lies at px[m * walk + k * step].
+template <int T>
+void WideRun(QRgb* px, qsizetype step, qsizetype walk, std::int64_t from, std::int64_t to, std::int64_t n,
+             std::int64_t slope, std::int64_t lo, std::int64_t nlo, std::int64_t nhi, QRgb ink, std::int64_t t = T) {
+    const std::int64_t width = T ? T : t;
+    for (std::int64_t m = from; m <= to; ++m, n += slope) {
+        const std::int64_t c = (n >> 32) + lo;
+        QRgb* q = px + m * walk;
+        if (c >= nlo && c + width - 1 <= nhi) {
+            q += c * step;
+            if constexpr (T > 0) {
+                for (int k = 0; k < T; ++k) q[k * step] = ink;
+            } else {
+                for (std::int64_t k = 0; k < width; ++k) q[k * step] = ink;
+            }
+        } else {
+            const std::int64_t k0 = std::max(c, nlo), k1 = std::min(c + width - 1, nhi);
+            for (std::int64_t k = k0; k <= k1; ++k) q[k * step] = ink;
+        }
+    }
+}
+
+}  // namespace
+
 // A solid line of the pen's width, centred on the thin line between the two
 // points and including both, as the stroker draws it without its round caps
 // (at widths of a few pixels they add nothing visible). Drawn straight into
@@ -446,7 +576,7 @@ bool DC::wideLine(QPoint a, QPoint b) {
     std::int64_t x1 = static_cast<std::int64_t>(b.x()) * r, y1 = static_cast<std::int64_t>(b.y()) * r;
     const QRgb ink = pen_.color.rgb();
     const std::int64_t L = area->left(), T = area->top(), R = area->right(), B = area->bottom();
-    const std::int64_t lo = -(t / 2), hi = lo + t - 1;  // the span across the line
+    const std::int64_t lo = -(t / 2);  // the span across the line starts here
     uchar* bits = target_->bits();
     const qsizetype bpl = target_->bytesPerLine();
     const bool xMajor = std::llabs(x1 - x0) >= std::llabs(y1 - y0);
@@ -465,17 +595,16 @@ bool DC::wideLine(QPoint a, QPoint b) {
     const std::int64_t from = std::max(x0, mlo), to = std::min(x1, mhi);
     if (from > to) return true;
     // the minor coordinate in 32.32 fixed point, rounded half up; |slope| <= 1
-    const std::int64_t slope = dx == 0 ? 0 : static_cast<std::int64_t>(std::ldexp(static_cast<double>(dy) / dx, 32));
-    std::int64_t n = (y0 << 32) + (from - x0) * slope + (std::int64_t{1} << 31);
-    for (std::int64_t m = from; m <= to; ++m, n += slope) {
-        const std::int64_t c = n >> 32;
-        const std::int64_t k0 = std::max(c + lo, nlo), k1 = std::min(c + hi, nhi);
-        if (xMajor) {
-            for (std::int64_t k = k0; k <= k1; ++k) reinterpret_cast<QRgb*>(bits + k * bpl)[m] = ink;
-        } else {
-            QRgb* row = reinterpret_cast<QRgb*>(bits + m * bpl);
-            for (std::int64_t k = k0; k <= k1; ++k) row[k] = ink;
-        }
+    const std::int64_t slope = dx == 0 ? 0 : static_cast<std::int64_t>(static_cast<double>(dy) / dx * 4294967296.0);
+    const std::int64_t n0 = (y0 << 32) + (from - x0) * slope + (std::int64_t{1} << 31);
+    QRgb* const px = reinterpret_cast<QRgb*>(bits);
+    const qsizetype stride = bpl / 4;
+    // step: from one pixel to the next across the line; walk: along it
+    const qsizetype step = xMajor ? stride : 1, walk = xMajor ? 1 : stride;
+    switch (t) {
+    case 2: WideRun<2>(px, step, walk, from, to, n0, slope, lo, nlo, nhi, ink); break;
+    case 4: WideRun<4>(px, step, walk, from, to, n0, slope, lo, nlo, nhi, ink); break;
+    default: WideRun<0>(px, step, walk, from, to, n0, slope, lo, nlo, nhi, ink, t); break;
     }
     return true;
 }
@@ -528,10 +657,100 @@ int FontId(const QFont& f) {
 
 }  // namespace
 
+// Short Latin-1 texts (every number of a picture) are looked up by their
+// bytes in an open-addressed table: no string is made, hashed by Qt or
+// compared as UTF-16 on the way. Longer or other texts use the map above.
+namespace {
+
+constexpr int kShortText = 24;
+struct ShortKey {
+    QRgb ink = 0, bk = 0;
+    std::uint16_t font = 0;
+    std::uint8_t ratio = 0, len = 0;
+    char text[kShortText] = {};
+    bool operator==(const ShortKey& o) const {
+        return ink == o.ink && bk == o.bk && font == o.font && ratio == o.ratio && len == o.len &&
+               std::memcmp(text, o.text, len) == 0;
+    }
+};
+// The box's pixels are kept in the slot's own block (not a QImage, whose
+// header would be one more scattered read per text).
+struct ShortSlot {
+    ShortKey key;
+    bool used = false;
+    int w = 0, h = 0;  // device pixels
+    std::vector<QRgb> px;
+};
+constexpr std::size_t kShortSlots = 2 * kTextCacheSize;  // a power of two: at most half full
+
+struct ShortCache {
+    std::vector<ShortSlot> table = std::vector<ShortSlot>(kShortSlots);
+    std::size_t used = 0;
+};
+ShortCache& TheShortCache() {
+    static ShortCache cache;
+    return cache;
+}
+
+std::size_t HashOf(const ShortKey& k) {
+    std::uint64_t h = 1469598103934665603ULL;  // FNV-1a over the text, then the style mixed in
+    for (int i = 0; i < k.len; ++i) h = (h ^ static_cast<unsigned char>(k.text[i])) * 1099511628211ULL;
+    h ^= (static_cast<std::uint64_t>(k.ink) << 32 | k.bk) * 0x9E3779B97F4A7C15ULL;
+    h ^= (static_cast<std::uint64_t>(k.font) << 8 | k.ratio) * 0xC2B2AE3D27D4EB4FULL;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+}  // namespace
+
+// The opaque box of s as the text path would draw it: background, then text.
+QImage DC::textBox(const QString& s) const {
+    const int r = ratio();
+    QFontMetrics fm(font_.font);
+    const QSize box(fm.horizontalAdvance(s), fm.height());
+    if (box.isEmpty()) return {};
+    QImage img(box * r, QImage::Format_RGB32);
+    img.setDevicePixelRatio(r);
+    img.fill(bk_);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setFont(font_.font);
+    p.setPen(text_);
+    p.drawText(QPoint(0, fm.ascent()), s);
+    p.end();
+    return img;
+}
+
+// Copies a text box of w x h device pixels (rows `stride` pixels apart) to
+// logical (x, y), cut to the fast area.
+void DC::putBox(int x, int y, const QRgb* px, int w, int h, qsizetype stride, const QRect& area) {
+    if (w <= 0 || h <= 0) return;
+    const int r = ratio();
+    x += org_.x();
+    y += org_.y();
+    const QRect to = QRect(x * r, y * r, w, h) & area;
+    if (to.isEmpty()) return;
+    uchar* bits = target_->bits();
+    const qsizetype bpl = target_->bytesPerLine();
+    for (int row = to.top(); row <= to.bottom(); ++row) {
+        const QRgb* from = px + (row - y * r) * stride + (to.left() - x * r);
+        std::memcpy(bits + row * bpl + static_cast<qsizetype>(to.left()) * 4, from, static_cast<std::size_t>(to.width()) * 4);
+    }
+}
+
 bool DC::cachedText(int x, int y, const QString& s) {
     if (!target_ || bkMode_ != OPAQUE || target_->depth() != 32 || s.isEmpty()) return false;
     const std::optional<QRect> area = wideLineRect();
     if (!area) return false;
+    if (s.size() <= kShortText) {
+        char bytes[kShortText];
+        bool latin1 = true;
+        for (qsizetype i = 0; i < s.size() && latin1; ++i) {
+            const char16_t c = s[i].unicode();
+            latin1 = c < 256;
+            bytes[i] = static_cast<char>(c);
+        }
+        if (latin1) return cachedText(x, y, bytes, static_cast<int>(s.size()));
+    }
     const int r = ratio();
     if (fontId_ < 0) fontId_ = FontId(font_.font);
     auto& cache = TextCache();
@@ -539,31 +758,51 @@ bool DC::cachedText(int x, int y, const QString& s) {
     auto it = cache.find(key);
     if (it == cache.end()) {
         if (cache.size() >= kTextCacheSize) cache.clear();
-        QFontMetrics fm(font_.font);
-        const QSize box(fm.horizontalAdvance(s), fm.height());
-        if (box.isEmpty()) return true;
-        QImage img(box * r, QImage::Format_RGB32);
-        img.setDevicePixelRatio(r);
-        img.fill(bk_);
-        QPainter p(&img);
-        p.setRenderHint(QPainter::TextAntialiasing, true);
-        p.setFont(font_.font);
-        p.setPen(text_);
-        p.drawText(QPoint(0, fm.ascent()), s);
-        p.end();
-        it = cache.emplace(std::move(key), std::move(img)).first;
+        it = cache.emplace(std::move(key), textBox(s)).first;
     }
-    const QImage& img = it->second;
-    x += org_.x();
-    y += org_.y();
-    const QRect to = QRect(x * r, y * r, img.width(), img.height()) & *area;
-    if (to.isEmpty()) return true;
-    uchar* bits = target_->bits();
-    const qsizetype bpl = target_->bytesPerLine();
-    for (int row = to.top(); row <= to.bottom(); ++row) {
-        const QRgb* from = reinterpret_cast<const QRgb*>(img.constScanLine(row - y * r)) + (to.left() - x * r);
-        std::memcpy(bits + row * bpl + static_cast<qsizetype>(to.left()) * 4, from, static_cast<std::size_t>(to.width()) * 4);
+    const QImage& box = it->second;
+    if (!box.isNull())
+        putBox(x, y, reinterpret_cast<const QRgb*>(box.constBits()), box.width(), box.height(), box.bytesPerLine() / 4, *area);
+    return true;
+}
+
+bool DC::cachedText(int x, int y, const char* s, int count) {
+    if (count > kShortText) return cachedText(x, y, QString::fromLatin1(s, count));
+    if (!target_ || bkMode_ != OPAQUE || target_->depth() != 32 || count <= 0) return false;
+    const std::optional<QRect> area = wideLineRect();
+    if (!area) return false;
+    if (fontId_ < 0) fontId_ = FontId(font_.font);
+    ShortKey key;
+    key.ink = text_.rgb();
+    key.bk = bk_.rgb();
+    key.font = static_cast<std::uint16_t>(fontId_);
+    key.ratio = static_cast<std::uint8_t>(ratio());
+    key.len = static_cast<std::uint8_t>(count);
+    std::memcpy(key.text, s, static_cast<std::size_t>(count));
+    ShortCache& cache = TheShortCache();
+    std::size_t i = HashOf(key) & (kShortSlots - 1);
+    while (cache.table[i].used && !(cache.table[i].key == key)) i = (i + 1) & (kShortSlots - 1);
+    if (!cache.table[i].used) {
+        if (cache.used >= kTextCacheSize) {
+            // all dropped when half full, so that probes stay short
+            for (ShortSlot& slot : cache.table) slot = ShortSlot{};
+            cache.used = 0;
+            i = HashOf(key) & (kShortSlots - 1);
+        }
+        ShortSlot& slot = cache.table[i];
+        slot.key = key;
+        slot.used = true;
+        const QImage box = textBox(QString::fromLatin1(s, count));
+        slot.w = box.width();
+        slot.h = box.height();
+        slot.px.resize(static_cast<std::size_t>(slot.w) * static_cast<std::size_t>(slot.h));
+        for (int row = 0; row < slot.h; ++row)
+            std::memcpy(slot.px.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(slot.w), box.constScanLine(row),
+                        static_cast<std::size_t>(slot.w) * 4);
+        ++cache.used;
     }
+    const ShortSlot& slot = cache.table[i];
+    putBox(x, y, slot.px.data(), slot.w, slot.h, slot.w, *area);
     return true;
 }
 
@@ -586,6 +825,12 @@ void DC::TextOut(int x, int y, const QString& s) {
     if (bkMode_ == OPAQUE) p.fillRect(QRect(x, y, fm.horizontalAdvance(s), fm.height()), bk_);
     p.setPen(text_);
     p.drawText(QPoint(x, y + fm.ascent()), s);
+}
+
+void DC::TextOut(int x, int y, const char* s, int count) {
+    if (count < 0) count = static_cast<int>(std::strlen(s));
+    if (cachedText(x, y, s, count)) return;
+    TextOut(x, y, QString::fromLatin1(s, count));
 }
 
 QSize DC::GetTextExtent(const QString& s) {

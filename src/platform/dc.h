@@ -9,7 +9,8 @@
 //   with any ternary raster operation; SRCCOPY and DPSoa are the ones in use.
 // A DC draws into a QImage: a window's retained surface or a bitmap selected
 // into a memory DC. Coordinates are logical pixels; on a surface with a
-// device pixel ratio of 2 everything is drawn at device resolution.
+// device pixel ratio of 2 everything is drawn at device resolution (a DC reads
+// the ratio once: change it between DCs, not during one).
 // A DC on another paint device (an SVG generator) draws every shape through
 // QPainter instead, texts as glyph outlines; it has no pixels to read or
 // combine, so GetPixel gives 0 and BitBlt copies only (SRCCOPY).
@@ -112,10 +113,14 @@ public:
     void Ellipse(int l, int t, int r, int b);
     void Arc(int l, int t, int r, int b, int x1, int y1, int x2, int y2);
     void Polygon(const std::vector<QPoint>& pts);
+    void Polygon(const QPoint* pts, int count);
     void FillRect(const QRect& r, const Brush& b);
     // Text with its top-left corner at (x, y), on the background colour when
     // the background mode is OPAQUE.
     void TextOut(int x, int y, const QString& s);
+    // The same for `count` Latin-1 characters (count < 0: up to the first
+    // zero byte), the cheap way for the numbers of a picture.
+    void TextOut(int x, int y, const char* s, int count);
     QSize GetTextExtent(const QString& s);
     // Copies w x h pixels from `src` at (sx, sy) to (x, y) through `rop`.
     bool BitBlt(int x, int y, int w, int h, const DC& src, int sx, int sy, std::uint32_t rop);
@@ -131,10 +136,15 @@ private:
     void applyBrush(QPainter& p) const;
     void plot(int x, int y, QRgb c);
     bool inClip(int x, int y) const;
-    int ratio() const;                  // device pixels per logical pixel
+    int ratio() const;                  // device pixels per logical pixel (read once per device)
     bool wideLine(QPoint a, QPoint b);
-    void fillPolygon(const std::vector<QPoint>& pts, QRgb colour);
+    bool stampedEllipse(int l, int t, int r, int b);
+    void fillPolygon(const QPoint* pts, int count, QRgb colour);
+    void fillTriangle(const QPoint* pts, QRgb colour, const QRect& area);
     bool cachedText(int x, int y, const QString& s);
+    bool cachedText(int x, int y, const char* s, int count);
+    QImage textBox(const QString& s) const;
+    void putBox(int x, int y, const QRgb* px, int w, int h, qsizetype stride, const QRect& area);
     std::optional<QRect> wideLineRect() const;
     std::optional<QRect> computeFastArea() const;
     QRgb pixelAt(int x, int y) const;  // at a logical pixel
@@ -155,6 +165,8 @@ private:
     QPoint pos_{0, 0};
     QPoint org_{0, 0};  // device position of logical (0, 0)
     int dotPhase_ = 0;
+    mutable int ratio_ = 1;
+    mutable const QPaintDevice* ratioFor_ = nullptr;  // the device ratio_ was read from
     // wideLineRect's answer, for the target and clip it was computed for
     int fontId_ = -1;  // the selected font's number in the text cache
     mutable const QImage* fastAreaFor_ = nullptr;

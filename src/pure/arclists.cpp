@@ -29,6 +29,12 @@ void ArcLists::Build(const Model& M) {
         for (arcpointer a = M.inarcs[x]; a; a = a->prein) chain.push_back(a);
         for (std::size_t i = chain.size(); i-- > 0;) Push(in[x], inPos, chain[i], chain[i]->v);
     }
+    turned.assign(n1, {});
+    turnedPosV.assign(arc.size(), -1);
+    turnedPosW.assign(arc.size(), -1);
+    turnedCount = 0;
+    for (std::size_t i = 0; i < arc.size(); ++i)
+        if (arc[i]->cap < 0) AddTurned(arc[i], static_cast<std::int32_t>(i));
     outHead.assign(n1, nullptr);
     inHead.assign(n1, nullptr);
     for (std::size_t x = 0; x < n1; ++x) SetHeads(static_cast<node>(x));
@@ -70,11 +76,42 @@ void ArcLists::Flip(Model& M, arcpointer p) {
     node v = p->v, w = p->w;
     Remove(out[v], outPos, i);
     Remove(in[w], inPos, i);
+    if (p->cap < 0) RemoveTurned(p, i);
     FlipArc(M, p);
+    if (p->cap < 0) AddTurned(p, i);
     Push(out[p->v], outPos, p, p->w);
     Push(in[p->w], inPos, p, p->v);
     SetHeads(v);
     SetHeads(w);
+}
+
+// A loop never crosses a cut: it is left out.
+void ArcLists::AddTurned(arcpointer p, std::int32_t i) {
+    if (p->v == p->w) return;
+    const auto k = static_cast<std::size_t>(i);
+    turnedPosV[k] = static_cast<std::int32_t>(turned[p->v].size());
+    turned[p->v].push_back({i, p->w, true});
+    turnedPosW[k] = static_cast<std::int32_t>(turned[p->w].size());
+    turned[p->w].push_back({i, p->v, false});
+    ++turnedCount;
+}
+
+void ArcLists::RemoveTurned(arcpointer p, std::int32_t i) {
+    if (p->v == p->w) return;
+    const auto k = static_cast<std::size_t>(i);
+    auto drop = [&](node x, std::int32_t at) {
+        auto& T = turned[x];
+        T[static_cast<std::size_t>(at)] = T.back();
+        T.pop_back();
+        if (static_cast<std::size_t>(at) < T.size()) {
+            const TurnedEnd& moved = T[static_cast<std::size_t>(at)];
+            (moved.atTail ? turnedPosV : turnedPosW)[static_cast<std::size_t>(moved.id)] = at;
+        }
+    };
+    drop(p->v, turnedPosV[k]);
+    drop(p->w, turnedPosW[k]);
+    turnedPosV[k] = turnedPosW[k] = -1;
+    --turnedCount;
 }
 
 ListEntry& ArcLists::OutEntry(arcpointer p) {

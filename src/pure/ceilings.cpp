@@ -53,7 +53,7 @@ void CeilingsAfterPivot(Model& M, const PivotValues& U, PurePivotState& st) {
         } while (x != 0);
         x = U.u;
         for (;;) {
-            nearEntries += L.out[x].size() + L.in[x].size();
+            nearEntries += L.turned[x].size();
             if (x == last[U.u]) break;
             x = thr[x];
         }
@@ -112,7 +112,7 @@ void CeilingsAfterPivot(Model& M, const PivotValues& U, PurePivotState& st) {
     hs[1].assign(Sm.size() + 1, 0);
     long countX[2] = {0, 0};
     const std::int32_t kId = U.k ? L.id.at(U.k) : -1, lId = L.id.at(U.l);
-    auto crossing = [&](const ListEntry& e, node in, node outEnd) {
+    auto crossing = [&](const ArcLists::TurnedEnd& e, node in, node outEnd) {
         std::uint16_t ir = labR[pos[outEnd]], iw = labW[pos[outEnd]], is = labS[pos[in]];
         if (e.id != kId) {  // k was a tree arc
             ++countX[0];
@@ -127,26 +127,22 @@ void CeilingsAfterPivot(Model& M, const PivotValues& U, PurePivotState& st) {
             ++hs[1][is];
         }
     };
-    const std::size_t farEntries = 2 * L.arcCount - nearEntries;
+    const std::size_t farEntries = 2 * L.turnedCount - nearEntries;
     const std::uint32_t uFirst = pos[U.u], uLast = pos[last[U.u]];
     auto inU = [&](node y) { return pos[y] >= uFirst && pos[y] <= uLast; };
     // (turned arcs are the fewer: test that first)
     if (nearEntries <= farEntries) {
         for (node x = U.u;; x = thr[x]) {
-            for (const ListEntry& e : L.out[x])
-                if (e.turned && !inU(e.other)) crossing(e, x, e.other);
-            for (const ListEntry& e : L.in[x])
-                if (e.turned && !inU(e.other)) crossing(e, x, e.other);
+            for (const ArcLists::TurnedEnd& e : L.turned[x])
+                if (!inU(e.other)) crossing(e, x, e.other);
             if (x == last[U.u]) break;
         }
     } else {
         for (std::size_t y = 1; y < n1; ++y) {
             node yy = static_cast<node>(y);
             if (inU(yy)) continue;
-            for (const ListEntry& e : L.out[y])
-                if (e.turned && inU(e.other)) crossing(e, e.other, yy);
-            for (const ListEntry& e : L.in[y])
-                if (e.turned && inU(e.other)) crossing(e, e.other, yy);
+            for (const ArcLists::TurnedEnd& e : L.turned[y])
+                if (inU(e.other)) crossing(e, e.other, yy);
         }
     }
     // prefix sums: holding[i] = ends inside chain[i]'s old subtree

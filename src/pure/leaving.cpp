@@ -67,6 +67,15 @@ Leaving LeaveClassic(const Model& M) {
     return {static_cast<node>(i + 1), most};
 }
 
+// The squared violation t of a tree arc's flow nc outside [0, cap]; false
+// when it is inside.
+inline bool Violation(double nc, double cap, double& t) {
+    if (nc < 0) t = nc * nc;
+    else if (nc > cap) t = (nc - cap) * (nc - cap);
+    else return false;
+    return true;
+}
+
 // The squared violation per node of the subtree.
 Leaving LeaveWithoutUpper(const Model& M) {
     const double* netcap = M.netcap.data();
@@ -74,10 +83,7 @@ Leaving LeaveWithoutUpper(const Model& M) {
     Leaving b;
     double t = 0;
     for (int x = 1; x <= M.n; ++x) {
-        double nc = netcap[x];
-        if (nc < 0) t = nc * nc;
-        else if (nc > cap[x]) t = (nc - cap[x]) * (nc - cap[x]);
-        else continue;
+        if (!Violation(netcap[x], cap[x], t)) continue;
         if (t * M.size[b.u] > b.s * M.size[x]) {
             b.u = static_cast<node>(x);
             b.s = t;
@@ -95,10 +101,8 @@ Leaving LeaveWithUpper(Model& M) {
     Leaving b;
     double t = 0;
     for (int x = 1; x <= M.n; ++x) {
-        double nc = netcap[x];
-        if (nc < 0) t = nc * nc;
-        else if (nc > cap[x]) t = (nc - cap[x]) * (nc - cap[x]);
-        else continue;
+        const double nc = netcap[x];
+        if (!Violation(nc, cap[x], t)) continue;
         arcpointer p = M.pre[x];
         int e = 0;
         if (p) {

@@ -91,6 +91,16 @@ struct ListEntry {
 // of the model's list heads, seen before every pivot).
 struct ArcLists {
     std::vector<std::vector<ListEntry>> out, in;
+    // The turned arcs (cap < 0) at each of their two ends, in no particular
+    // order, for the ceilings: the arc's id and its other end.
+    struct TurnedEnd {
+        std::int32_t id;
+        node other;
+        bool atTail;  // this end is the arc's v
+    };
+    std::vector<std::vector<TurnedEnd>> turned;
+    std::vector<std::int32_t> turnedPosV, turnedPosW;  // by id: index in turned[v], turned[w]
+    std::size_t turnedCount = 0;
     std::vector<arcpointer> arc;                // by id
     std::vector<std::int32_t> outPos, inPos;    // by id: index in out[v], in[w]
     std::vector<arcpointer> outHead, inHead;    // newest arc of each list of the copy
@@ -104,6 +114,8 @@ struct ArcLists {
     void Push(std::vector<ListEntry>& L, std::vector<std::int32_t>& pos, arcpointer p, node other);
     static void Remove(std::vector<ListEntry>& L, std::vector<std::int32_t>& pos, std::int32_t i);
     void Flip(Model& M, arcpointer p);
+    void AddTurned(arcpointer p, std::int32_t i);
+    void RemoveTurned(arcpointer p, std::int32_t i);
     ListEntry& OutEntry(arcpointer p);
     ListEntry& InEntry(arcpointer p);
 };

@@ -400,6 +400,10 @@ void TMDIFileWindow::SwitchLanguage(bool dutch) {
     DrawMenuBar();
     M.Dutch = dutch;
     Services.SetDutch(dutch);
+    // the open views draw their texts in the new language at once: a window
+    // left as it was would go on showing the old language beside the new
+    // menus until the next step
+    Effects.PasAlleWindowsAan();
 }
 
 // ---------------------------------------------------------------- help

@@ -121,7 +121,7 @@ void Pijl(DC& dc, double hrz1, double vrt1, double hrz2, double vrt2, const arcd
         bb = 0;
         cc = d;
     }
-    std::vector<QPoint> tri{
+    const QPoint tri[3] = {
         QPoint(Clamp16(nint(hrz2 - b)), Clamp16(nint(vrt2 + c))),
         QPoint(Clamp16(nint(hrz2 - 2 * b + cc)), Clamp16(nint(vrt2 + 2 * c + bb))),
         QPoint(Clamp16(nint(hrz2 - 2 * b - cc)), Clamp16(nint(vrt2 + 2 * c - bb))),
@@ -133,7 +133,7 @@ void Pijl(DC& dc, double hrz1, double vrt1, double hrz2, double vrt2, const arcd
                 : p->flipped ? netcolor::olive
                 : netcolor::magenta;
     Brush keep = dc.SelectObject(Brush::SolidBrush(fill));
-    dc.Polygon(tri);
+    dc.Polygon(tri, 3);
     dc.SelectObject(keep);
 }
 
@@ -217,16 +217,19 @@ NetPixels DrawNetwork(DC& dc, const Model& M, int xsize, int ysize, SoortNetwerk
     dc.Rectangle(0, 0, px.xsize, px.ysize);
     if (!px.drawable) return px;
 
-    // arcs
+    // arcs; the arrowheads put back the hollow brush they find
+    dc.SelectObject(Brush::HollowBrush());
     const PIntFlowPointer* hulp = M.Intflows;
     for (int x = 1; x <= M.n && x < static_cast<int>(M.print.size()); ++x) {
         for (const arcdata* p = M.print[x]; p; p = p->succ) {
+            // the arcs lie scattered in memory: fetch the next one while this
+            // one is drawn
+            if (p->succ) __builtin_prefetch(p->succ);
             const QColor line = M.intoptimal ? netcolor::darkGreen
                               : IsTreeArc(p, pre1) ? netcolor::white
                               : p->flipped ? netcolor::olive
                               : netcolor::magenta;
             SolidPen(dc, line, 2);
-            dc.SelectObject(Brush::HollowBrush());
             TekenTak(dc, M, px, p, false, false, false);
             if (M.generalized && MultInNetwerk) PlaatsMultInNetwerk(dc, M, px, p);
             dc.SetTextColor(netcolor::yellow);
@@ -260,11 +263,14 @@ NetPixels DrawNetwork(DC& dc, const Model& M, int xsize, int ysize, SoortNetwerk
             case SoortNetwerk::Capi: {
                 double L, U;
                 Bounds(M, p, L, U);
-                std::string text(1, '[');
-                text += Real(L, 1, 0);
-                text += ',';
-                text += Real(U, 1, 0);
-                text += ']';
+                // "[L,U]", written without a heap string per arc
+                char text[2 * kNumTextSize + 3];
+                int len = 0;
+                text[len++] = '[';
+                len += FormatReal(text + len, L, 1, 0);
+                text[len++] = ',';
+                len += FormatReal(text + len, U, 1, 0);
+                text[len++] = ']';
                 const QPoint Pv = px.P[p->v], Pw = px.P[p->w];
                 std::int64_t ax, ay;
                 if (p->v != p->w) {
@@ -274,8 +280,8 @@ NetPixels DrawNetwork(DC& dc, const Model& M, int xsize, int ysize, SoortNetwerk
                     ax = Pv.x() > px.xsize / 2 ? Pv.x() + px.ysize / 10 : Pv.x() - px.ysize / 10;
                     ay = Pv.y() - px.ysize / 20;
                 }
-                ax -= 4 * Len(text);
-                Text(dc, Clamp16(ax), Clamp16(ay), Txt(text));
+                ax -= 4 * len;
+                dc.TextOut(Clamp16(ax), Clamp16(ay), text, len);
                 break;
             }
             case SoortNetwerk::Geen: break;

@@ -4,6 +4,7 @@
 // background mode are the DC's current ones.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace kaldora::platform {
@@ -14,5 +15,14 @@ namespace kaldora {
 
 void OutTextInt(platform::DC& aDc, int coordX, int coordY, std::int32_t number, int lengte);
 void OutTextReal(platform::DC& aDc, int coordX, int coordY, double number, int totlengte, int backpoint);
+
+// The texts of OutTextInt and OutTextReal (the same characters as Int and
+// Real of the problem files) written into buf; returns their length. A
+// picture writes tens of thousands of numbers per paint: these take no heap.
+// buf holds kNumTextSize characters, room for any double with the widths and
+// decimals the views use.
+constexpr std::size_t kNumTextSize = 512;
+int FormatInt(char* buf, long long x, int w);
+int FormatReal(char* buf, double x, int w, int d);
 
 }  // namespace kaldora

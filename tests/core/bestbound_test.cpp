@@ -31,8 +31,8 @@ struct Outcome {
     int subproblems;
 };
 
-Outcome Solve(const Scratch& s, const std::string& path, bool bestBound, bool direct = true) {
-    Model M;
+// An integer run of the problem at `path`, at once or step by step to its end.
+void RunInteger(Model& M, const Scratch& s, const std::string& path, bool bestBound, bool direct) {
     M.Dutch = false;
     M.dialogBuffer.Inputfile = path;
     M.dialogBuffer.Outputfile = (s.dir / "report.out").string();
@@ -47,8 +47,12 @@ Outcome Solve(const Scratch& s, const std::string& path, bool bestBound, bool di
         if (M.intoptimal || (M.finished && !M.intgeneral)) break;
         NextStap(M, fx);
     }
-    Outcome o{M.gegevens.errorcode, M.value, M.BBsubproblems};
-    return o;
+}
+
+Outcome Solve(const Scratch& s, const std::string& path, bool bestBound, bool direct = true) {
+    Model M;
+    RunInteger(M, s, path, bestBound, direct);
+    return Outcome{M.gegevens.errorcode, M.value, M.BBsubproblems};
 }
 
 void ExpectFileBounds(const Model& M, const Problem& p) {
@@ -77,14 +81,7 @@ TEST(BestBoundSearch, AgreesWithGlpkMip) {
         SCOPED_TRACE(ToFile(p));
 
         Model M;
-        M.Dutch = false;
-        M.dialogBuffer.Inputfile = path;
-        M.dialogBuffer.Outputfile = (s.dir / "report.out").string();
-        M.dialogBuffer.RBZuiver = 0;
-        M.dialogBuffer.RBInteger = 1;
-        M.BestBoundSearch = true;
-        Silent fx;
-        StartKaldora(M, fx);
+        RunInteger(M, s, path, true, true);
         int code = M.gegevens.errorcode;
         if (g.status == 1) {
             EXPECT_EQ(code, 16);

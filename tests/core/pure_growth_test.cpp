@@ -1,13 +1,10 @@
-// Pure runs beyond the 500 nodes of the desktop program, through the batch
-// tool's --max-nodes: the default keeps error 2 at 500, a larger range solves
-// larger problems as LEMON does, every pivot as the plain reading of the
-// method chooses it.
+// Pure runs beyond the 500 nodes of the desktop program (kaldora-solve
+// --max-nodes; pure_max_nodes_test.cpp runs the tool): larger problems solved
+// as LEMON solves them, every pivot as the plain reading of the method
+// chooses it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cmath>
-#include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "pure_testkit.h"
@@ -17,59 +14,10 @@ using namespace kaldora::testing;
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out;
-};
-
-Result Solve(const std::string& args) {
-    Result r;
-    std::string cmd = std::string(KALDORA_SOLVE) + " " + args + " 2>&1";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    std::size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, got);
-    int st = ::pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
-
 const KeuzeUitgaandeTak kRules[] = {KeuzeUitgaandeTak::Classic, KeuzeUitgaandeTak::WithoutUpper,
                                     KeuzeUitgaandeTak::WithUpper};
 
 }  // namespace
-
-TEST(PureGrowth, MaxNodesOptionRaisesTheLimitOfTheBatchToolOnly) {
-    PureProblem P = BenchPureProblem(7, 700, 4000);
-    auto file = ScratchDir() / "growth700.znp";
-    std::ofstream(file, std::ios::binary) << P.Text();
-    LemonOutcome ref = SolveWithLemon(P);
-    ASSERT_TRUE(ref.optimal);
-
-    Result def = Solve("'" + file.string() + "' --json");
-    EXPECT_EQ(def.status, 2);
-    EXPECT_NE(def.out.find("The maximal number is 500."), std::string::npos) << def.out;
-
-    Result small = Solve("'" + file.string() + "' --json --max-nodes 699");
-    EXPECT_EQ(small.status, 2);
-    EXPECT_NE(small.out.find("The maximal number is 699."), std::string::npos) << small.out;
-
-    Result big = Solve("'" + file.string() + "' --json --max-nodes 700");
-    EXPECT_EQ(big.status, 0) << big.out;
-    auto at = big.out.find("\"value\":");
-    ASSERT_NE(at, std::string::npos) << big.out;
-    double got = std::strtod(big.out.c_str() + at + 8, nullptr);
-    EXPECT_NEAR(got, ref.objective, 1e-6 * (1 + std::fabs(ref.objective)));
-
-    Result range = Solve("'" + file.string() + "' --max-nodes 65535");
-    EXPECT_EQ(range.status, 64) << "beyond the node type's range";
-    std::filesystem::remove(file);
-
-    // The desktop program's model keeps the described limit.
-    Model M;
-    EXPECT_EQ(M.maxNodes, 500);
-}
 
 TEST(PureGrowth, LargeProblemsSolvedLikeLemonWithThePlainSelection) {
     // 2,000 nodes under each rule against LEMON; a smaller one beyond 500

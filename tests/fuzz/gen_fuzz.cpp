@@ -4,8 +4,8 @@
 // of the run's numerical-failure errors, never a crash, a hang or an infinity
 // in the result. Built with -DKALDORA_FUZZ=ON and clang:
 //   build-fuzz/tests/fuzz/gen_fuzz -dict=tests/fuzz/reader.dict CORPUS examples tests/fixtures
-#include <algorithm>
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(M.m == static_cast<int>(M.arcs.size()));
         M.optimal = M.infeasible = M.finished = false;
         M.counter = M.degcount = 0;
-        std::fill(M.fals.data(), M.fals.data() + M.fals.size(), false);
+        std::fill_n(M.fals.data(), M.fals.size(), false);
         while (!M.finished && M.errorcode == 0 && M.counter < 200000) PrimalPivotstep(M);
         Check(M.finished || M.errorcode != 0);
         Check(M.errorcode == 0 || RunError(M.errorcode));

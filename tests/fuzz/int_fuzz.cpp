@@ -6,8 +6,8 @@
 // other end is an integral optimum or one of the run's errors. Built with
 // -DKALDORA_FUZZ=ON and clang:
 //   build-fuzz/tests/fuzz/int_fuzz -dict=tests/fuzz/reader.dict CORPUS examples tests/fixtures
-#include <algorithm>
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     M.stepbystep = false;
     M.optimal = M.infeasible = M.finished = false;
     M.counter = M.degcount = 0;
-    std::fill(M.fals.data(), M.fals.data() + M.fals.size(), false);
+    std::fill_n(M.fals.data(), M.fals.size(), false);
     CappedEffects fx;
     NextStap(M, fx);
     if (fx.stopped) return 0;

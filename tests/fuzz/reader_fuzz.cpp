@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // and what was read can be solved: the pivots end, in a tree
         M.optimal = M.infeasible = M.finished = false;
         M.counter = M.degcount = 0;
-        std::fill(M.fals.data(), M.fals.data() + M.fals.size(), false);
+        std::fill_n(M.fals.data(), M.fals.size(), false);
         while (!M.finished && M.errorcode == 0 && M.counter < 1000000) PrimalPivotstep(M);
         Check(M.finished);
         Check(M.errorcode == 0 || M.errorcode == 16);

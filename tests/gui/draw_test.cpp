@@ -62,32 +62,38 @@ protected:
     }
 };
 
-// Step by step in tree mode to iteration 2, in the program and in the tool.
+// Step by step to iteration 2, in the program and in the tool, with the
+// tree windows drawing the tree and then the network with the pivot overlays.
 TEST_F(Draw, TreeWindowsPngMatchTheProgramsWindowsPixelForPixel) {
-    svc.dialogAnswers.push_back([](platform::Dialog& d) {
-        d.CheckDlgButton(id_staptree, true);
-        return platform::IDOK;
-    });
-    choose(cm_StartKaldora);
-    choose(cm_NextStap);
-    ASSERT_EQ(M().counter, 2);
-    for (const char* which : {"before", "after"}) {
-        platform::Window* w = child(QStringLiteral("Tree/Network %1 iteration 2").arg(QLatin1String(which)));
-        ASSERT_NE(w, nullptr) << which;
-        w->Invalidate(true);
-        w->UpdateWindow();
-        const QImage shown = Shown(w);
-        const QString file = path(QStringLiteral("%1.png").arg(QLatin1String(which)));
-        Drawn d = draw({QStringLiteral("prob01.znp"), QStringLiteral("--dutch"), QStringLiteral("--iteration"),
-                        QStringLiteral("2"), QStringLiteral("--window"), QLatin1String(which),
-                        QStringLiteral("--size"), SizeOf(shown), QStringLiteral("-o"), file});
-        ASSERT_EQ(d.status, 0) << d.err.toStdString();
-        EXPECT_EQ(d.out.trimmed(), file);
-        QImage drawn(file);
-        ASSERT_FALSE(drawn.isNull());
-        drawn = drawn.convertToFormat(QImage::Format_RGB32);
-        EXPECT_EQ(drawn.size(), shown.size()) << which;
-        EXPECT_TRUE(drawn == shown) << which << ": " << FirstDifference(drawn, shown);
+    for (const char* mode : {"tree", "network"}) {
+        const bool tree = std::string(mode) == "tree";
+        svc.dialogAnswers.push_back([tree](platform::Dialog& d) {
+            d.CheckDlgButton(tree ? id_staptree : id_stapnetwork, true);
+            return platform::IDOK;
+        });
+        choose(cm_StartKaldora);
+        choose(cm_NextStap);
+        ASSERT_EQ(M().counter, 2) << mode;
+        for (const char* which : {"before", "after"}) {
+            platform::Window* w = child(QStringLiteral("Tree/Network %1 iteration 2").arg(QLatin1String(which)));
+            ASSERT_NE(w, nullptr) << mode << " " << which;
+            w->Invalidate(true);
+            w->UpdateWindow();
+            const QImage shown = Shown(w);
+            const QString file = path(QStringLiteral("%1-%2.png").arg(QLatin1String(mode), QLatin1String(which)));
+            Drawn d = draw({QStringLiteral("prob01.znp"), QStringLiteral("--dutch"), QStringLiteral("--mode"),
+                            QLatin1String(mode), QStringLiteral("--iteration"), QStringLiteral("2"),
+                            QStringLiteral("--window"), QLatin1String(which), QStringLiteral("--size"), SizeOf(shown),
+                            QStringLiteral("-o"), file});
+            ASSERT_EQ(d.status, 0) << d.err.toStdString();
+            EXPECT_EQ(d.out.trimmed(), file);
+            QImage drawn(file);
+            ASSERT_FALSE(drawn.isNull());
+            drawn = drawn.convertToFormat(QImage::Format_RGB32);
+            EXPECT_EQ(drawn.size(), shown.size()) << mode << " " << which;
+            EXPECT_TRUE(drawn == shown) << mode << " " << which << ": " << FirstDifference(drawn, shown);
+        }
+        choose(cm_StopKaldora);
     }
 }
 

@@ -84,7 +84,7 @@ protected:
 };
 
 TEST_F(InstallTest, ProgramsAreInBin) {
-    for (const char* name : {"kaldora", "kaldora-solve", "kaldora-draw"}) {
+    for (const char* name : {"kaldora", "kaldora-solve", "kaldora-draw", "kaldora-gen"}) {
         const QString program = path(QStringLiteral("bin/") + QLatin1String(name));
         QFileInfo fi(program);
         ASSERT_TRUE(fi.isFile() && fi.isExecutable()) << name;

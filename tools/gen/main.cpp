@@ -267,6 +267,13 @@ int main(int argc, char** argv) {
         for (int x = 1; x <= nodes; ++x)
             if (rng.Chance(40)) supplyQ[x] = 4 * rng.Range(-caps.hi, caps.hi);
     }
+    // DEM and SUP amounts are 32-bit
+    for (int x = 1; x <= nodes; ++x)
+        if (supplyQ[x] / 4 > 2147483647 || supplyQ[x] / 4 < -2147483647) {
+            std::cerr << "kaldora-gen: a supply or demand beyond the 32-bit amounts of a problem file; "
+                         "give fewer arcs or smaller --caps\n";
+            return 64;
+        }
     // 4. coordinates: levels left to right, or a circle
     std::vector<long> X(nodes + 1), Y(nodes + 1);
     if (layout == "circle") {
