@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "files/dimacs.h"
+#include "files/problem_file.h"
 #include "model/messages.h"
 #include "model/textfile.h"
 #include "run/run.h"
@@ -16,20 +17,17 @@ namespace kaldora::batch {
 
 namespace {
 
-bool ReadText(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream os;
-    os << in.rdbuf();
-    text = os.str();
-    return !in.bad();
-}
-
 bool Load(const Options& o, NetworkTable& t, std::string& error) {
     if (!IsDimacs(o)) return ReadProblemTable(o.problem, o.dutch, t, error, o.maxNodes);
+    // read with the problem reader's checks: a named pipe, a device or a
+    // folder is refused, not waited on or read without end
     std::string text;
-    if (!ReadText(o.problem, text)) {
-        error = "cannot read " + o.problem;
+    ProblemFile::OpenStatus status;
+    if (!ProblemFile::ReadRegularFile(o.problem, text, status)) {
+        Msg why = status == ProblemFile::OpenStatus::NotRegular ? Msg::NotRegularFile
+                  : status == ProblemFile::OpenStatus::TooLarge ? Msg::FileTooLarge
+                                                                : Msg::FileNotFound;
+        error = Text(why, o.dutch, {o.problem});
         return false;
     }
     if (ReadDimacs(text, t, error)) return true;

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "files/problem_file.h"
+#include "files/readers.h"
 #include "files/section_reader.h"
 #include "model/model.h"
 
@@ -213,18 +214,14 @@ bool DimacsText(const NetworkTable& t, std::string& text, std::string& error) {
 bool ReadProblemTable(const std::string& path, bool dutch, NetworkTable& t, std::string& error,
                       int maxNodes) {
     t = NetworkTable{};
-    ProblemFile::OpenStatus status;
-    std::unique_ptr<ProblemFile> net = ProblemFile::Open(path, status);
     Model M;
     M.Dutch = dutch;
     M.maxNodes = maxNodes;
     M.inputfile = path;
-    if (!net) {
-        SetError(M, 1, status == ProblemFile::OpenStatus::TooLarge ? Msg::FileTooLarge : Msg::FileNotFound,
-                 {path});
-    } else {
-        TableReader(M, *net, t).Read();
-    }
+    // opened as the problem reader opens it, with its errors
+    std::unique_ptr<ProblemFile> net;
+    OpenParameterFile(M, net);
+    if (net) TableReader(M, *net, t).Read();
     if (M.errorcode != 0) {
         error = (dutch ? "Kaldora Foutmelding " : "Kaldora Error ") + std::to_string(M.errorcode) +
                 ": " + M.error;
