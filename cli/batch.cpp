@@ -341,6 +341,19 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     if (!o.writeDimacs.empty() || !o.writeProblem.empty()) return Convert(o, err);
     SignalScope signals;
     DimacsInput dimacs;
+    // A DIMACS problem is solved from a converted copy, so the run control
+    // cannot see that a report or run log would write over the file itself.
+    if (IsDimacs(o))
+        for (const std::string* output : {&o.report, &o.log})
+            if (SameFile(o.problem, *output)) {
+                Model E;
+                E.Dutch = o.dutch;
+                E.gegevens.errorcode = kErrWriteFailed;
+                E.gegevens.error = Text(Msg::OutputIsProblem, o.dutch, {*output});
+                if (o.json) WriteJson(o, E, out);
+                else out << Console(ResultText(E)) << "\n";
+                return ExitStatus(kErrWriteFailed);
+            }
     if (IsDimacs(o) && !dimacs.Prepare(o, err)) return 2;
     Model M;
     M.Dutch = o.dutch;

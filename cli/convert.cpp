@@ -8,26 +8,26 @@
 #include <sstream>
 
 #include "files/dimacs.h"
+#include "files/problem_file.h"
+#include "model/messages.h"
 #include "model/textfile.h"
+#include "run/run.h"
 
 namespace kaldora::batch {
 
 namespace {
 
-bool ReadText(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream os;
-    os << in.rdbuf();
-    text = os.str();
-    return !in.bad();
-}
-
 bool Load(const Options& o, NetworkTable& t, std::string& error) {
-    if (!IsDimacs(o)) return ReadProblemTable(o.problem, o.dutch, t, error);
+    if (!IsDimacs(o)) return ReadProblemTable(o.problem, o.dutch, t, error, o.maxNodes);
+    // read with the problem reader's checks: a named pipe, a device or a
+    // folder is refused, not waited on or read without end
     std::string text;
-    if (!ReadText(o.problem, text)) {
-        error = "cannot read " + o.problem;
+    ProblemFile::OpenStatus status;
+    if (!ProblemFile::ReadRegularFile(o.problem, text, status)) {
+        Msg why = status == ProblemFile::OpenStatus::NotRegular ? Msg::NotRegularFile
+                  : status == ProblemFile::OpenStatus::TooLarge ? Msg::FileTooLarge
+                                                                : Msg::FileNotFound;
+        error = Text(why, o.dutch, {o.problem});
         return false;
     }
     if (ReadDimacs(text, t, error)) return true;
@@ -60,6 +60,12 @@ bool IsDimacs(const Options& o) {
 int Convert(const Options& o, std::ostream& err) {
     NetworkTable t;
     std::string error, text;
+    // never written over the file being converted
+    for (const std::string* output : {&o.writeDimacs, &o.writeProblem})
+        if (SameFile(o.problem, *output)) {
+            err << "kaldora-solve: " << Text(Msg::OutputIsProblem, o.dutch, {*output}) << "\n";
+            return 2;
+        }
     if (!Load(o, t, error)) {
         err << "kaldora-solve: " << error << "\n";
         return 2;
@@ -72,7 +78,7 @@ int Convert(const Options& o, std::ostream& err) {
         if (!WriteText(o.writeDimacs, text, err)) return 2;
     }
     if (!o.writeProblem.empty()) {
-        if (!ProblemText(t, Label(o.problem), text, error)) {
+        if (!ProblemText(t, Label(o.problem), text, error, o.maxNodes)) {
             err << "kaldora-solve: cannot write a problem file: " << error << "\n";
             return 2;
         }
@@ -84,21 +90,20 @@ int Convert(const Options& o, std::ostream& err) {
 bool DimacsInput::Prepare(const Options& o, std::ostream& err) {
     NetworkTable t;
     std::string error, text;
-    if (!Load(o, t, error) || !ProblemText(t, Label(o.problem), text, error)) {
+    if (!Load(o, t, error) || !ProblemText(t, Label(o.problem), text, error, o.maxNodes)) {
         err << "kaldora-solve: " << error << "\n";
         return false;
     }
     std::error_code ec;
     std::filesystem::path tmpdir = std::filesystem::temp_directory_path(ec);
     std::string templ = (tmpdir / "kaldora-dimacs-XXXXXX.znp").string();
-    int fd = ec ? -1 : mkstemps(templ.data(), 4);
+    int fd = ec ? -1 : MakeTemporaryFile(templ, slot_, 4);  // removed by a signal's handler too
     if (fd < 0) {
         err << "kaldora-solve: cannot create a temporary problem file\n";
         return false;
     }
     close(fd);
     path = templ;
-    slot_ = RegisterTemporaryFile(path);  // removed by a signal's handler too
     return WriteText(path, text, err);
 }
 

@@ -262,8 +262,11 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     b.RBStapNetwork = o.mode != "tree";
     AnswerKindAndRule(M, o.problem, o.kind, o.rule);
     // the report the run writes goes to a private file, removed at the end
-    std::string report = (std::filesystem::temp_directory_path() / "kaldora-draw-XXXXXX").string();
-    int fd = mkstemp(report.data());
+    // (a TMPDIR that is missing or not a folder ends here, as in kaldora-solve)
+    std::error_code tmpError;
+    const std::filesystem::path tmpdir = std::filesystem::temp_directory_path(tmpError);
+    std::string report = (tmpdir / "kaldora-draw-XXXXXX").string();
+    int fd = tmpError ? -1 : mkstemp(report.data());
     if (fd < 0) return fail("cannot create a temporary report file", 2);
     close(fd);
     struct Remove {
@@ -294,6 +297,11 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
                 return;
             }
             const std::string path = naming.Name(v, pictures);
+            // a picture never replaces the problem it shows
+            if (SameFile(o.problem, path)) {
+                status = fail(Text(Msg::OutputIsProblem, o.dutch, {path}), 2);
+                return;
+            }
             const QSize at(w->GetClientRect().width(), w->GetClientRect().height());
             const bool ok = WritePicture(*w, at, path, naming.ext, error);
             frame->Close(w);

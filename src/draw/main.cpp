@@ -1,6 +1,7 @@
 // kaldora-draw: pictures of Kaldora's windows for slides and hand-outs.
 #include <CLI/CLI.hpp>
 #include <QApplication>
+#include <exception>
 #include <iostream>
 
 #include "draw/draw.h"
@@ -33,5 +34,13 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
     kaldora::SetUpLook(qapp);
-    return kaldora::draw::Run(o, std::cout, std::cerr);
+    // nothing ends the tool by an uncaught exception: it is reported, exit 2
+    try {
+        return kaldora::draw::Run(o, std::cout, std::cerr);
+    } catch (const std::exception& e) {
+        std::cerr << "kaldora-draw: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "kaldora-draw: unexpected error\n";
+    }
+    return 2;
 }

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "files/problem_file.h"
+#include "files/readers.h"
 #include "files/section_reader.h"
 #include "model/model.h"
 
@@ -110,9 +111,11 @@ bool ReadDimacs(const std::string& text, NetworkTable& t, std::string& error) {
                 error = At(lineNo) + "expected one problem line \"p min <nodes> <arcs>\"";
                 return false;
             }
-            // a node count far beyond any array is refused before allocating
-            if (n > 10000000) {
-                error = At(lineNo) + "too many nodes";
+            // No run and no conversion takes more nodes than a node number
+            // holds; a larger count is refused before a few bytes of text
+            // allocate hundreds of megabytes.
+            if (n > kMaxNodeRange) {
+                error = At(lineNo) + "too many nodes (at most " + std::to_string(kMaxNodeRange) + ")";
                 return false;
             }
             t.n = static_cast<int>(n);
@@ -129,7 +132,11 @@ bool ReadDimacs(const std::string& text, NetworkTable& t, std::string& error) {
                 error = At(lineNo) + "node " + w[1] + " is not between 1 and " + std::to_string(t.n);
                 return false;
             }
-            t.supply[v[0]] += v[1];
+            // several n lines of a node add up, and the sum must stay an integer
+            if (__builtin_add_overflow(t.supply[v[0]], v[1], &t.supply[v[0]])) {
+                error = At(lineNo) + "the supply of node " + w[1] + " is beyond the 64-bit integers";
+                return false;
+            }
             continue;
         }
         if (w[0] == "a" && w.size() == 6 && Integer(w[1], v[0]) && Integer(w[2], v[1]) &&
@@ -204,19 +211,17 @@ bool DimacsText(const NetworkTable& t, std::string& text, std::string& error) {
     return true;
 }
 
-bool ReadProblemTable(const std::string& path, bool dutch, NetworkTable& t, std::string& error) {
+bool ReadProblemTable(const std::string& path, bool dutch, NetworkTable& t, std::string& error,
+                      int maxNodes) {
     t = NetworkTable{};
-    ProblemFile::OpenStatus status;
-    std::unique_ptr<ProblemFile> net = ProblemFile::Open(path, status);
     Model M;
     M.Dutch = dutch;
+    M.maxNodes = maxNodes;
     M.inputfile = path;
-    if (!net) {
-        SetError(M, 1, status == ProblemFile::OpenStatus::TooLarge ? Msg::FileTooLarge : Msg::FileNotFound,
-                 {path});
-    } else {
-        TableReader(M, *net, t).Read();
-    }
+    // opened as the problem reader opens it, with its errors
+    std::unique_ptr<ProblemFile> net;
+    OpenParameterFile(M, net);
+    if (net) TableReader(M, *net, t).Read();
     if (M.errorcode != 0) {
         error = (dutch ? "Kaldora Foutmelding " : "Kaldora Error ") + std::to_string(M.errorcode) +
                 ": " + M.error;
@@ -234,9 +239,9 @@ bool ReadProblemTable(const std::string& path, bool dutch, NetworkTable& t, std:
 }
 
 bool ProblemText(const NetworkTable& t, const std::string& label, std::string& text,
-                 std::string& error) {
-    if (t.n > nmax) {
-        error = "the problem-file format holds at most " + std::to_string(nmax) +
+                 std::string& error, int maxNodes) {
+    if (t.n > maxNodes) {
+        error = "the problem-file format holds at most " + std::to_string(maxNodes) +
                 " nodes; this problem has " + std::to_string(t.n);
         return false;
     }

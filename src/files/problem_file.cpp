@@ -21,28 +21,28 @@ ProblemFile::ProblemFile(std::string text) : text_(std::move(text)) {
     if (!text_.empty() && text_.back() != '\n' && text_.back() != '\r') text_.push_back('\n');
 }
 
-std::unique_ptr<ProblemFile> ProblemFile::Open(const std::string& path, OpenStatus& status) {
+bool ProblemFile::ReadRegularFile(const std::string& path, std::string& text, OpenStatus& status) {
     status = OpenStatus::NotFound;
     // Non-blocking, so that a named pipe without a writer cannot stall the
     // open; only regular files are problem files.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return nullptr;
+    if (fd < 0) return false;
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         ::close(fd);
-        return nullptr;
+        return false;
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
         status = OpenStatus::NotRegular;
-        return nullptr;
+        return false;
     }
     if (static_cast<unsigned long long>(st.st_size) > kMaxBytes) {
         ::close(fd);
         status = OpenStatus::TooLarge;
-        return nullptr;
+        return false;
     }
-    std::string text;
+    text.clear();
     text.resize(static_cast<std::size_t>(st.st_size));
     std::size_t got = 0;
     for (;;) {
@@ -52,14 +52,14 @@ std::unique_ptr<ProblemFile> ProblemFile::Open(const std::string& path, OpenStat
             if (text.size() > kMaxBytes) {
                 ::close(fd);
                 status = OpenStatus::TooLarge;
-                return nullptr;
+                return false;
             }
             text.resize(text.size() + 4096);
         }
         ssize_t r = ::read(fd, text.data() + got, text.size() - got);
         if (r < 0) {
             ::close(fd);
-            return nullptr;
+            return false;
         }
         if (r == 0) break;
         got += static_cast<std::size_t>(r);
@@ -68,9 +68,15 @@ std::unique_ptr<ProblemFile> ProblemFile::Open(const std::string& path, OpenStat
     text.resize(got);
     if (got > kMaxBytes) {
         status = OpenStatus::TooLarge;
-        return nullptr;
+        return false;
     }
     status = OpenStatus::Ok;
+    return true;
+}
+
+std::unique_ptr<ProblemFile> ProblemFile::Open(const std::string& path, OpenStatus& status) {
+    std::string text;
+    if (!ReadRegularFile(path, text, status)) return nullptr;
     return std::make_unique<ProblemFile>(std::move(text));
 }
 

@@ -53,6 +53,10 @@ public:
     // or read, when it is not a regular file (a directory, a device such as
     // /dev/zero, a named pipe) or when it is larger than kMaxBytes.
     static std::unique_ptr<ProblemFile> Open(const std::string& path, OpenStatus& status);
+    // The bytes of a file as they stand, with Open's checks: false with the
+    // reason when it cannot be read, is not a regular file or is too large.
+    // (The DIMACS reader reads its files through this.)
+    static bool ReadRegularFile(const std::string& path, std::string& text, OpenStatus& status);
 
     const std::string& text() const { return text_; }
     int line() const { return line_; }

@@ -101,6 +101,12 @@ Entry Lookup(Msg id) {
         return {"Het probleembestand %1 is niet bijgewerkt: %2.\r\nHet bestand is onveranderd gebleven.",
                 "The problem file %1 has not been updated: %2.\r\nThe file has been left unchanged."};
     case Msg::SaveCaption: return {"Kaldora Foutmelding", "Kaldora Error"};
+    case Msg::SaveChangedEditor:
+        return {"%1 is zojuist in de file opgeslagen, maar het venster ervan bevat nog niet opgeslagen wijzigingen. "
+                "Wie die opslaat, overschrijft wat net is opgeslagen.",
+                "%1 has just been saved into the file, but its editor window holds changes that are not saved. "
+                "Saving them overwrites what was just saved."};
+    case Msg::SaveInfoCaption: return {"Kaldora Mededeling", "Kaldora Information"};
     }
     return {"", ""};
 }

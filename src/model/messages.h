@@ -49,6 +49,8 @@ enum class Msg {
     // save commands
     SaveFailed,         // %1 problem file, %2 reason
     SaveCaption,
+    SaveChangedEditor,  // %1 problem file
+    SaveInfoCaption,
 };
 
 // The error codes of a load or a run (`errorcode`), each with its message

@@ -45,13 +45,13 @@ int RegisterTemporaryFile(const std::string& path) {
     return -1;
 }
 
-int MakeTemporaryFile(std::string& templ, int& slot) {
+int MakeTemporaryFile(std::string& templ, int& slot, int suffixLength) {
     // Signals wait while the file is made and registered, so that none finds
     // it made but not yet known to RemoveTemporaryFiles.
     sigset_t all, old;
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, &old);
-    int fd = ::mkostemp(templ.data(), O_CLOEXEC);
+    int fd = ::mkostemps(templ.data(), suffixLength, O_CLOEXEC);
     slot = fd < 0 ? -1 : RegisterTemporaryFile(templ);
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
     return fd;

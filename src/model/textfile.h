@@ -65,9 +65,9 @@ private:
 // entries are kept (a run holds at most two such files); past that
 // RegisterTemporaryFile answers -1 and the file is simply not tracked.
 int RegisterTemporaryFile(const std::string& path);
-// mkostemp(templ) and RegisterTemporaryFile in one step that no signal can
-// split; the descriptor (or -1), and the slot in `slot`.
-int MakeTemporaryFile(std::string& templ, int& slot);
+// mkostemps(templ, suffixLength) and RegisterTemporaryFile in one step that
+// no signal can split; the descriptor (or -1), and the slot in `slot`.
+int MakeTemporaryFile(std::string& templ, int& slot, int suffixLength = 0);
 void ForgetTemporaryFile(int slot);
 void RemoveTemporaryFiles() noexcept;
 

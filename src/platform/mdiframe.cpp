@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
 
@@ -144,6 +145,10 @@ QWidget* MDIFrame::MakeWidget(QWidget*) {
     client_->installEventFilter(fw);
     mdi_ = new QMdiArea(client_);
     mdi_->setObjectName(QStringLiteral("MDIClient"));
+    // a child that the client no longer holds whole (the frame made smaller,
+    // the toolbar moved to a side) stays within reach by scrolling
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     QObject::connect(mdi_, &QMdiArea::subWindowActivated, fw, [this](QMdiSubWindow* s) { ChildActivated(s); });
     return fw;
 }
@@ -284,9 +289,20 @@ std::vector<QMdiSubWindow*> Arranged(QMdiArea* mdi) {
 }
 }  // namespace
 
+// The client's whole area: what the viewport is once the arrangement leaves
+// no child outside it and the scroll bars go.
+QSize MDIFrame::ArrangeArea() const { return mdi_ ? mdi_->contentsRect().size() : QSize(); }
+
+// Scrolled contents back at the origin, so that an arrangement's positions
+// are those of the unscrolled area (the scroll bars would otherwise shift
+// the children again when their range goes).
+void MDIFrame::Unscroll() {
+    for (QScrollBar* b : {mdi_->horizontalScrollBar(), mdi_->verticalScrollBar()}) b->setValue(0);
+}
+
 QRect MDIFrame::CascadeRect(int n, int count) const {
     if (!mdi_) return {};
-    const QSize area = mdi_->viewport()->size();
+    const QSize area = ArrangeArea();
     const int W = std::max(area.width(), 1), H = std::max(area.height(), 1);
     const int step = std::max(18, mdi_->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4);
     // every window at least two thirds of the area (a new one three fifths
@@ -307,6 +323,7 @@ QRect MDIFrame::CascadeRect(int n, int count) const {
 // Restored children side by side in a grid over the area above the icons.
 void MDIFrame::TileChildren() {
     if (!mdi_) return;
+    Unscroll();
     const int iconsTop = PlaceIcons();
     std::vector<QMdiSubWindow*> subs = Arranged(mdi_);
     for (QMdiSubWindow* s : subs)
@@ -316,7 +333,7 @@ void MDIFrame::TileChildren() {
     int cols = 1;
     while (cols * cols < n) ++cols;
     const int rows = (n + cols - 1) / cols;
-    const int W = mdi_->viewport()->width(), H = std::max(iconsTop, 1);
+    const int W = ArrangeArea().width(), H = std::max(iconsTop, 1);
     for (int i = 0; i < n; ++i) {
         const int r = i / cols, c = i % cols;
         // the last row shares its width among the windows left for it
@@ -329,6 +346,7 @@ void MDIFrame::TileChildren() {
 
 void MDIFrame::CascadeChildren() {
     if (!mdi_) return;
+    Unscroll();
     PlaceIcons();
     std::vector<QMdiSubWindow*> subs = Arranged(mdi_);
     const int n = static_cast<int>(subs.size());
@@ -339,16 +357,20 @@ void MDIFrame::CascadeChildren() {
     }
 }
 
-void MDIFrame::ArrangeIcons() { PlaceIcons(); }
+void MDIFrame::ArrangeIcons() {
+    if (!mdi_) return;
+    Unscroll();
+    PlaceIcons();
+}
 
 // Minimized children go in a row along the bottom of the MDI client, left
 // to right, starting a new row above when a row is full.
 int MDIFrame::PlaceIcons() {
     if (!mdi_) return 0;
     int x = 0;
-    int y = mdi_->viewport()->height();
+    int y = ArrangeArea().height();
     int rowH = 0;
-    const int W = mdi_->viewport()->width();
+    const int W = ArrangeArea().width();
     for (QMdiSubWindow* s : mdi_->subWindowList(QMdiArea::CreationOrder)) {
         if (!s->isMinimized() || !WindowFromWidget(s->widget())) continue;
         QSize sz = s->size();

@@ -123,6 +123,8 @@ private:
     void FillWindowMenu();
     // Lays the minimized children out along the bottom; the top of their rows.
     int PlaceIcons();
+    QSize ArrangeArea() const;
+    void Unscroll();
     QObject actionOwner_;
     CommandState commands_;
     std::vector<MDIChild*> kids_;

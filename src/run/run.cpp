@@ -83,10 +83,14 @@ bool FiniteState(const Model& M, bool arcsToo) {
     return true;
 }
 
-// Whether writing `output` would write over the problem file `input`: the same
-// file (device and inode, so "./p.znp", the absolute path, a hard or a
-// symbolic link all count), or, when either is not there yet, the same path
-// once the directories and links are resolved.
+void DisableViews(RunEffects& fx) {
+    fx.ModifyCommand(cm_Network, true);
+    fx.ModifyCommand(cm_Data, true);
+    fx.ModifyCommand(cm_SaveSolution, true);
+}
+
+}  // namespace
+
 bool SameFile(const std::string& input, const std::string& output) {
     if (input.empty() || output.empty()) return false;
     struct stat a {}, b {};
@@ -97,14 +101,6 @@ bool SameFile(const std::string& input, const std::string& output) {
     auto q = std::filesystem::weakly_canonical(std::filesystem::absolute(output, e2), e2);
     return !e1 && !e2 && p == q;
 }
-
-void DisableViews(RunEffects& fx) {
-    fx.ModifyCommand(cm_Network, true);
-    fx.ModifyCommand(cm_Data, true);
-    fx.ModifyCommand(cm_SaveSolution, true);
-}
-
-}  // namespace
 
 void KindFromFileName(TTransferBuffer& b, const std::string& name) {
     char kind = name.size() > 2 ? static_cast<char>(std::tolower(

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
@@ -359,9 +360,33 @@ void TMDIFileWindow::CMSaveSolution() { ShowSaveResult(SaveSolutionFile(M, Probl
 std::string TMDIFileWindow::ProblemPath() const { return M.inputPath.empty() ? M.inputfile : M.inputPath; }
 
 void TMDIFileWindow::ShowSaveResult(const SaveResult& r) {
-    if (r.ok) return;
+    if (r.ok) {
+        ReloadSavedEditors();
+        return;
+    }
     Services.MessageBox(HWindow(), QString::fromStdString(r.message),
                         QString::fromStdString(Text(Msg::SaveCaption, M.Dutch)), platform::MB_OK | platform::MB_ICONSTOP);
+}
+
+// An editor open on the problem file shows what the save wrote: it reads the
+// file again, unless it holds changes of its own, which it keeps (saving
+// them would undo the save, so the user is told).
+void TMDIFileWindow::ReloadSavedEditors() {
+    const QFileInfo saved(QString::fromStdString(ProblemPath()));
+    for (platform::MDIChild* c : Children(platform::ChildKind::Editor)) {
+        auto* e = dynamic_cast<platform::FileWindow*>(c);
+        if (!e || e->FileName().isEmpty()) continue;
+        const QFileInfo f(e->FileName());
+        if (!f.exists() || f.canonicalFilePath() != saved.canonicalFilePath()) continue;
+        if (!e->IsModified()) {
+            e->Read();
+            continue;
+        }
+        Services.MessageBox(HWindow(),
+                            QString::fromStdString(Text(Msg::SaveChangedEditor, M.Dutch, {e->FileName().toStdString()})),
+                            QString::fromStdString(Text(Msg::SaveInfoCaption, M.Dutch)),
+                            platform::MB_OK | platform::MB_ICONINFORMATION);
+    }
 }
 
 // ---------------------------------------------------------------- options
@@ -400,6 +425,10 @@ void TMDIFileWindow::SwitchLanguage(bool dutch) {
     DrawMenuBar();
     M.Dutch = dutch;
     Services.SetDutch(dutch);
+    // the open views draw their texts in the new language at once: a window
+    // left as it was would go on showing the old language beside the new
+    // menus until the next step
+    Effects.PasAlleWindowsAan();
 }
 
 // ---------------------------------------------------------------- help

@@ -88,6 +88,7 @@ public:
 
 private:
     void ShowSaveResult(const struct SaveResult& r);
+    void ReloadSavedEditors();
     std::string ProblemPath() const;  // the run's problem file
     void PlaceToolbar(int orientation, int command);
     void SwitchLanguage(bool dutch);

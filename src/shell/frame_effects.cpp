@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include "model/textfile.h"
 #include "platform/dialog.h"
@@ -135,7 +137,30 @@ void FrameEffects::PasTreeWindowsAan(Model& M) {
         return;
     }
     for (TTreeMDIChild* t : trees) t->SetCaption(t->ShowsBefore() ? before : after);
-    if (trees.size() == 1) OpenTreeWindow(M, (trees[0]->ShowsBefore() ? after : before).toStdString());
+    if (trees.size() == 1) {
+        OpenTreeWindow(M, (trees[0]->ShowsBefore() ? after : before).toStdString());
+        // the pair a run makes at its first pivot stands side by side
+        if (M.counter <= 1) PlaceTreePair();
+    }
+}
+
+// "Before" left of "after", each half of the client, so that the first pivot
+// of a lesson can be read without the new "after" window covering the
+// "before" one, as a cascade would. Only where each half still holds the
+// whole caption line (560 pixels and the window's frame); on a narrower
+// client the cascade stays.
+void FrameEffects::PlaceTreePair() {
+    TTreeMDIChild* b = nullptr;
+    TTreeMDIChild* a = nullptr;
+    for (TTreeMDIChild* t : TreeWindows()) (t->ShowsBefore() ? b : a) = t;
+    QMdiArea* mdi = frame_.MDIClient();
+    if (!b || !a || !mdi || !b->SubWindow() || !a->SubWindow()) return;
+    const QRect area = mdi->contentsRect();
+    const int W = area.width(), H = area.height();
+    const int frameWidth = b->SubWindow()->width() - b->GetClientRect().width();
+    if (W / 2 < 560 + frameWidth || H < 200) return;
+    b->SubWindow()->setGeometry(QRect(0, 0, W / 2, H));
+    a->SubWindow()->setGeometry(QRect(W / 2, 0, W - W / 2, H));
 }
 
 void FrameEffects::PasWindowsAan(Model& M) {

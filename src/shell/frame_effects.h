@@ -81,6 +81,7 @@ public:
     void PasAlleWindowsAan();
     // The open tree windows, in creation order.
     std::vector<TTreeMDIChild*> TreeWindows() const;
+    void PlaceTreePair();
     // Around a run command: the progress box starts counting and goes away.
     void BeginRunCommand() { progress.Begin(); }
     void EndRunCommand() { progress.End(); }

@@ -72,11 +72,11 @@ void TNetworkChild::WMRButtonUp(QPoint p, int) {
 
 bool TNetworkChild::WMCommand(int id) {
     switch (id) {
-    case cm_CostInNetworkCmd: CMCostInNetwork(); return true;
-    case cm_FlowInNetworkCmd: CMFlowInNetwork(); return true;
-    case cm_CapInNetworkCmd: CMCapInNetwork(); return true;
-    case cm_MargCInNetworkCmd: CMMargCInNetwork(); return true;
-    case cm_MultInNetworkCmd: CMMultInNetwork(); return true;
+    case cm_CostInNetwork: CMCostInNetwork(); return true;
+    case cm_FlowInNetwork: CMFlowInNetwork(); return true;
+    case cm_CapInNetwork: CMCapInNetwork(); return true;
+    case cm_MargCInNetwork: CMMargCInNetwork(); return true;
+    case cm_MultInNetwork: CMMultInNetwork(); return true;
     default: return false;
     }
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <memory>
 
+#include "model/commands.h"
 #include "model/model.h"
 #include "platform/mdiframe.h"
 
@@ -29,12 +30,6 @@ public:
     virtual void RepaintAllChildren() {}
     // Runs a dialog modally; its result.
     virtual int RunDialog(platform::Dialog& d) = 0;
-};
-
-// Label commands of the window (toolbar tools with the same numbers).
-enum NetworkCommand {
-    cm_CostInNetworkCmd = 221, cm_FlowInNetworkCmd = 222, cm_CapInNetworkCmd = 223,
-    cm_MargCInNetworkCmd = 224, cm_MultInNetworkCmd = 225,
 };
 
 class TNetworkChild : public platform::MDIChild {

@@ -324,3 +324,28 @@ TEST(BatchTool, QuietPrintsOnlyTheResult) {
     EXPECT_EQ(Slurp(t.dir / "rep.out"), Slurp(Fixture("report/prob01.report")));
     EXPECT_EQ(Names(t.tmpdir), std::vector<std::string>{});
 }
+
+TEST(BatchTool, ADimacsProblemOrAConversionIsNeverWrittenOver) {
+    Tool t;
+    const std::string dimacs = "c two nodes\np min 2 1\nn 1 5\nn 2 -5\na 1 2 0 10 3\n";
+    Put(t.dir / "p.min", dimacs);
+    Put(t.dir / "q.znp", Slurp(Fixture("../../examples/prob01.znp")));
+    const std::vector<std::vector<std::string>> cases = {
+        {"p.min", "-o", "p.min"},
+        {"p.min", "--log", "./p.min"},
+        {"p.min", "--write-dimacs", "p.min"},
+        {"q.znp", "--write-problem", "./q.znp"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args[0] + " " + args[1] + " " + args[2]);
+        EXPECT_EQ(t.Run(args), 2);
+        EXPECT_NE((t.out + t.err).find(" is the input file itself; choose another name for the output."),
+                  std::string::npos)
+            << t.out << t.err;
+        EXPECT_EQ(Slurp(t.dir / "p.min"), dimacs);
+        EXPECT_EQ(Slurp(t.dir / "q.znp"), Slurp(Fixture("../../examples/prob01.znp")));
+    }
+    // the DIMACS problem itself solves
+    EXPECT_EQ(t.Run({"p.min", "-o", "p.out"}), 0) << t.out << t.err;
+    EXPECT_EQ(Names(t.tmpdir), std::vector<std::string>{});
+}

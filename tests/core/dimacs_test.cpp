@@ -2,6 +2,7 @@
 // converters, round trips both ways, and DIMACS problems solved by
 // kaldora-solve to the optimum LEMON finds reading the same file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <lemon/dimacs.h>
 #include <lemon/list_graph.h>
 #include <lemon/network_simplex.h>
@@ -23,8 +24,9 @@ namespace {
 using kaldora::testing::ReadWhole;
 using Scratch = kaldora::testing::ScratchDir;
 
-int Solve(const std::string& args, std::string& out) {
-    return kaldora::testing::RunCommand(std::string(KALDORA_SOLVE) + " " + args, out);
+// kaldora-solve with `args`; with `tool` false, `args` is the whole command.
+int Solve(const std::string& args, std::string& out, bool tool = true) {
+    return kaldora::testing::RunCommand(tool ? std::string(KALDORA_SOLVE) + " " + args : args, out);
 }
 
 double JsonValue(const std::string& json) {
@@ -84,6 +86,12 @@ TEST(Dimacs, ReaderNamesTheFaultyLine) {
         {"p min 2 1\na 1 2 0 1.5 1\n", "line 2: expected"},
         {"p min 2 1\nx 1 2\n", "line 2: expected"},
         {"p min 2 2\na 1 2 0 1 1\n", "announces 2 arcs, the file has 1"},
+        // supplies of one node add up: a sum beyond 64 bits is refused, not wrapped
+        {"p min 2 0\nn 1 9223372036854775807\nn 1 1\n", "line 3: the supply of node 1 is beyond"},
+        {"p min 2 0\nn 2 -9223372036854775807\nn 2 -2\n", "line 3: the supply of node 2 is beyond"},
+        // more nodes than any run takes: refused before anything is allocated
+        {"p min 65535 0\n", "line 1: too many nodes (at most 65534)"},
+        {"p min 1000000000 0\n", "line 1: too many nodes"},
     };
     for (const Case& c : cases) {
         NetworkTable t;
@@ -129,6 +137,38 @@ TEST(Dimacs, ConvertersRefuseWhatTheOtherFormatCannotHold) {
     p = s.Write("gen.znp", "t\nNodes          GEN   2\nARCS\n   A B 1 0 2 -1 2\nEND\n");
     EXPECT_EQ(Solve(p + " --write-dimacs " + s.Path("gen.min"), out), 2);
     EXPECT_NE(out.find("not a pure network"), std::string::npos) << out;
+}
+
+TEST(Dimacs, AnInputThatIsNotARegularFileIsRefusedNotWaitedOn) {
+    // A named pipe without a writer, a device without end and a folder, read
+    // as DIMACS (to solve or to convert) or converted from the problem-file
+    // side: each refused at once as the problem reader refuses it. (The
+    // timeout turns a stalled read into a failure, not a stalled suite.)
+    Scratch s("dimacs-test");
+    std::string fifo = s.Path("pipe.min");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string folder = s.Path("folder.min");
+    std::filesystem::create_directories(folder);
+    std::string out;
+    for (const std::string& special : {fifo, folder, std::string("/dev/zero")}) {
+        SCOPED_TRACE(special);
+        for (const std::string& what : {std::string(" --format dimacs --quiet"),
+                                        " --format dimacs --write-problem " + s.Path("p.znp")}) {
+            EXPECT_EQ(Solve("timeout 20 " + std::string(KALDORA_SOLVE) + " " + special + what, out, false), 2);
+            EXPECT_NE(out.find("kaldora-solve: The input file " + special + " is not a regular file.\n"),
+                      std::string::npos)
+                << out;
+        }
+        EXPECT_EQ(Solve("timeout 20 " + std::string(KALDORA_SOLVE) + " " + special +
+                            " --format problem --kind pure --dutch --write-dimacs " + s.Path("p.min"),
+                        out, false),
+                  2);
+        EXPECT_NE(out.find("Kaldora Foutmelding 1: Invoerfile " + special + " is geen gewoon bestand."),
+                  std::string::npos)
+            << out;
+        EXPECT_FALSE(std::filesystem::exists(s.Path("p.znp")));
+        EXPECT_FALSE(std::filesystem::exists(s.Path("p.min")));
+    }
 }
 
 TEST(Dimacs, RoundTripsBothWays) {

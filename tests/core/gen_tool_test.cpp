@@ -115,5 +115,11 @@ TEST(GenTool, RefusesWhatCannotBeMade) {
     EXPECT_EQ(Shell(gen + " --nodes 5 --arcs 5 --costs 9:1", out), 64);
     EXPECT_NE(out.find("--costs wants LO:HI"), std::string::npos) << out;
     EXPECT_EQ(Shell(gen + " --nodes 5 --arcs 5 --caps -3:4", out), 64);
+    // a seed beyond 64 bits or below 0 is refused, not wrapped or clipped into
+    // another seed's file
+    for (const char* seed : {"-1", "18446744073709551616", "99999999999999999999999", "0x10"}) {
+        EXPECT_EQ(Shell(gen + " --nodes 5 --arcs 5 --seed " + seed, out), 64) << seed;
+        EXPECT_NE(out.find("the seed is a whole number"), std::string::npos) << out;
+    }
     EXPECT_FALSE(std::filesystem::exists(s.Path("x.znp")));
 }

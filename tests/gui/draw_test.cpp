@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QXmlStreamReader>
 #include <map>
 #include <set>
@@ -29,8 +30,9 @@ protected:
         ASSERT_TRUE(src.open(QIODevice::ReadOnly));
         writeFile("prob01.znp", src.readAll());
     }
-    Drawn draw(const QStringList& args) {
+    Drawn draw(const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
         QProcess p;
+        p.setProcessEnvironment(env);
         p.setWorkingDirectory(dir());
         p.start(QStringLiteral(KALDORA_DRAW), args);
         Drawn d;
@@ -251,6 +253,32 @@ TEST_F(Draw, RequestsItCannotDrawEndWithAClearErrorAndNoFile) {
         EXPECT_FALSE(QFile::exists(path(QStringLiteral("x.png"))));
         EXPECT_FALSE(QFile::exists(path(QStringLiteral("x.jpg"))));
     }
+}
+
+// A picture that would be written over the problem it shows is refused, in
+// any spelling, and the problem stays as it was; a temporary folder that is
+// not there is a clear error, not an abort.
+TEST_F(Draw, NeverWritesOverTheProblemAndABadTemporaryFolderIsAClearError) {
+    QFile src(QStringLiteral(KALDORA_EXAMPLES "/prob01.znp"));
+    ASSERT_TRUE(src.open(QIODevice::ReadOnly));
+    const QByteArray problem = src.readAll();
+    writeFile("p.png", problem);
+    for (const QString& out : {QStringLiteral("p.png"), QStringLiteral("./p.png"), path(QStringLiteral("p.png"))}) {
+        Drawn d = draw({QStringLiteral("p.png"), QStringLiteral("--kind"), QStringLiteral("pure"), QStringLiteral("-o"), out});
+        EXPECT_EQ(d.status, 2) << out.toStdString() << "\n" << d.err.toStdString();
+        EXPECT_TRUE(d.err.contains(QStringLiteral("is the input file itself"))) << d.err.toStdString();
+        EXPECT_TRUE(d.out.isEmpty());
+        QFile f(path(QStringLiteral("p.png")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), problem) << out.toStdString();
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), path(QStringLiteral("absent")));
+    Drawn d = draw({QStringLiteral("prob01.znp"), QStringLiteral("-o"), QStringLiteral("x.png")}, env);
+    EXPECT_EQ(d.status, 2) << d.err.toStdString();
+    EXPECT_TRUE(d.err.endsWith(QStringLiteral("kaldora-draw: cannot create a temporary report file\n")))
+        << d.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("x.png"))));
 }
 
 // --all: one picture per iteration, numbered from 001 on, the last one the

@@ -13,7 +13,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
 
+#include "platform/filewindow.h"
 #include "run/dialogs/start_dialog.h"
 
 namespace kaldora::test {
@@ -159,6 +161,39 @@ TEST_F(SaveCmd, NetworkThroughTheMenuWritesTheWindowsPositions) {
                                "    123    544\n"))
         << after.toStdString();
     EXPECT_TRUE(temporaries(w).isEmpty());
+}
+
+// An editor open on the problem file shows what a save wrote; one with
+// changes of its own keeps them, and the user is told that saving them would
+// undo the save.
+TEST_F(SaveCmd, AnEditorOnTheProblemFileShowsTheSavedText) {
+    const QString w = folder(QStringLiteral("edit"));
+    putProblem(w);
+    runIn(w);
+    const QString file = QDir(w).filePath("prob01.znp");
+    auto* e = dynamic_cast<platform::FileWindow*>(frame().OpenEditor(file));
+    ASSERT_NE(e, nullptr);
+    choose(cm_SaveSolution);
+    EXPECT_TRUE(svc.boxes.empty());
+    EXPECT_TRUE(e->Editor()->toPlainText().contains(QStringLiteral("START\n")));
+    EXPECT_EQ(e->Editor()->toPlainText().toUtf8(), read(file));
+    EXPECT_FALSE(e->IsModified());
+    for (bool dutch : {true, false}) {
+        choose(dutch ? cm_Dutch : cm_English);
+        e->Editor()->appendPlainText(QStringLiteral("   my note"));
+        const QString mine = e->Editor()->toPlainText();
+        click(cm_Network);
+        choose(cm_SaveNetwork);
+        ASSERT_EQ(svc.boxes.size(), 1u);
+        EXPECT_EQ(svc.boxes[0].caption, dutch ? QStringLiteral("Kaldora Mededeling") : QStringLiteral("Kaldora Information"));
+        EXPECT_TRUE(svc.boxes[0].text.contains(QStringLiteral("prob01.znp")));
+        EXPECT_TRUE(svc.boxes[0].text.contains(dutch ? QStringLiteral("overschrijft") : QStringLiteral("overwrites")));
+        svc.boxes.clear();
+        EXPECT_EQ(e->Editor()->toPlainText(), mine);
+        EXPECT_TRUE(read(file).contains("COORDINATES"));
+        e->Editor()->undo();
+        e->Editor()->document()->setModified(false);
+    }
 }
 
 TEST_F(SaveCmd, ReadOnlyFolderShowsAnErrorAndKeepsTheFile) {

@@ -328,6 +328,26 @@ TEST_F(TreeView, NextStepByKeyMenuAndToolbarRetitlesBothWindowsWithoutActivating
     EXPECT_EQ(M().VensterKeuze.indeling, Vensterindeling::Trapsgewijs);
 }
 
+// The pair a run opens at its first pivot is not a cascade in which the new
+// "after" window covers the "before" one: they stand side by side.
+TEST_F(TreeView, TheFirstPivotOpensBeforeAndAfterSideBySide) {
+    frame().HWindow()->window()->resize(1500, 900);  // room for two whole caption lines
+    Settle();
+    pure();
+    start("prob01.znp", id_staptree, id_zuiver);
+    ASSERT_EQ(trees().size(), 2u);
+    const QRect b = tree(true)->SubWindow()->geometry(), a = tree(false)->SubWindow()->geometry();
+    EXPECT_FALSE(b.intersects(a)) << "before " << b.x() << "," << b.y() << " " << b.width() << "x" << b.height()
+                                  << ", after " << a.x() << "," << a.y() << " " << a.width() << "x" << a.height();
+    EXPECT_LT(b.left(), a.left());
+    EXPECT_EQ(b.width() + a.width(), frame().MDIClient()->contentsRect().width());
+    EXPECT_GE(tree(true)->GetClientRect().width(), 560);
+    // the next step keeps them where they are
+    key(Qt::Key_F8);
+    EXPECT_EQ(tree(true)->SubWindow()->geometry(), b);
+    EXPECT_EQ(tree(false)->SubWindow()->geometry(), a);
+}
+
 TEST_F(TreeView, AGeneralizedRunDrawsLoopsRightOfTheirRootsAndTheDottedCircuitLink) {
     copyIn(QStringLiteral(KALDORA_EXAMPLES "/water1.gnp"), "water1.gnp");
     start("water1.gnp", id_staptree, id_generalized);

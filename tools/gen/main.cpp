@@ -18,6 +18,7 @@
 // lines need, and on the integer kind the flow is integral on every INT arc.
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -156,7 +157,18 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"pure", "generalized", "integer"}));
     app.add_option("--nodes", nodes, "number of nodes (2 to 500)")->required()->check(CLI::Range(2, kMaxNodes));
     app.add_option("--arcs", arcs, "number of arcs")->required()->check(CLI::Range(1, 100000));
-    app.add_option("--seed", seed, "seed of the random numbers (the same seed gives the same file)");
+    // Checked as text: the conversion to 64 bits would wrap -1 and clip larger
+    // numbers to the largest seed, so that different seeds gave one file.
+    app.add_option("--seed", seed, "seed of the random numbers (the same seed gives the same file)")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                std::uint64_t v = 0;
+                const char* end = text.data() + text.size();
+                auto [p, ec] = std::from_chars(text.data(), end, v);
+                if (ec == std::errc() && p == end) return std::string();
+                return "the seed is a whole number from 0 to " + std::to_string(UINT64_MAX) + ", not " + text;
+            },
+            "0..18446744073709551615"));
     app.add_option("--costs", costsText, "range of the arc costs, LO:HI (integers)");
     app.add_option("--caps", capsText, "range of the arc capacities, LO:HI (integers, at least 0)");
     app.add_flag("--feasible", feasible, "make a problem that has a solution");
