@@ -26,12 +26,15 @@ namespace {
 // Problems with an integral optimum, of n nodes. A problem GLPK does not
 // solve within 5 seconds is left out (at 25 nodes about one in ten), which
 // favours GLPK in the comparison.
-const std::vector<Problem>& Problems(int n) {
-    static std::map<int, std::vector<Problem>> sets;
-    std::vector<Problem>& set = sets[n];
+// `draw` 0 is the set the Google Benchmark runs time (20 problems); draws 1 to
+// 3 are further sets of 40 from other seeds, which show how much one set's
+// ratio rests on its hardest problem.
+const std::vector<Problem>& Problems(int n, int draw = 0) {
+    static std::map<std::pair<int, int>, std::vector<Problem>> sets;
+    std::vector<Problem>& set = sets[{n, draw}];
     if (!set.empty()) return set;
-    std::mt19937 rng(static_cast<unsigned>(1000 + n));
-    while (set.size() < 20) {
+    std::mt19937 rng(static_cast<unsigned>(1000 + n + 500 * draw));
+    while (set.size() < (draw == 0 ? 20u : 40u)) {
         Problem p = Random(rng, n);
         if (SolveGlpk(p, 5000).status == 0) set.push_back(p);
     }
@@ -65,19 +68,22 @@ double SolveKaldora(const std::string& path, bool bestBound = false) {
     return M.value;
 }
 
-const std::vector<std::string>& Files(int n) {
-    static std::map<int, std::vector<std::string>> sets;
-    std::vector<std::string>& set = sets[n];
+std::vector<std::string> written;  // every file Files wrote, removed at the end
+
+const std::vector<std::string>& Files(int n, int draw = 0) {
+    static std::map<std::pair<int, int>, std::vector<std::string>> sets;
+    std::vector<std::string>& set = sets[{n, draw}];
     if (set.empty()) {
         int i = 0;
-        for (const Problem& p : Problems(n)) {
+        for (const Problem& p : Problems(n, draw)) {
             std::string path = "/tmp/kaldora-bench-bb-" + std::to_string(n) + "-" +
-                               std::to_string(i++) + ".inp";
+                               std::to_string(draw) + "-" + std::to_string(i++) + ".inp";
             std::FILE* f = std::fopen(path.c_str(), "w");
             std::string text = ToFile(p);
             std::fwrite(text.data(), 1, text.size(), f);
             std::fclose(f);
             set.push_back(path);
+            written.push_back(path);
         }
     }
     return set;
@@ -125,5 +131,20 @@ int main(int argc, char** argv) {
         std::printf("integer n=%d, best-bound search: Kaldora %.5f s, GLPK MIP %.5f s of processor "
                     "time per problem, ratio %.3f\n", n, k / set.size(), g / set.size(), k / g);
     }
+    for (int n : {10, 15, 25}) {
+        double k = 0, g = 0;
+        std::size_t count = 0;
+        for (int draw = 1; draw <= 3; ++draw) {
+            const auto& files = Files(n, draw);
+            const auto& set = Problems(n, draw);
+            k += CpuSeconds([&] { for (const auto& f : files) SolveKaldora(f, true); });
+            g += CpuSeconds([&] { for (const auto& p : set) SolveGlpk(p); });
+            count += set.size();
+        }
+        std::printf("integer n=%d, best-bound search, %zu problems of three further seeds: Kaldora "
+                    "%.5f s, GLPK MIP %.5f s of processor time per problem, ratio %.3f\n", n, count,
+                    k / count, g / count, k / g);
+    }
+    for (const std::string& path : written) std::remove(path.c_str());
     return 0;
 }
