@@ -4,6 +4,8 @@
 // control's one-step routine; the run control calls back when it has finished.
 #include "branchbound/bb.h"
 
+#include <limits>
+
 #include "branchbound/bestbound.h"
 #include "branchbound/store.h"
 #include "model/messages.h"
@@ -27,7 +29,10 @@ void StartSubproblem(Model& M, arcpointer k, const StepFunction& step) {
 
 namespace {
 
-constexpr double kNoIncumbent = 1e10;
+// No incumbent yet: above every objective, however large (a finite mark
+// such as 1e10 pruned every integral solution whose value lay above it, and
+// the search then called a feasible problem infeasible).
+constexpr double kNoIncumbent = std::numeric_limits<double>::infinity();
 
 void ResultBranchAndBound(Model& M, RunEffects& fx) {
     if (M.BBupper < kNoIncumbent && M.BBGegevens) {
