@@ -18,7 +18,7 @@ namespace kaldora::batch {
 namespace {
 
 bool Load(const Options& o, NetworkTable& t, std::string& error) {
-    if (!IsDimacs(o)) return ReadProblemTable(o.problem, o.dutch, t, error);
+    if (!IsDimacs(o)) return ReadProblemTable(o.problem, o.dutch, t, error, o.maxNodes);
     // read with the problem reader's checks: a named pipe, a device or a
     // folder is refused, not waited on or read without end
     std::string text;
@@ -78,7 +78,7 @@ int Convert(const Options& o, std::ostream& err) {
         if (!WriteText(o.writeDimacs, text, err)) return 2;
     }
     if (!o.writeProblem.empty()) {
-        if (!ProblemText(t, Label(o.problem), text, error)) {
+        if (!ProblemText(t, Label(o.problem), text, error, o.maxNodes)) {
             err << "kaldora-solve: cannot write a problem file: " << error << "\n";
             return 2;
         }
@@ -90,7 +90,7 @@ int Convert(const Options& o, std::ostream& err) {
 bool DimacsInput::Prepare(const Options& o, std::ostream& err) {
     NetworkTable t;
     std::string error, text;
-    if (!Load(o, t, error) || !ProblemText(t, Label(o.problem), text, error)) {
+    if (!Load(o, t, error) || !ProblemText(t, Label(o.problem), text, error, o.maxNodes)) {
         err << "kaldora-solve: " << error << "\n";
         return false;
     }

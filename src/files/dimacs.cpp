@@ -211,10 +211,12 @@ bool DimacsText(const NetworkTable& t, std::string& text, std::string& error) {
     return true;
 }
 
-bool ReadProblemTable(const std::string& path, bool dutch, NetworkTable& t, std::string& error) {
+bool ReadProblemTable(const std::string& path, bool dutch, NetworkTable& t, std::string& error,
+                      int maxNodes) {
     t = NetworkTable{};
     Model M;
     M.Dutch = dutch;
+    M.maxNodes = maxNodes;
     M.inputfile = path;
     // opened as the problem reader opens it, with its errors
     std::unique_ptr<ProblemFile> net;
@@ -237,9 +239,9 @@ bool ReadProblemTable(const std::string& path, bool dutch, NetworkTable& t, std:
 }
 
 bool ProblemText(const NetworkTable& t, const std::string& label, std::string& text,
-                 std::string& error) {
-    if (t.n > nmax) {
-        error = "the problem-file format holds at most " + std::to_string(nmax) +
+                 std::string& error, int maxNodes) {
+    if (t.n > maxNodes) {
+        error = "the problem-file format holds at most " + std::to_string(maxNodes) +
                 " nodes; this problem has " + std::to_string(t.n);
         return false;
     }

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "model/model.h"
+
 namespace kaldora {
 
 // A pure problem as plain lists, in the terms of the file: arcs in file order
@@ -42,11 +44,14 @@ bool DimacsText(const NetworkTable& t, std::string& text, std::string& error);
 
 // Reads a pure problem file with the problem reader's rules and messages
 // (error code and text in `error`); arcs, bounds, costs and net supplies only.
-bool ReadProblemTable(const std::string& path, bool dutch, NetworkTable& t, std::string& error);
+// `maxNodes` is the reader's node limit (error 2 above it).
+bool ReadProblemTable(const std::string& path, bool dutch, NetworkTable& t, std::string& error,
+                      int maxNodes = nmax);
 // The problem-file text of a problem; `label` (up to 6 characters) goes into
-// the header. False when the format cannot hold the problem: more than 500
-// nodes, a name it cannot read back, a number beyond what its reader takes.
+// the header. False when the format cannot hold the problem: more than
+// `maxNodes` nodes (the reader's limit: 500, or the batch tool's --max-nodes),
+// a name it cannot read back, a number beyond what its reader takes.
 bool ProblemText(const NetworkTable& t, const std::string& label, std::string& text,
-                 std::string& error);
+                 std::string& error, int maxNodes = nmax);
 
 }  // namespace kaldora

@@ -258,7 +258,8 @@ struct Model {
     TRealarray circuit_factor;
     // group 3 (pure)
     TPointerArray inarcs;
-    TNodearray ceilings;
+    // a count of arcs, which can exceed the node range: 32 bits
+    std::vector<std::uint32_t> ceilings;
     // group 4 (copies)
     TPointArray oldTC;
     TNodearray oldthr, oldithr, oldpred, oldsize, oldlast;

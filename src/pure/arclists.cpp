@@ -24,9 +24,11 @@ void ArcLists::Build(const Model& M) {
     for (std::size_t x = 0; x < n1; ++x) {
         chain.clear();
         for (arcpointer a = M.outarcs[x]; a; a = a->preout) chain.push_back(a);
+        out[x].reserve(chain.size());
         for (std::size_t i = chain.size(); i-- > 0;) Push(out[x], outPos, chain[i], chain[i]->w);
         chain.clear();
         for (arcpointer a = M.inarcs[x]; a; a = a->prein) chain.push_back(a);
+        in[x].reserve(chain.size());
         for (std::size_t i = chain.size(); i-- > 0;) Push(in[x], inPos, chain[i], chain[i]->v);
     }
     turned.assign(n1, {});

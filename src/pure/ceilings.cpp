@@ -39,25 +39,7 @@ void CeilingsAfterPivot(Model& M, const PivotValues& U, PurePivotState& st) {
     const node* last = M.last.data();
     const node* pred = M.pred.data();
     const node* size = M.size.data();
-    node* ceilings = M.ceilings.data();
-    // old thread positions, and the list entries of T(u)
-    std::vector<std::uint32_t>& pos = st.pos;
-    pos.resize(n1);
-    std::size_t nearEntries = 0;
-    {
-        std::uint32_t i = 0;
-        node x = 0;
-        do {
-            pos[x] = i++;
-            x = thr[x];
-        } while (x != 0);
-        x = U.u;
-        for (;;) {
-            nearEntries += L.turned[x].size();
-            if (x == last[U.u]) break;
-            x = thr[x];
-        }
-    }
+    std::uint32_t* ceilings = M.ceilings.data();
     // the two paths up to the common ancestor, and the stem from v to u
     std::vector<node>& R = st.rpath;
     std::vector<node>& W = st.wpath;
@@ -79,14 +61,45 @@ void CeilingsAfterPivot(Model& M, const PivotValues& U, PurePivotState& st) {
         if (x == U.v) break;
     }
     std::reverse(Sm.begin(), Sm.end());  // Sm[0] = v ... Sm[j] = u
+    // Old thread positions, only in the runs that hold every subtree named
+    // above: T(top of the r path) (T(u) when that path is empty; it holds
+    // T(u) and the stem) and T(top of the w path). A node outside both is in
+    // none of those subtrees and reads position `span`. Each entry carries the
+    // pivot's stamp, so nothing is cleared between pivots.
+    std::vector<std::uint64_t>& pos = st.pos;
+    if (pos.size() < n1) pos.resize(n1, 0);
+    if (++st.posStamp == 0) {
+        std::fill(pos.begin(), pos.end(), 0);
+        st.posStamp = 1;
+    }
+    const std::uint64_t tag = static_cast<std::uint64_t>(st.posStamp) << 32;
+    std::uint32_t span = 0;
+    auto number = [&](node top) {
+        for (node x = top;; x = thr[x]) {
+            pos[x] = tag | span++;
+            if (x == last[top]) break;
+        }
+    };
+    number(R.empty() ? U.u : R.back());
+    if (!W.empty()) number(W.back());
+    auto at = [&](node y) {
+        const std::uint64_t p = pos[y];
+        return (p & ~std::uint64_t{0xffffffff}) == tag ? static_cast<std::uint32_t>(p) : span;
+    };
+    // the list entries of T(u)
+    std::size_t nearEntries = 0;
+    for (node x = U.u;; x = thr[x]) {
+        nearEntries += L.turned[x].size();
+        if (x == last[U.u]) break;
+    }
     // For a nested chain of old subtrees, label[thread position] is the first
     // chain index whose subtree holds the node there (chain size if none).
     auto labelChain = [&](const std::vector<node>& chain, std::vector<std::uint16_t>& label) {
-        label.assign(n1, static_cast<std::uint16_t>(chain.size()));
+        label.assign(static_cast<std::size_t>(span) + 1, static_cast<std::uint16_t>(chain.size()));
         // each subtree holds the previous one: label only the new parts
         std::uint32_t lo = 0, hi = 0;  // [lo, hi): positions labelled so far
         for (std::size_t i = 0; i < chain.size(); ++i) {
-            std::uint32_t a = pos[chain[i]], b = pos[last[chain[i]]] + 1;
+            std::uint32_t a = at(chain[i]), b = at(last[chain[i]]) + 1;
             if (i == 0) lo = hi = a;
             for (std::uint32_t q = a; q < lo; ++q) label[q] = static_cast<std::uint16_t>(i);
             for (std::uint32_t q = hi; q < b; ++q) label[q] = static_cast<std::uint16_t>(i);
@@ -113,7 +126,8 @@ void CeilingsAfterPivot(Model& M, const PivotValues& U, PurePivotState& st) {
     long countX[2] = {0, 0};
     const std::int32_t kId = U.k ? L.id.at(U.k) : -1, lId = L.id.at(U.l);
     auto crossing = [&](const ArcLists::TurnedEnd& e, node in, node outEnd) {
-        std::uint16_t ir = labR[pos[outEnd]], iw = labW[pos[outEnd]], is = labS[pos[in]];
+        const std::uint32_t o = at(outEnd);
+        std::uint16_t ir = labR[o], iw = labW[o], is = labS[at(in)];
         if (e.id != kId) {  // k was a tree arc
             ++countX[0];
             ++hr[0][ir];
@@ -128,8 +142,11 @@ void CeilingsAfterPivot(Model& M, const PivotValues& U, PurePivotState& st) {
         }
     };
     const std::size_t farEntries = 2 * L.turnedCount - nearEntries;
-    const std::uint32_t uFirst = pos[U.u], uLast = pos[last[U.u]];
-    auto inU = [&](node y) { return pos[y] >= uFirst && pos[y] <= uLast; };
+    const std::uint32_t uFirst = at(U.u), uLast = at(last[U.u]);
+    auto inU = [&](node y) {
+        const std::uint32_t p = at(y);
+        return p >= uFirst && p <= uLast;
+    };
     // (turned arcs are the fewer: test that first)
     if (nearEntries <= farEntries) {
         for (node x = U.u;; x = thr[x]) {
@@ -154,12 +171,12 @@ void CeilingsAfterPivot(Model& M, const PivotValues& U, PurePivotState& st) {
         prefix((*h)[1]);
     }
     for (std::size_t i = 0; i < R.size(); ++i)
-        ceilings[R[i]] = static_cast<node>(ceilings[R[i]] + hr[1][i] - (countX[0] - hr[0][i]));
+        ceilings[R[i]] = static_cast<std::uint32_t>(ceilings[R[i]] + hr[1][i] - (countX[0] - hr[0][i]));
     for (std::size_t i = 0; i < W.size(); ++i)
-        ceilings[W[i]] = static_cast<node>(ceilings[W[i]] + (countX[1] - hw[1][i]) - hw[0][i]);
+        ceilings[W[i]] = static_cast<std::uint32_t>(ceilings[W[i]] + (countX[1] - hw[1][i]) - hw[0][i]);
     for (std::size_t i = Sm.size() - 1; i >= 1; --i)
-        ceilings[Sm[i]] = static_cast<node>(countX[1] - hs[1][i - 1] + ceilings[Sm[i - 1]] - hs[0][i - 1]);
-    ceilings[U.v] = static_cast<node>(countX[1]);
+        ceilings[Sm[i]] = static_cast<std::uint32_t>(countX[1] - hs[1][i - 1] + ceilings[Sm[i - 1]] - hs[0][i - 1]);
+    ceilings[U.v] = static_cast<std::uint32_t>(countX[1]);
 }
 
 }  // namespace
@@ -171,7 +188,9 @@ void UpdateCeilings(Model& M, const PivotValues& U) {
         M.ceilingsStale = true;
         return;
     }
-    if (M.ceilingsStale || !M.purePivot) {
+    // The start leaves ceilings 0, also under a START tree with turned arcs:
+    // the first pivot reads them so, and the values after it are a recount.
+    if (M.ceilingsStale || !M.purePivot || !M.purePivot->ceilingsCounted) {
         RecountCeilings(M);
         return;
     }
@@ -181,11 +200,11 @@ void UpdateCeilings(Model& M, const PivotValues& U) {
 }  // namespace pivot_detail
 
 void RecountCeilings(Model& M) {
-    node* ceilings = M.ceilings.data();
+    std::uint32_t* ceilings = M.ceilings.data();
     const node* size = M.size.data();
     const node* pred = M.pred.data();
     const arcpointer* pre = M.pre.data();
-    std::fill(ceilings, ceilings + M.n + 1, node{0});
+    std::fill(ceilings, ceilings + M.n + 1, std::uint32_t{0});
     for (int x = 1; x <= M.n; ++x)
         for (arcpointer p = M.print[x]; p; p = p->succ) {
             if (!(p->cap < 0) || pre[p->v] == p || pre[p->w] == p) continue;
@@ -201,6 +220,7 @@ void RecountCeilings(Model& M) {
             }
         }
     M.ceilingsStale = false;
+    if (M.purePivot) M.purePivot->ceilingsCounted = true;
 }
 
 }  // namespace kaldora

@@ -100,9 +100,15 @@ Leaving LeaveWithUpper(Model& M) {
     const double* cap = M.cap.data();
     Leaving b;
     double t = 0;
+    const node* size = M.size.data();
+    const std::uint32_t* ceilings = M.ceilings.data();
     for (int x = 1; x <= M.n; ++x) {
         const double nc = netcap[x];
         if (!Violation(nc, cap[x], t)) continue;
+        // D is D0 or D0 + 1, and rounding is monotone: when t <= D0 * s the
+        // node cannot win, and its arc record need not be read for e.
+        const double D0 = static_cast<double>(size[x] + ceilings[x]);
+        if (!(t > D0 * b.s)) continue;
         arcpointer p = M.pre[x];
         int e = 0;
         if (p) {
@@ -111,7 +117,7 @@ Leaving LeaveWithUpper(Model& M) {
         } else if (nc > cap[x]) {
             e = 1;
         }
-        double D = static_cast<double>(M.size[x] + M.ceilings[x] + e);
+        double D = D0 + e;
         if (t > D * b.s) {
             b.u = static_cast<node>(x);
             b.s = t / D;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <unordered_map>
 #include <vector>
 
@@ -84,6 +85,56 @@ struct ListEntry {
     bool turned;      // the arc's cap is negative
 };
 
+// Arc record -> its number in ArcLists::arc: open addressing on the records'
+// addresses, in one array (no allocation per arc, as a node-based map makes).
+class ArcIds {
+public:
+    void clear() {
+        slots_.clear();
+        count_ = 0;
+    }
+    void reserve(std::size_t n) {
+        std::size_t capacity = 16;
+        while (capacity < 2 * n) capacity <<= 1;
+        if (capacity > slots_.size()) Rehash(capacity);
+    }
+    void emplace(const arcdata* p, std::int32_t id) {
+        if (2 * (count_ + 1) > slots_.size()) Rehash(slots_.empty() ? 16 : 2 * slots_.size());
+        Slot& s = slots_[Find(p)];
+        if (s.key) return;
+        s = {p, id};
+        ++count_;
+    }
+    std::int32_t at(const arcdata* p) const {
+        const Slot* s = slots_.empty() ? nullptr : &slots_[Find(p)];
+        if (!s || !s->key) throw std::out_of_range("ArcIds::at");
+        return s->id;
+    }
+
+private:
+    struct Slot {
+        const arcdata* key = nullptr;
+        std::int32_t id = -1;
+    };
+    std::size_t Find(const arcdata* p) const {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = static_cast<std::size_t>(
+                            (reinterpret_cast<std::uintptr_t>(p) >> 4) * 0x9E3779B97F4A7C15ull >> 20) &
+                        mask;
+        while (slots_[i].key && slots_[i].key != p) i = (i + 1) & mask;
+        return i;
+    }
+    void Rehash(std::size_t capacity) {
+        std::vector<Slot> old;
+        old.swap(slots_);
+        slots_.assign(capacity, Slot{});
+        for (const Slot& s : old)
+            if (s.key) slots_[Find(s.key)] = s;
+    }
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
+};
+
 // The out-list and in-list of every node as contiguous arrays, oldest arc
 // first, so that walking one from the back meets the arcs in the order of
 // outarcs/preout and inarcs/prein. Kept in step with every FlipArc the tree
@@ -104,7 +155,7 @@ struct ArcLists {
     std::vector<arcpointer> arc;                // by id
     std::vector<std::int32_t> outPos, inPos;    // by id: index in out[v], in[w]
     std::vector<arcpointer> outHead, inHead;    // newest arc of each list of the copy
-    std::unordered_map<const arcdata*, std::int32_t> id;
+    ArcIds id;
     const arcpointer* builtFor = nullptr;       // M.outarcs.data() when built
     std::size_t arcCount = 0;
 
@@ -158,11 +209,13 @@ struct PurePivotState {
     double noise = -1;  // rounding level of flows in this problem (Noise()), once known
     pivot_detail::ArcLists lists;
     bool listsValid = false;
+    bool ceilingsCounted = false;     // ceilings recounted since the start
     // per pivot, for the ratio test
     std::vector<std::uint32_t> rank;  // thread position within T(u)
     std::vector<double> far;          // pot, or an infinity that rules the node out
     // per pivot, for the ceilings
-    std::vector<std::uint32_t> pos;   // position in the old thread
+    std::vector<std::uint64_t> pos;   // pivot stamp << 32 | position in the old thread
+    std::uint32_t posStamp = 0;
     std::vector<node> rpath, wpath, stem;
     std::vector<long> histR[2], histW[2], histS[2];
     std::vector<std::uint16_t> labelR, labelW, labelS;

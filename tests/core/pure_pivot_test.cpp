@@ -272,6 +272,31 @@ TEST(PurePivot, EnteringArcToTheLeavingArcsOtherEnd) {
     EXPECT_EQ(M.value, 5);
 }
 
+TEST(PurePivot, CeilingsAfterTheFirstPivotOfAStartTreeWithTurnedArcs) {
+    // The START line puts A -> C at its upper bound: a turned arc from the
+    // start, while ceilings start at 0. The first WithUpper pivot reads those
+    // zeros (C leaves: t / D = 1 / 1 beats B's 1 / 3); after it ceilings are
+    // the recount (B: 0, A and C: 1), not the zeros moved along.
+    Model M;
+    LoadPure(M, 3,
+             "SUPPLY\n   A      2\nDEMAND\n   C      2\nARCS\n   A B 1 0 5\n   B C 1 0 5\n   A C 1 0 1\n"
+             "START\n   A B 1 TREE\n   A C 1 CEILING\n");
+    ASSERT_EQ(M.errorcode, 0) << M.error;
+    M.TakKeuze = KeuzeUitgaandeTak::WithUpper;
+    Pivot p;
+    p.Select(M);
+    ASSERT_EQ(p.u, 2);  // nodes by first appearance: A 1, C 2, B 3
+    EXPECT_EQ(p.l, ArcOf(M, 1));
+    p.Update(M);
+    EXPECT_EQ(M.ceilings[3], 0u);
+    EXPECT_EQ(M.ceilings[1], 1u);
+    EXPECT_EQ(M.ceilings[2], 1u);
+    EXPECT_EQ(CheckPureTree(M), "");
+    Pivot last;
+    last.Select(M);
+    EXPECT_TRUE(last.optimal);
+}
+
 TEST(PurePivot, SubtreeAtTheEndOfTheThreadMoves) {
     // C hangs below B and ends the thread 0 A B C; its arc to B carries 2 of
     // at most 1, and C -> A (reduced cost 0) takes it below A.
@@ -374,7 +399,8 @@ namespace {
 // Everything a pivot reads or writes, to put a model back into an earlier state.
 struct FullState {
     std::vector<arcdata> arcs;
-    TNodearray pred, thr, ithr, size, last, ceilings;
+    TNodearray pred, thr, ithr, size, last;
+    decltype(Model::ceilings) ceilings;
     TPointerArray pre, outarcs, inarcs;
     TRealarray pot, cap, netcap;
     double value = 0;
