@@ -4,8 +4,6 @@
 // control's one-step routine; the run control calls back when it has finished.
 #include "branchbound/bb.h"
 
-#include <limits>
-
 #include "branchbound/bestbound.h"
 #include "branchbound/store.h"
 #include "model/messages.h"
@@ -28,11 +26,6 @@ void StartSubproblem(Model& M, arcpointer k, const StepFunction& step) {
 }
 
 namespace {
-
-// No incumbent yet: above every objective, however large (a finite mark
-// such as 1e10 pruned every integral solution whose value lay above it, and
-// the search then called a feasible problem infeasible).
-constexpr double kNoIncumbent = std::numeric_limits<double>::infinity();
 
 void ResultBranchAndBound(Model& M, RunEffects& fx) {
     if (M.BBupper < kNoIncumbent && M.BBGegevens) {

@@ -62,6 +62,12 @@ struct BestBoundState {
     std::shared_ptr<const Basis> root, best;
     std::vector<double> bestFlows;  // the incumbent's flows in enumeration order
     bool diving = true;             // until the first leaf
+    // Every solution with an objective at or above this is no better than the
+    // incumbent. When the integer arcs carry all the cost, in whole amounts,
+    // every solution's objective is whole: one that betters the incumbent
+    // betters it by 1 at least.
+    bool wholeObjective = false;
+    double cutoff = kNoIncumbent;
     int depth = 0;                  // of the subproblem being solved
     long seq = 0;
 
@@ -237,7 +243,7 @@ double Probe(Model& M, State& s, const StepFunction& step, const State::Basis& p
     M.errorcode = 0;
     M.error.clear();
     infeasible = k->cap < -eps;
-    for (int limit = 200 + 4 * M.n; !infeasible && !M.finished && limit > 0 && M.value < M.BBupper; --limit)
+    for (int limit = 200 + 4 * M.n; !infeasible && !M.finished && limit > 0 && M.value < s.cutoff; --limit)
         step();
     bool failed = M.errorcode != 0 && M.errorcode != kErrInfeasible;
     infeasible = infeasible || (M.infeasible && !failed);
@@ -252,6 +258,27 @@ double Probe(Model& M, State& s, const StepFunction& step, const State::Basis& p
 // count with the mean gain. A child found infeasible makes its arc the first
 // choice: branching on it leaves one child only. False when every basic
 // integer arc is integral.
+// Reduced-cost fixing. With the incumbent's objective U and this subproblem's
+// optimum z, every solution below it costs at least z + d * t when a non-basic
+// arc of reduced cost d > 0 moves t units off the bound it sits at (the
+// relaxation's duals price every such move), so no better solution moves it
+// more than (U - z) / d. An integer arc on a whole bound keeps the whole units
+// that fit; its children and their descendants inherit the cut range. Other
+// arcs keep theirs: a cut that rounds nothing off gains little.
+void FixByReducedCost(Model& M, const State& s) {
+    if (!(M.BBupper < kNoIncumbent)) return;
+    const double gap = s.cutoff - M.BBvalue;
+    for (const auto& arc : M.arcs) {
+        arcdata& p = *arc;
+        if (!p.integerflow || p.cap <= 0 || p.a != std::floor(p.a) || IsTreeArc(M, &p)) continue;
+        double d = GenReducedCost(M, &p);
+        if (!(d > 1e-9)) continue;
+        // the slack only widens the range: rounding in z and d cuts nothing
+        double t = std::floor(gap / d + 1e-5);
+        if (t < p.cap) p.cap = t;
+    }
+}
+
 constexpr int kReliable = 1;
 constexpr int kProbes = 8;
 
@@ -281,6 +308,7 @@ bool Choose(Model& M, State& s, const StepFunction& step, arcpointer& k, node& r
         cands.push_back({p, flow, M.pred[cu], cu, s.index.at(p)});
     }
     if (cands.empty()) return false;
+    FixByReducedCost(M, s);  // before the probes, which start from these bounds
     double mean[2] = {0, 0};
     int known[2] = {0, 0};
     for (std::size_t j = 0; j < s.down.size(); ++j) {
@@ -362,6 +390,9 @@ bool BeginBestBound(Model& M) {
         s->multv.push_back(sign * a.multv);
         s->multw.push_back(sign * a.multw);
     }
+    s->wholeObjective = true;
+    for (const auto& a : M.arcs)
+        if (a->c != 0 && !(a->integerflow && a->c == std::round(a->c))) s->wholeObjective = false;
     s->down.resize(M.arcs.size());
     s->up.resize(M.arcs.size());
     M.bestBound = s;
@@ -378,7 +409,7 @@ bool BeginBestBound(Model& M) {
 
 bool PruneBestBound(Model& M) {
     if (!M.bestBound || M.finished || M.errorcode != 0) return false;
-    if (M.value < M.BBupper) return false;
+    if (M.value < M.bestBound->cutoff) return false;
     M.finished = true;
     return true;
 }
@@ -401,7 +432,7 @@ void NextBestBound(Model& M, RunEffects& fx, const StepFunction& step) {
     node r = 0, u = 0;
     double stroom = 0;
     Learn(M, s);
-    if (M.infeasible || !(M.BBvalue < M.BBupper)) {
+    if (M.infeasible || !(M.BBvalue < s.cutoff)) {
         s.diving = false;  // pruned: a leaf
     } else if (ProbeResult probe; Choose(M, s, step, k, r, u, stroom, probe)) {
         auto parent = Take(M, s);
@@ -419,7 +450,7 @@ void NextBestBound(Model& M, RunEffects& fx, const StepFunction& step) {
             int d = o->upper ? 0 : 1;
             if (probe.known[d] && probe.infeasible[d]) continue;
             if (probe.known[d]) o->bound = std::max(o->bound, probe.bound[d]);
-            if (o->bound < M.BBupper) children.push_back(*o);
+            if (o->bound < s.cutoff) children.push_back(*o);
         }
         if (children.empty()) s.diving = false;  // both children end here
         for (State::Open& o : children) {
@@ -435,21 +466,23 @@ void NextBestBound(Model& M, RunEffects& fx, const StepFunction& step) {
                 s.bestFlows.push_back(p->integerflow ? std::round(f) : f);
             }
         M.BBupper = M.BBvalue;
+        s.cutoff = M.BBupper;
+        if (s.wholeObjective) s.cutoff -= 1 - 1e-6 * std::max(1.0, std::fabs(M.BBupper));
         s.diving = false;
         // what the new incumbent bounds goes now, with the bases it holds
-        auto bounded = [&M](const State::Open& o) { return !(o.bound < M.BBupper); };
+        auto bounded = [&s](const State::Open& o) { return !(o.bound < s.cutoff); };
         s.open.erase(std::remove_if(s.open.begin(), s.open.end(), bounded), s.open.end());
         std::make_heap(s.open.begin(), s.open.end(), State::Later{});
     }
     while (!s.stack.empty()) {
         State::Open o = std::move(s.stack.back());
         s.stack.pop_back();
-        if (o.bound < M.BBupper) {
+        if (o.bound < s.cutoff) {
             Start(M, o, step);
             return;
         }
     }
-    if (!s.open.empty() && s.open.front().bound < M.BBupper) {
+    if (!s.open.empty() && s.open.front().bound < s.cutoff) {
         std::pop_heap(s.open.begin(), s.open.end(), State::Later{});
         State::Open o = std::move(s.open.back());
         s.open.pop_back();

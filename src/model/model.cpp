@@ -246,10 +246,18 @@ double Clock() {
     using namespace std::chrono;
     auto now = system_clock::now();
     std::time_t t = system_clock::to_time_t(now);
-    std::tm lt{};
-    localtime_r(&t, &lt);
+    // Runs read the clock around every pivot: the local time of day is worked
+    // out once per second, not per reading (localtime_r is the costly part).
+    thread_local std::time_t second = -1;
+    thread_local double ofDay = 0;
+    if (t != second) {
+        std::tm lt{};
+        localtime_r(&t, &lt);
+        second = t;
+        ofDay = ClockAt(lt.tm_hour, lt.tm_min, lt.tm_sec, 0);
+    }
     auto hs = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000 / 10;
-    return ClockAt(lt.tm_hour, lt.tm_min, lt.tm_sec, static_cast<int>(hs));
+    return ofDay + static_cast<int>(hs) / 100.0;
 }
 
 std::string DateOf(int day, int month, int year) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 
 #include "random_int.h"
@@ -64,6 +65,77 @@ void ExpectFileBounds(const Model& M, const Problem& p) {
     }
 }
 
+// A best-bound run of the problem p stored at `path` ends as GLPK's MIP did:
+// the same optimum, flows integral on integer arcs and within the bounds, the
+// file's bounds back on every arc.
+void ExpectAgrees(const Scratch& s, const std::string& path, const Problem& p, const Glpk& g) {
+    Model M;
+    RunInteger(M, s, path, true, true);
+    int code = M.gegevens.errorcode;
+    if (g.status == 1) {
+        EXPECT_EQ(code, 16);
+    } else if (g.status == 2) {
+        EXPECT_EQ(code, 17);
+        ExpectFileBounds(M, p);
+    } else {
+        ASSERT_EQ(code, 0) << M.gegevens.error;
+        EXPECT_NEAR(M.value, g.value, 1e-4 * std::max(1.0, std::fabs(g.value)));
+        // the reported flows: integral on integer arcs and within the bounds
+        TIntFlowPointer q = M.Intflows;
+        for (int x = 1; x <= M.n; ++x)
+            for (arcpointer a = M.print[x]; a; a = a->succ, q = q->next) {
+                ASSERT_NE(q, nullptr);
+                double lo = a->flipped ? -a->a - a->cap : a->a;
+                double hi = a->flipped ? -a->a : a->a + a->cap;
+                EXPECT_GE(q->flow, lo - 1e-6);
+                EXPECT_LE(q->flow, hi + 1e-6);
+                if (a->integerflow) {
+                    EXPECT_NEAR(q->flow, std::round(q->flow), 1e-9);
+                }
+            }
+        ExpectFileBounds(M, p);
+    }
+}
+
+// A problem in the form ToFile writes: the arcs and the supplies and demands.
+Problem ReadProblem(const std::string& path) {
+    std::ifstream in(path);
+    Problem p;
+    std::string line;
+    std::vector<std::pair<int, double>> amounts;
+    int section = 0;  // 1 arcs, 2 supply, 3 demand
+    auto node = [&p](const std::string& name) {
+        int x = std::stoi(name.substr(1));
+        p.n = std::max(p.n, x);
+        return x;
+    };
+    while (std::getline(in, line)) {
+        std::istringstream ls(line);
+        std::string first;
+        if (!(ls >> first)) continue;
+        if (first == "ARCS") section = 1;
+        else if (first == "SUPPLY") section = 2;
+        else if (first == "DEMAND") section = 3;
+        else if (first == "END") break;
+        else if (section == 1) {
+            Arc a;
+            std::string to, kind;
+            ls >> to >> a.c >> a.lo >> a.hi >> a.mv >> a.mw;
+            a.from = node(first);
+            a.to = node(to);
+            a.integer = static_cast<bool>(ls >> kind) && kind == "INT";
+            p.arcs.push_back(a);
+        } else if (section >= 2) {
+            double amount = 0;
+            ls >> amount;
+            amounts.emplace_back(node(first), section == 2 ? amount : -amount);
+        }
+    }
+    p.supply.assign(p.n + 1, 0);
+    for (const auto& [x, amount] : amounts) p.supply[x] = amount;
+    return p;
+}
+
 }  // namespace
 
 // Small problems of every kind of end, and larger ones of 10 to 15 nodes that
@@ -80,32 +152,7 @@ TEST(BestBoundSearch, AgreesWithGlpkMip) {
         Glpk g = SolveGlpk(p);
         SCOPED_TRACE(ToFile(p));
 
-        Model M;
-        RunInteger(M, s, path, true, true);
-        int code = M.gegevens.errorcode;
-        if (g.status == 1) {
-            EXPECT_EQ(code, 16);
-        } else if (g.status == 2) {
-            EXPECT_EQ(code, 17);
-            ExpectFileBounds(M, p);
-        } else {
-            ASSERT_EQ(code, 0) << M.gegevens.error;
-            EXPECT_NEAR(M.value, g.value, 1e-4 * std::max(1.0, std::fabs(g.value)));
-            // the reported flows: integral on integer arcs and within the bounds
-            TIntFlowPointer q = M.Intflows;
-            for (int x = 1; x <= M.n; ++x)
-                for (arcpointer a = M.print[x]; a; a = a->succ, q = q->next) {
-                    ASSERT_NE(q, nullptr);
-                    double lo = a->flipped ? -a->a - a->cap : a->a;
-                    double hi = a->flipped ? -a->a : a->a + a->cap;
-                    EXPECT_GE(q->flow, lo - 1e-6);
-                    EXPECT_LE(q->flow, hi + 1e-6);
-                    if (a->integerflow) {
-                        EXPECT_NEAR(q->flow, std::round(q->flow), 1e-9);
-                    }
-                }
-            ExpectFileBounds(M, p);
-        }
+        ExpectAgrees(s, path, p, g);
         (g.status == 0 ? solved : other) += 1;
     }
     EXPECT_GT(solved, 100);
@@ -156,6 +203,22 @@ TEST(BestBoundSearch, BatchToolOption) {
     };
     EXPECT_NEAR(value(best), value(depth), 1e-9);
     EXPECT_EQ(run(file + " --search widest", bad), 64);
+}
+
+// The problems that took the search longest in the benchmark (10 and 25
+// nodes, tens of thousands and half a million subproblems): still GLPK's
+// optimum, with reduced-cost fixing cutting ranges on the way.
+TEST(BestBoundSearch, AgreesWithGlpkMipOnTheHardestBenchmarkProblems) {
+    Scratch s("bestbound-hard");
+    for (const char* name : {"hard10.inp", "hard25.inp"}) {
+        std::string path = std::string(KALDORA_FIXTURES) + "/integer/" + name;
+        Problem p = ReadProblem(path);
+        ASSERT_GT(p.n, 0) << path;
+        Glpk g = SolveGlpk(p);
+        ASSERT_EQ(g.status, 0) << path;
+        SCOPED_TRACE(path);
+        ExpectAgrees(s, path, p, g);
+    }
 }
 
 // An integral optimum far above 1e10 (the only solution, 405324 units at a
