@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 
 #include "model/effects.h"
 #include "model/model.h"
@@ -12,8 +13,11 @@ namespace kaldora {
 
 using StepFunction = std::function<void()>;
 
-// BBupper before the first integral solution is found.
-inline constexpr double kNoIncumbent = 1e10;
+// BBupper before the first integral solution is found: above every
+// objective, however large (a finite mark such as 1e10 pruned every integral
+// solution whose value lay above it, and the search then called a feasible
+// problem infeasible).
+inline constexpr double kNoIncumbent = std::numeric_limits<double>::infinity();
 
 void StartBranchAndBound(Model& M, RunEffects& fx, const StepFunction& step);
 void NextBranchAndBound(Model& M, RunEffects& fx, const StepFunction& step);

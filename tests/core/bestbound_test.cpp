@@ -220,3 +220,21 @@ TEST(BestBoundSearch, AgreesWithGlpkMipOnTheHardestBenchmarkProblems) {
         ExpectAgrees(s, path, p, g);
     }
 }
+
+// An integral optimum far above 1e10 (the only solution, 405324 units at a
+// cost of 452569, made by kaldora-gen with costs and capacities of a
+// million): both searches find it; a finite "no incumbent yet" mark pruned
+// it and called the problem infeasible.
+TEST(BestBoundSearch, BothSearchesFindAnOptimumOfAnySize) {
+    std::string file = std::string(KALDORA_FIXTURES) + "/integer/large_values.inp";
+    for (const char* search : {"depth-first", "best-bound"}) {
+        SCOPED_TRACE(search);
+        std::string out;
+        ASSERT_EQ(kaldora::testing::RunCommand(std::string(KALDORA_SOLVE) + " " + file + " --json --search " + search,
+                                               out),
+                  0)
+            << out;
+        EXPECT_NE(out.find("\"errorcode\":0,"), std::string::npos) << out;
+        EXPECT_NE(out.find("\"value\":183437077356}"), std::string::npos) << out;
+    }
+}
