@@ -41,11 +41,9 @@ std::string Label(const std::string& path) {
     return std::filesystem::path(path).stem().string().substr(0, 6);
 }
 
+// The converted file replaces the old one only when written whole.
 bool WriteText(const std::string& path, const std::string& text, std::ostream& err) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (out) return true;
+    if (WriteFileWhole(path, text)) return true;
     err << "kaldora-solve: cannot write " << path << "\n";
     return false;
 }

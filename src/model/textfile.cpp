@@ -83,6 +83,14 @@ void TextFile::Unregister() {
     target_.clear();
 }
 
+bool WriteFileWhole(const std::string& path, std::string_view text) {
+    TextFile f;
+    if (!f.Replace(path)) return false;
+    f.Write(text);
+    f.Close();
+    return !f.failed();
+}
+
 bool TextFile::Replace(const std::string& path) {
     Close();
     path_ = path;

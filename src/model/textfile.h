@@ -71,6 +71,11 @@ int MakeTemporaryFile(std::string& templ, int& slot, int suffixLength = 0);
 void ForgetTemporaryFile(int slot);
 void RemoveTemporaryFiles() noexcept;
 
+// Writes `text` as the whole new content of `path` through Replace: the file
+// holds either its old text or all of the new one, never a part. False when
+// the text could not be written or put in place (the file is then as it was).
+bool WriteFileWhole(const std::string& path, std::string_view text);
+
 // Field formatting of the reports and messages.
 // Str(s, w): right-aligned in w characters, never cut.
 std::string Str(std::string_view s, int w);

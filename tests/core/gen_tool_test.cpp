@@ -123,3 +123,38 @@ TEST(GenTool, RefusesWhatCannotBeMade) {
     }
     EXPECT_FALSE(std::filesystem::exists(s.Path("x.znp")));
 }
+
+// A write that fails halfway (here: a file-size limit, the signal ignored so
+// the write itself fails) leaves an existing file as it was, for kaldora-gen
+// and for the batch tool's conversions alike, and no temporary file behind.
+TEST(GenTool, AFailedWriteKeepsTheExistingFile) {
+    Scratch s("gen-write");
+    const std::string keep = "Kept as it was\n";
+    const std::string small = s.Path("small.znp");
+    std::string out;
+    ASSERT_EQ(Shell(std::string(KALDORA_GEN) + " --kind pure --nodes 6 --arcs 10 --seed 3 -o " + small, out), 0)
+        << out;
+    const std::string limited = "bash -c \"trap '' XFSZ; ulimit -f 1; exec ";
+    for (const std::string& tool :
+         {std::string(KALDORA_GEN) + " --kind pure --nodes 200 --arcs 2000 --seed 4 -o ",
+          std::string(KALDORA_SOLVE) + " " + small + " --write-dimacs "}) {
+        const std::string target = s.Path("target.txt");
+        {
+            std::ofstream f(target, std::ios::binary);
+            f << keep;
+        }
+        std::string cmd = limited + tool + target + "\"";
+        if (tool.find("write-dimacs") != std::string::npos) {
+            // a DIMACS file of more than one block: the 200-node problem
+            const std::string big = s.Path("big.znp");
+            ASSERT_EQ(Shell(std::string(KALDORA_GEN) + " --kind pure --nodes 200 --arcs 2000 --seed 4 -o " + big, out), 0);
+            cmd = limited + std::string(KALDORA_SOLVE) + " " + big + " --write-dimacs " + target + "\"";
+        }
+        EXPECT_NE(Shell(cmd, out), 0) << cmd;
+        EXPECT_EQ(ReadWhole(target), keep) << cmd;
+        int others = 0;
+        for (const auto& e : std::filesystem::directory_iterator(s.Path("")))
+            others += e.path().filename().string().rfind(".target.txt.", 0) == 0;
+        EXPECT_EQ(others, 0) << cmd;
+    }
+}

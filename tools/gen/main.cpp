@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include "model/textfile.h"
+
 namespace {
 
 constexpr int kMaxNodes = 500;  // what a problem file may hold
@@ -341,10 +343,8 @@ int main(int argc, char** argv) {
     for (int x = 1; x <= nodes; ++x) os << "   " << names[x] << " " << X[x] << " " << Y[x] << "\n";
     os << "END\n";
 
-    std::ofstream file(out, std::ios::binary | std::ios::trunc);
-    file << os.str();
-    file.close();
-    if (!file) {
+    // an existing file is replaced only by a whole new one
+    if (!kaldora::WriteFileWhole(out, os.str())) {
         std::cerr << "kaldora-gen: cannot write " << out << "\n";
         return 2;
     }
