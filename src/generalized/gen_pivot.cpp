@@ -59,6 +59,15 @@ struct GenPivotState {
 
 void ResetGenPivotState(Model& M) { M.genPivot.reset(); }
 
+void ResetGenStall(Model& M) {
+    if (!M.genPivot) return;
+    GenPivotState& g = *M.genPivot;
+    g.stall = 0;
+    g.stallValue = M.value;
+    g.seen.clear();
+    g.lowestIndex = false;
+}
+
 namespace {
 
 GenPivotState& State(Model& M) {

@@ -16,5 +16,9 @@ void UpdateTreeGen(Model& M, double& augm, double& minimum, int& degcount, node 
 // Forgets what the pivots keep between calls (the cycling guard); every
 // generalized start calls it.
 void ResetGenPivotState(Model& M);
+// Starts the stall count of the cycling guard afresh: a new subproblem of a
+// search is a new dual simplex run, whose objective may stand where the last
+// one ended (all costs 0) without any pivot repeating.
+void ResetGenStall(Model& M);
 
 }  // namespace kaldora

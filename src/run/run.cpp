@@ -296,6 +296,7 @@ void NextStap(Model& M, RunEffects& fx) {
                     PruneBestBound(M);
                 } else {
                     M.BBvalue = M.value;
+                    ResetGenStall(M);
                     NextBranchAndBound(M, fx, step);
                 }
             }

@@ -96,3 +96,25 @@ TEST_F(IntegerRun, ReportWithIntegerTableMatchesGolden) {
     ASSERT_EQ(M.gegevens.errorcode, 0);
     EXPECT_EQ(Slurp(report), Slurp(Fixture("branch.golden")));
 }
+
+// With every cost 0 no pivot moves the objective, in any subproblem: the
+// cycling guard counts each subproblem's pivots afresh, so the search ends
+// with the integral optimum instead of taking the whole search for one
+// stall (error 20), depth-first and best-bound alike.
+TEST_F(IntegerRun, ZeroCostsEndInTheIntegralOptimum) {
+    for (bool bestBound : {false, true}) {
+        SCOPED_TRACE(bestBound ? "best-bound" : "depth-first");
+        Model Z;
+        Recorder zfx;
+        Z.BestBoundSearch = bestBound;
+        Z.dialogBuffer = M.dialogBuffer;
+        Z.dialogBuffer.Inputfile = Fixture("zero_costs.inp");
+        Z.dialogBuffer.Outputfile = report;
+        Z.dialogBuffer.RBZuiver = 0;
+        Z.dialogBuffer.RBInteger = 1;
+        StartKaldora(Z, zfx);
+        EXPECT_EQ(Z.gegevens.errorcode, 0) << Z.gegevens.error;
+        EXPECT_TRUE(Z.intoptimal);
+        EXPECT_EQ(Z.value, 0.0);
+    }
+}
