@@ -12,10 +12,10 @@
 #include <random>
 #include <vector>
 
+#include "bench_util.h"
 #include "files/problem_file.h"
 #include "files/readers.h"
 #include "random_int.h"
-#include "bench_util.h"
 #include "run/run.h"
 
 using namespace kaldora;
@@ -106,7 +106,12 @@ void BM_GlpkMip(benchmark::State& state) {
 }
 BENCHMARK(BM_Kaldora)->Arg(6)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GlpkMip)->Arg(6)->Arg(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KaldoraBestBound)->Arg(10)->Arg(15)->Arg(25)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KaldoraBestBound)
+    ->Arg(10)
+    ->Arg(15)
+    ->Arg(25)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GlpkMip)->Arg(15)->Arg(25)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -118,18 +123,32 @@ int main(int argc, char** argv) {
     for (int n : {6, 10}) {
         const auto& files = Files(n);
         const auto& set = Problems(n);
-        double k = Seconds([&] { for (const auto& f : files) SolveKaldora(f); }, 5);
-        double g = Seconds([&] { for (const auto& p : set) SolveGlpk(p); }, 5);
+        double k = Seconds(
+            [&] {
+                for (const auto& f : files) SolveKaldora(f);
+            },
+            5);
+        double g = Seconds(
+            [&] {
+                for (const auto& p : set) SolveGlpk(p);
+            },
+            5);
         std::printf("integer n=%d: Kaldora %.5f s, GLPK MIP %.5f s per problem, ratio %.3f\n", n,
                     k / set.size(), g / set.size(), k / g);
     }
     for (int n : {10, 15, 25}) {
         const auto& files = Files(n);
         const auto& set = Problems(n);
-        double k = CpuSeconds([&] { for (const auto& f : files) SolveKaldora(f, true); });
-        double g = CpuSeconds([&] { for (const auto& p : set) SolveGlpk(p); });
-        std::printf("integer n=%d, best-bound search: Kaldora %.5f s, GLPK MIP %.5f s of processor "
-                    "time per problem, ratio %.3f\n", n, k / set.size(), g / set.size(), k / g);
+        double k = CpuSeconds([&] {
+            for (const auto& f : files) SolveKaldora(f, true);
+        });
+        double g = CpuSeconds([&] {
+            for (const auto& p : set) SolveGlpk(p);
+        });
+        std::printf(
+            "integer n=%d, best-bound search: Kaldora %.5f s, GLPK MIP %.5f s of processor "
+            "time per problem, ratio %.3f\n",
+            n, k / set.size(), g / set.size(), k / g);
     }
     for (int n : {10, 15, 25}) {
         double k = 0, g = 0;
@@ -137,13 +156,18 @@ int main(int argc, char** argv) {
         for (int draw = 1; draw <= 3; ++draw) {
             const auto& files = Files(n, draw);
             const auto& set = Problems(n, draw);
-            k += CpuSeconds([&] { for (const auto& f : files) SolveKaldora(f, true); });
-            g += CpuSeconds([&] { for (const auto& p : set) SolveGlpk(p); });
+            k += CpuSeconds([&] {
+                for (const auto& f : files) SolveKaldora(f, true);
+            });
+            g += CpuSeconds([&] {
+                for (const auto& p : set) SolveGlpk(p);
+            });
             count += set.size();
         }
-        std::printf("integer n=%d, best-bound search, %zu problems of three further seeds: Kaldora "
-                    "%.5f s, GLPK MIP %.5f s of processor time per problem, ratio %.3f\n", n, count,
-                    k / count, g / count, k / g);
+        std::printf(
+            "integer n=%d, best-bound search, %zu problems of three further seeds: Kaldora "
+            "%.5f s, GLPK MIP %.5f s of processor time per problem, ratio %.3f\n",
+            n, count, k / count, g / count, k / g);
     }
     for (const std::string& path : written) std::remove(path.c_str());
     return 0;

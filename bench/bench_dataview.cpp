@@ -50,11 +50,12 @@ struct Desk : SolvedDesk {
         for (long k = have; k < kLogRows && !arcs.empty(); ++k) {
             arcpointer out = arcs[static_cast<std::size_t>(k) % arcs.size()];
             arcpointer in = arcs[static_cast<std::size_t>(k * 7919) % arcs.size()];
-            VoegIteratieToe(out, in, out->v, out->w, in->v, in->w, 1000.0 + static_cast<double>(k), false, false,
-                            M.FirstIteratie);
+            VoegIteratieToe(out, in, out->v, out->w, in->v, in->w, 1000.0 + static_cast<double>(k),
+                            false, false, M.FirstIteratie);
         }
         frame().StartDataWindow();
-        for (platform::MDIChild* c : frame().Children(platform::ChildKind::DataView)) data = dynamic_cast<TDataMDIChild*>(c);
+        for (platform::MDIChild* c : frame().Children(platform::ChildKind::DataView))
+            data = dynamic_cast<TDataMDIChild*>(c);
         if (!data) return;
         data->SubWindow()->resize(980 + 8, 700 + 30);
         QApplication::processEvents();
@@ -84,8 +85,9 @@ void Record(const std::string& name, double s) {
 }
 
 std::string Label(const Desk& d) {
-    return std::to_string(d.app->M.m) + " arcs, " + std::to_string(d.app->M.FirstIteratie->aantal) + " log rows, " +
-           std::to_string(d.data->GetClientRect().width()) + "x" + std::to_string(d.data->GetClientRect().height());
+    return std::to_string(d.app->M.m) + " arcs, " + std::to_string(d.app->M.FirstIteratie->aantal) +
+           " log rows, " + std::to_string(d.data->GetClientRect().width()) + "x" +
+           std::to_string(d.data->GetClientRect().height());
 }
 
 // A whole repaint at the top (range 0) or at the end of the log (range 1).
@@ -100,10 +102,12 @@ void BM_DataWindowPaint(benchmark::State& state) {
     d.data->UpdateWindow();
     state.SetLabel(Label(d) + (state.range(0) ? ", at the end of the log" : ", at the top"));
     for (auto _ : state) {
-        double t = Seconds([&] {
-            d.data->Invalidate(true);
-            d.data->UpdateWindow();
-        }, 1);
+        double t = Seconds(
+            [&] {
+                d.data->Invalidate(true);
+                d.data->UpdateWindow();
+            },
+            1);
         Record(state.range(0) ? "end" : "top", t);
     }
 }
@@ -120,10 +124,12 @@ void BM_DataWindowPageDown(benchmark::State& state) {
     state.SetLabel(Label(d));
     bool down = true;
     for (auto _ : state) {
-        double t = Seconds([&] {
-            d.data->WMKeyDown(down ? platform::VK_NEXT : platform::VK_PRIOR);
-            d.data->UpdateWindow();
-        }, 1);
+        double t = Seconds(
+            [&] {
+                d.data->WMKeyDown(down ? platform::VK_NEXT : platform::VK_PRIOR);
+                d.data->UpdateWindow();
+            },
+            1);
         down = !down;
         Record("page", t);
     }
@@ -140,10 +146,12 @@ void BM_DataWindowRefresh(benchmark::State& state) {
     d.data->UpdateWindow();
     state.SetLabel(Label(d));
     for (auto _ : state) {
-        double t = Seconds([&] {
-            d.data->PaintWhole();
-            d.data->UpdateWindow();
-        }, 1);
+        double t = Seconds(
+            [&] {
+                d.data->PaintWhole();
+                d.data->UpdateWindow();
+            },
+            1);
         Record("refresh", t);
     }
 }
@@ -159,10 +167,12 @@ void BM_EveryRow(benchmark::State& state) {
     QImage img(w, h, QImage::Format_RGB32);
     state.SetLabel(Label(d));
     for (auto _ : state) {
-        double t = Seconds([&] {
-            platform::DC dc(&img);
-            PaintDataTable(dc, d.app->M, QRect(0, 0, w, 1 << 30), w, h);
-        }, 1);
+        double t = Seconds(
+            [&] {
+                platform::DC dc(&img);
+                PaintDataTable(dc, d.app->M, QRect(0, 0, w, 1 << 30), w, h);
+            },
+            1);
         Record("every", t);
     }
 }
@@ -181,14 +191,18 @@ void BM_ReferenceText(benchmark::State& state) {
     std::vector<QString> cells;
     for (int c = 0; c < 13; ++c) cells.push_back(QString::fromStdString(Real(1234.5 + c, 6, 2)));
     for (auto _ : state) {
-        double t = Seconds([&] {
-            img.fill(Qt::black);
-            QPainter p(&img);
-            p.setFont(font);
-            p.setPen(Qt::white);
-            for (int y = 0; y + 16 <= h; y += 16)
-                for (int c = 0; c < 13; ++c) p.drawText(QPoint(5 + 64 * c, y + fm.ascent()), cells[static_cast<std::size_t>(c)]);
-        }, 1);
+        double t = Seconds(
+            [&] {
+                img.fill(Qt::black);
+                QPainter p(&img);
+                p.setFont(font);
+                p.setPen(Qt::white);
+                for (int y = 0; y + 16 <= h; y += 16)
+                    for (int c = 0; c < 13; ++c)
+                        p.drawText(QPoint(5 + 64 * c, y + fm.ascent()),
+                                   cells[static_cast<std::size_t>(c)]);
+            },
+            1);
         Record("reference", t);
     }
 }
@@ -204,7 +218,8 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     desk.reset();
     const double ref = best.count("reference") ? best["reference"] : 0;
-    std::printf("\ndata window, %d nodes, %d arcs, %ld log rows (fastest of the iterations):\n", kNodes, kArcs, kLogRows);
+    std::printf("\ndata window, %d nodes, %d arcs, %ld log rows (fastest of the iterations):\n",
+                kNodes, kArcs, kLogRows);
     const char* what[][2] = {{"top", "whole paint, top of the table"},
                              {"end", "whole paint, end of the log"},
                              {"page", "Page Down / Page Up"},
@@ -212,7 +227,7 @@ int main(int argc, char** argv) {
                              {"every", "every row (no update region)"}};
     for (auto& k : what)
         if (best.count(k[0]))
-            std::printf("  %-30s %7.2f ms   %.2f x the bare texts (%.2f ms)\n", k[1], best[k[0]] * 1e3,
-                        ref > 0 ? best[k[0]] / ref : 0.0, ref * 1e3);
+            std::printf("  %-30s %7.2f ms   %.2f x the bare texts (%.2f ms)\n", k[1],
+                        best[k[0]] * 1e3, ref > 0 ? best[k[0]] / ref : 0.0, ref * 1e3);
     return 0;
 }

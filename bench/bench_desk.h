@@ -24,7 +24,8 @@ struct SolvedDesk {
     SolvedDesk(const std::string& problemText, int width, int height, bool generalized = false) {
         using namespace kaldora;
         QDir::setCurrent(dir.path());
-        const QString file = generalized ? QStringLiteral("bench.gnp") : QStringLiteral("bench.znp");
+        const QString file =
+            generalized ? QStringLiteral("bench.gnp") : QStringLiteral("bench.znp");
         QFile f(QDir(dir.path()).filePath(file));
         f.open(QIODevice::WriteOnly);
         f.write(QByteArray::fromStdString(problemText));

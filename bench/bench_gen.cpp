@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "bench_util.h"
 #include "files/problem_file.h"
 #include "files/readers.h"
 #include "glpk_lp.h"
-#include "bench_util.h"
 #include "run/run.h"
 
 using namespace kaldora;
@@ -91,8 +91,12 @@ int main(int argc, char** argv) {
     for (int n : {100, 500}) {
         const auto& set = Problems(n);
         const auto& texts = Texts(n);
-        Paired p = TimePaired({[&] { for (const auto& P : set) SolveLp(P); },
-                               [&] { for (const auto& t : texts) SolveKaldora(t); }},
+        Paired p = TimePaired({[&] {
+                                   for (const auto& P : set) SolveLp(P);
+                               },
+                               [&] {
+                                   for (const auto& t : texts) SolveKaldora(t);
+                               }},
                               n == 100 ? 21 : 9);
         std::printf("generalized n=%d: Kaldora %.4f s, GLPK %.4f s per problem, ratio %.3f\n", n,
                     p.seconds[1] / set.size(), p.seconds[0] / set.size(), p.ratio[1]);

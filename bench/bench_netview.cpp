@@ -52,7 +52,8 @@ struct Desk : SolvedDesk {
 
     explicit Desk(bool generalized) : SolvedDesk(ProblemText(generalized), 900, 700, generalized) {
         frame().StartNetwork();
-        for (platform::MDIChild* c : frame().Children(platform::ChildKind::NetworkView)) net = dynamic_cast<TNetworkChild*>(c);
+        for (platform::MDIChild* c : frame().Children(platform::ChildKind::NetworkView))
+            net = dynamic_cast<TNetworkChild*>(c);
         if (!net) return;
         net->MultInNetwerk = generalized;
         net->SubWindow()->resize(640 + 8, 480 + 30);
@@ -95,12 +96,15 @@ void BM_NetworkWindowPaint(benchmark::State& state) {
     d.net->InNetwerk = mode;
     const std::string name = std::string(gen ? "gen " : "pure ") + kModeNames[state.range(0)];
     state.SetLabel(name + ", " + std::to_string(d.app->M.m) + " arcs, " +
-                   std::to_string(d.net->GetClientRect().width()) + "x" + std::to_string(d.net->GetClientRect().height()));
+                   std::to_string(d.net->GetClientRect().width()) + "x" +
+                   std::to_string(d.net->GetClientRect().height()));
     for (auto _ : state) {
-        double s = Seconds([&] {
-            d.net->Invalidate(true);
-            d.net->UpdateWindow();
-        }, 1);
+        double s = Seconds(
+            [&] {
+                d.net->Invalidate(true);
+                d.net->UpdateWindow();
+            },
+            1);
         Record(name, s);
     }
 }
@@ -123,13 +127,16 @@ void BM_ReferenceLines(benchmark::State& state) {
     NetPixels px = NetToPixels(M, M.NWC, w, h);
     QImage img(w, h, QImage::Format_RGB32);
     for (auto _ : state) {
-        double s = Seconds([&] {
-            img.fill(Qt::black);
-            QPainter p(&img);
-            p.setPen(QPen(Qt::white, 2));
-            for (int x = 1; x <= M.n; ++x)
-                for (const arcdata* a = M.print[x]; a; a = a->succ) p.drawLine(px.P[a->v], px.P[a->w]);
-        }, 1);
+        double s = Seconds(
+            [&] {
+                img.fill(Qt::black);
+                QPainter p(&img);
+                p.setPen(QPen(Qt::white, 2));
+                for (int x = 1; x <= M.n; ++x)
+                    for (const arcdata* a = M.print[x]; a; a = a->succ)
+                        p.drawLine(px.P[a->v], px.P[a->w]);
+            },
+            1);
         Record("reference", s);
     }
 }
@@ -148,13 +155,15 @@ int main(int argc, char** argv) {
         theDesk->net->HWindow()->grab().save(qEnvironmentVariable("KALDORA_BENCH_PICTURE"));
     theDesk.reset();
     const double ref = best.count("reference") ? best["reference"] : 0;
-    std::printf("\nnetwork window paint, %d nodes, %d arcs (fastest of the iterations):\n", kNodes, kArcs);
+    std::printf("\nnetwork window paint, %d nodes, %d arcs (fastest of the iterations):\n", kNodes,
+                kArcs);
     std::printf("  %-13s %8s %s\n", "mode", "ms", "x the bare lines");
     for (const char* kind : {"pure ", "gen "})
         for (const char* mode : kModeNames) {
             const std::string k = std::string(kind) + mode;
             if (best.count(k))
-                std::printf("  %-13s %8.2f %6.2f\n", k.c_str(), best[k] * 1e3, ref > 0 ? best[k] / ref : 0.0);
+                std::printf("  %-13s %8.2f %6.2f\n", k.c_str(), best[k] * 1e3,
+                            ref > 0 ? best[k] / ref : 0.0);
         }
     std::printf("  %-13s %8.2f %6.2f\n", "bare lines", ref * 1e3, 1.0);
     return 0;

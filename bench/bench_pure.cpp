@@ -38,7 +38,8 @@ const std::vector<PureProblem>& Problems(int n, int m) {
     static std::map<std::pair<int, int>, std::vector<PureProblem>> cache;
     auto& v = cache[{n, m}];
     if (v.empty())
-        for (int s = 1; s <= kSeeds; ++s) v.push_back(BenchPureProblem(static_cast<std::uint64_t>(s), n, m));
+        for (int s = 1; s <= kSeeds; ++s)
+            v.push_back(BenchPureProblem(static_cast<std::uint64_t>(s), n, m));
     return v;
 }
 
@@ -142,8 +143,8 @@ bool SolveLemonFile(const std::string& file) {
     if (!out) return false;
     std::fprintf(out, "   arcs .     a .    flow.     b .     c .\n\n");
     for (const Arc& e : arcs)
-        std::fprintf(out, "%s  %s%8.2f%8.2f%8.2f%8.2f\n", e.from.c_str(), e.to.c_str(), double(e.lo),
-                     ok ? double(ns.flow(e.a)) : 0.0, double(e.up), double(e.c));
+        std::fprintf(out, "%s  %s%8.2f%8.2f%8.2f%8.2f\n", e.from.c_str(), e.to.c_str(),
+                     double(e.lo), ok ? double(ns.flow(e.a)) : 0.0, double(e.up), double(e.c));
     std::fprintf(out, "\nValue : %12.2f\n", ok ? double(ns.totalCost()) : 0.0);
     std::fclose(out);
     return ok;
@@ -169,8 +170,7 @@ void Sizes(benchmark::internal::Benchmark* b, bool withRule) {
         for (int f : {10, 40}) {
             if (withRule)
                 for (int rule : {0, 1, 2}) b->Args({n, f * n, rule});
-            else
-                b->Args({n, f * n});
+            else b->Args({n, f * n});
         }
     b->Unit(benchmark::kMillisecond);
 }
@@ -190,11 +190,13 @@ void Row(int n, int m, int rounds, int rules) {
     for (int rule = 0; rule < rules; ++rule)
         fs.push_back([&, rule] {
             for (const PureProblem& P : probs)
-                if (!SolveKaldora(P, static_cast<KeuzeUitgaandeTak>(rule))) std::printf("not solved\n");
+                if (!SolveKaldora(P, static_cast<KeuzeUitgaandeTak>(rule)))
+                    std::printf("not solved\n");
         });
     Paired p = TimePaired(fs, rounds);
     std::printf("%6d/%-7d", n, m);
-    for (int rule = 0; rule < rules; ++rule) std::printf("  %5.2f", p.ratio[static_cast<std::size_t>(rule) + 1]);
+    for (int rule = 0; rule < rules; ++rule)
+        std::printf("  %5.2f", p.ratio[static_cast<std::size_t>(rule) + 1]);
     std::printf("    (LEMON %.2f ms per problem)\n", 1e3 * p.seconds[0] / probs.size());
     std::fflush(stdout);
 }
@@ -208,11 +210,13 @@ void EndToEndRow(int n, int m, int rounds) {
     for (int rule = 0; rule < 3; ++rule)
         fs.push_back([&, rule] {
             for (const std::string& f : files)
-                if (!SolveKaldoraFile(f, static_cast<KeuzeUitgaandeTak>(rule))) std::printf("not solved\n");
+                if (!SolveKaldoraFile(f, static_cast<KeuzeUitgaandeTak>(rule)))
+                    std::printf("not solved\n");
         });
     Paired p = TimePaired(fs, rounds);
     std::printf("%6d/%-7d", n, m);
-    for (int rule = 0; rule < 3; ++rule) std::printf("  %5.2f", p.ratio[static_cast<std::size_t>(rule) + 1]);
+    for (int rule = 0; rule < 3; ++rule)
+        std::printf("  %5.2f", p.ratio[static_cast<std::size_t>(rule) + 1]);
     std::printf("    (LEMON program %.2f ms per file)\n", 1e3 * p.seconds[0] / files.size());
     std::fflush(stdout);
 }
@@ -232,15 +236,18 @@ int main(int argc, char** argv) {
         return 0;
     }
     const int rounds = quick ? 5 : 15;
-    std::printf("Kaldora time / LEMON time, in memory (median of %d paired rounds, %d problems each)\n",
-                rounds, kSeeds);
+    std::printf(
+        "Kaldora time / LEMON time, in memory (median of %d paired rounds, %d problems each)\n",
+        rounds, kSeeds);
     std::printf("%-14s  %s  %s  %s\n", "n/m", kRuleNames[0], kRuleNames[1], kRuleNames[2]);
     for (int n : {100, 500})
         for (int f : {10, 40}) Row(n, f * n, rounds, 3);
     std::printf("beyond 500 nodes (kaldora-solve --max-nodes):\n");
     Row(2000, 20000, quick ? 3 : 7, 3);
     Row(10000, 100000, 3, 3);
-    std::printf("\nend to end: problem file, reader, run, report, against a LEMON program doing the same\n");
+    std::printf(
+        "\nend to end: problem file, reader, run, report, against a LEMON program doing the "
+        "same\n");
     for (int n : {100, 500})
         for (int f : {10, 40}) EndToEndRow(n, f * n, rounds);
     return 0;

@@ -34,7 +34,8 @@ QTemporaryDir* Scratch() {
 }
 
 QString ProblemFile(bool generalized) {
-    const QString name = generalized ? QStringLiteral("steps500.gnp") : QStringLiteral("steps500.znp");
+    const QString name =
+        generalized ? QStringLiteral("steps500.gnp") : QStringLiteral("steps500.znp");
     const QString path = QDir(Scratch()->path()).filePath(name);
     if (!QFile::exists(path)) {
         std::string text;
@@ -172,8 +173,11 @@ int main(int argc, char** argv) {
     for (auto& d : desktops) d.reset();
     for (int g = 0; g < 2; ++g)
         if (stepSeconds[g] > 0)
-            std::printf("%s: one Next step %.2f ms (goal 16 ms), the pivot alone %.3f ms, step / pivot %.1f\n",
-                        g ? "generalized, 500 nodes" : "pure, 500 nodes, 5000 arcs", 1e3 * stepSeconds[g],
-                        1e3 * pivotSeconds[g], pivotSeconds[g] > 0 ? stepSeconds[g] / pivotSeconds[g] : 0.0);
+            std::printf(
+                "%s: one Next step %.2f ms (goal 16 ms), the pivot alone %.3f ms, step / pivot "
+                "%.1f\n",
+                g ? "generalized, 500 nodes" : "pure, 500 nodes, 5000 arcs", 1e3 * stepSeconds[g],
+                1e3 * pivotSeconds[g],
+                pivotSeconds[g] > 0 ? stepSeconds[g] / pivotSeconds[g] : 0.0);
     return 0;
 }

@@ -47,7 +47,8 @@ inline Paired TimePaired(const std::vector<std::function<void()>>& fs, int round
     for (std::size_t i = 0; i < k; ++i) {
         p.seconds.push_back(Median(t[i]));
         std::vector<double> q;
-        for (int r = 0; r < rounds; ++r) q.push_back(t[i][static_cast<std::size_t>(r)] / t[0][static_cast<std::size_t>(r)]);
+        for (int r = 0; r < rounds; ++r)
+            q.push_back(t[i][static_cast<std::size_t>(r)] / t[0][static_cast<std::size_t>(r)]);
         p.ratio.push_back(Median(q));
     }
     return p;

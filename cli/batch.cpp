@@ -52,13 +52,14 @@ public:
         if (M.intgeneral)
             std::fprintf(stderr, "\rsubproblems solved %d, pivots %d, best value %s   ",
                          M.BBsubproblems, M.counter, best.c_str());
-        else
-            std::fprintf(stderr, "\rpivots %d   ", M.counter);
+        else std::fprintf(stderr, "\rpivots %d   ", M.counter);
         std::fflush(stderr);
         shownAny = true;
         return true;
     }
-    void MessageBox(const std::string& text, const std::string&, BoxKind) override { message = text; }
+    void MessageBox(const std::string& text, const std::string&, BoxKind) override {
+        message = text;
+    }
     bool shownAny = false;
 
 private:
@@ -191,7 +192,8 @@ public:
 
 private:
     void Install(int sig, void (*handler)(int)) {
-        struct sigaction sa {}, old {};
+        struct sigaction sa {
+        }, old{};
         sa.sa_handler = handler;
         sigemptyset(&sa.sa_mask);
         if (sigaction(sig, &sa, &old) == 0) saved_.emplace_back(sig, old);
@@ -282,11 +284,12 @@ void JsonArcs(const Model& M, int code, std::ostream& out) {
             if (!M.generalized && a->flipped) std::swap(from, to);
             bool tree = M.pre[a->v] == a || M.pre[a->w] == a;
             auto it = intflow.find(a);
-            double flow = it != intflow.end() ? it->second
-                                              : Bepaalstroom(a, M.pre, M.netcap, M.generalized);
+            double flow =
+                it != intflow.end() ? it->second : Bepaalstroom(a, M.pre, M.netcap, M.generalized);
             out << (first ? "" : ",") << "{\"flow\":" << JsonNumber(flow)
-                << ",\"from\":" << JsonString(Name(M, from)) << ",\"to\":" << JsonString(Name(M, to))
-                << ",\"type\":\"" << (tree ? "tree" : (a->flipped ? "ceiling" : "bottom")) << "\"}";
+                << ",\"from\":" << JsonString(Name(M, from))
+                << ",\"to\":" << JsonString(Name(M, to)) << ",\"type\":\""
+                << (tree ? "tree" : (a->flipped ? "ceiling" : "bottom")) << "\"}";
             first = false;
         }
     }

@@ -11,9 +11,11 @@ namespace {
 
 int Main(int argc, char** argv) {
     kaldora::batch::Options o;
-    CLI::App app{"kaldora-solve: solve one network flow problem with the dual network simplex method"};
-    kaldora::cli::AddProblemOptions(app, o.problem, o.kind, o.rule,
-                                    "problem file (.znp/.pnp pure, .gnp generalized, .inp integer, .min DIMACS)");
+    CLI::App app{
+        "kaldora-solve: solve one network flow problem with the dual network simplex method"};
+    kaldora::cli::AddProblemOptions(
+        app, o.problem, o.kind, o.rule,
+        "problem file (.znp/.pnp pure, .gnp generalized, .inp integer, .min DIMACS)");
     app.add_option("--search", o.search,
                    "integer search: depth-first (the described one) or best-bound (faster)")
         ->check(CLI::IsMember({"depth-first", "best-bound"}));
@@ -29,8 +31,9 @@ int Main(int argc, char** argv) {
     auto* steps = app.add_flag("--steps", o.steps, "print the iteration log (with --json: in it)");
     auto* quiet = app.add_flag("--quiet", o.quiet, "print only the result line");
     app.add_flag("--dutch", o.dutch, "messages in Dutch");
-    app.add_option("--max-nodes", o.maxNodes,
-                   "accept problems of up to N nodes (default " + std::to_string(kaldora::nmax) + ")")
+    app.add_option(
+           "--max-nodes", o.maxNodes,
+           "accept problems of up to N nodes (default " + std::to_string(kaldora::nmax) + ")")
         ->check(CLI::Range(1, kaldora::kMaxNodeRange));
     quiet->excludes(json)->excludes(steps);
     if (int status = kaldora::cli::Parse(app, argc, argv); status >= 0) return status;

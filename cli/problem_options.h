@@ -7,8 +7,9 @@
 
 namespace kaldora::cli {
 
-inline void AddProblemOptions(CLI::App& app, std::string& problem, std::string& kind, std::string& rule,
-                              const char* problemHelp = "problem file (.znp/.pnp pure, .gnp generalized, .inp integer)") {
+inline void AddProblemOptions(
+    CLI::App& app, std::string& problem, std::string& kind, std::string& rule,
+    const char* problemHelp = "problem file (.znp/.pnp pure, .gnp generalized, .inp integer)") {
     app.add_option("PROBLEM", problem, problemHelp)->required();
     app.add_option("--kind", kind, "problem kind (default: from the file extension)")
         ->check(CLI::IsMember({"pure", "generalized", "integer"}));

@@ -111,7 +111,8 @@ void StartBranchAndBound(Model& M, RunEffects& fx, const StepFunction& step) {
             auto* e = new PIntFlowPointer;
             e->v = p->v;
             e->w = p->w;
-            if (tail) tail->next = e; else M.Intflows = e;
+            if (tail) tail->next = e;
+            else M.Intflows = e;
             tail = e;
         }
     M.BBupper = kNoIncumbent;

@@ -37,8 +37,8 @@ struct BestBoundState {
         int depth;
         long seq;
         std::shared_ptr<const Basis> parent;
-        int arc;       // index in Model::arcs
-        bool upper;    // flow at most floor(stroom); else at least ceil(stroom)
+        int arc;     // index in Model::arcs
+        bool upper;  // flow at most floor(stroom); else at least ceil(stroom)
         double stroom;
         node r, u;
     };
@@ -50,14 +50,14 @@ struct BestBoundState {
         }
     };
 
-    std::vector<Open> open;   // a heap by Later: the lowest bound on top
+    std::vector<Open> open;  // a heap by Later: the lowest bound on top
     // Subproblems taken depth first before the heap: the dive's, and every
     // child made while the heap holds as many as memory allows, so that the
     // heap stops growing and the search goes on depth first until it shrinks.
     std::vector<Open> stack;
     std::size_t maxOpen = 0;
     std::unordered_map<const arcdata*, int> index;
-    std::vector<double> lo, hi;  // the bounds of the problem file, per arc
+    std::vector<double> lo, hi;           // the bounds of the problem file, per arc
     std::vector<double> c, multv, multw;  // cost and multipliers of each arc unturned
     std::shared_ptr<const Basis> root, best;
     std::vector<double> bestFlows;  // the incumbent's flows in enumeration order
@@ -68,7 +68,7 @@ struct BestBoundState {
     // betters it by 1 at least.
     bool wholeObjective = false;
     double cutoff = kNoIncumbent;
-    int depth = 0;                  // of the subproblem being solved
+    int depth = 0;  // of the subproblem being solved
     long seq = 0;
 
     // Pseudo-costs: per arc and direction, the mean rise of the objective per
@@ -243,7 +243,8 @@ double Probe(Model& M, State& s, const StepFunction& step, const State::Basis& p
     M.errorcode = 0;
     M.error.clear();
     infeasible = k->cap < -eps;
-    for (int limit = 200 + 4 * M.n; !infeasible && !M.finished && limit > 0 && M.value < s.cutoff; --limit)
+    for (int limit = 200 + 4 * M.n; !infeasible && !M.finished && limit > 0 && M.value < s.cutoff;
+         --limit)
         step();
     bool failed = M.errorcode != 0 && M.errorcode != kErrInfeasible;
     infeasible = infeasible || (M.infeasible && !failed);

@@ -66,7 +66,8 @@ public:
     void Show(const Model& M) {
         using clock = std::chrono::steady_clock;
         const auto now = clock::now();
-        if (!terminal_ || now - started_ < std::chrono::seconds(1) || now - shown_ < std::chrono::milliseconds(200))
+        if (!terminal_ || now - started_ < std::chrono::seconds(1) ||
+            now - shown_ < std::chrono::milliseconds(200))
             return;
         shown_ = now;
         std::fprintf(stderr, "\riterations %d   ", M.counter);
@@ -140,7 +141,8 @@ bool WritePicture(platform::Window& w, QSize size, const std::string& path, cons
     }
     QImage img(size, QImage::Format_RGB32);
     if (img.isNull()) {
-        error = "no memory for a picture of " + std::to_string(size.width()) + "x" + std::to_string(size.height());
+        error = "no memory for a picture of " + std::to_string(size.width()) + "x" +
+                std::to_string(size.height());
         return false;
     }
     img.fill(w.Attr.background);
@@ -240,7 +242,9 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     };
     QSize size(800, 600);
     if (!o.size.empty() && !ParseSize(o.size, size))
-        return fail("--size " + o.size + ": give the window's client size as WIDTHxHEIGHT, 100 to 16000 each", 64);
+        return fail("--size " + o.size +
+                        ": give the window's client size as WIDTHxHEIGHT, 100 to 16000 each",
+                    64);
     if (o.iteration < 0) return fail("--iteration counts from 1", 64);
     const std::vector<View> views = Views(o);
     Naming naming;
@@ -248,7 +252,8 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     if (naming.folder) {
         std::error_code ec;
         std::filesystem::create_directories(o.output, ec);
-        if (!std::filesystem::is_directory(o.output, ec)) return fail("cannot make the folder " + o.output, 2);
+        if (!std::filesystem::is_directory(o.output, ec))
+            return fail("cannot make the folder " + o.output, 2);
     }
 
     // the start dialog's answers, as kaldora-solve gives them, for a run step by step
@@ -291,7 +296,8 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
         ++pictures;
         for (View v : views) {
             std::string error;
-            platform::Window* w = frame->Open(v, o.size.empty() ? frame->ContentSize(v, size) : size, labels, error);
+            platform::Window* w =
+                frame->Open(v, o.size.empty() ? frame->ContentSize(v, size) : size, labels, error);
             if (!w) {
                 status = fail(error, 2);
                 return;
@@ -335,8 +341,8 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     if (fx.ended && code != 0 && code != kErrInfeasible && code != kErrIntInfeasible)
         return fail(Console(fx.message), 2);
     if (o.iteration > 0 && M.counter < o.iteration)
-        return fail("the run ends after iteration " + std::to_string(M.counter) + "; there is no iteration " +
-                        std::to_string(o.iteration),
+        return fail("the run ends after iteration " + std::to_string(M.counter) +
+                        "; there is no iteration " + std::to_string(o.iteration),
                     2);
     // The end of the run: the windows after the last iteration, and in a
     // sequence the end a search reaches without a pivot of its own (the

@@ -17,17 +17,17 @@ const char* ViewName(View v);  // "network", "before", "after", "data"
 
 struct Options {
     std::string problem;
-    std::string kind;                 // "pure", "generalized", "integer"; empty: from the file name
-    std::string rule = "classic";     // leaving-arc rule for pure networks
-    std::string mode = "tree";        // the tree windows draw the "tree" or the "network"
-    int iteration = 0;                // 0: after the last iteration
-    bool all = false;                 // one set of pictures per iteration
-    std::string labels = "none";      // the network window's arc labels
-    std::vector<std::string> windows; // empty: network, or before and after with --iteration/--all
-    std::string size;                 // "WxH" client size; empty: 800x600
-    std::string format = "png";       // for a folder as output
+    std::string kind;              // "pure", "generalized", "integer"; empty: from the file name
+    std::string rule = "classic";  // leaving-arc rule for pure networks
+    std::string mode = "tree";     // the tree windows draw the "tree" or the "network"
+    int iteration = 0;             // 0: after the last iteration
+    bool all = false;              // one set of pictures per iteration
+    std::string labels = "none";   // the network window's arc labels
+    std::vector<std::string> windows;  // empty: network, or before and after with --iteration/--all
+    std::string size;                  // "WxH" client size; empty: 800x600
+    std::string format = "png";        // for a folder as output
     bool dutch = false;
-    std::string output;               // FILE.png, FILE.svg or DIR/
+    std::string output;  // FILE.png, FILE.svg or DIR/
 };
 
 // The pictures' file names, from the output option, the problem's name and

@@ -74,9 +74,7 @@ struct ViewFrame::Impl {
     TreeHost treeHost{M};
 };
 
-ViewFrame::ViewFrame(Model& M) : impl_(std::make_unique<Impl>(M)) {
-    impl_->frame.Create();
-}
+ViewFrame::ViewFrame(Model& M) : impl_(std::make_unique<Impl>(M)) { impl_->frame.Create(); }
 
 ViewFrame::~ViewFrame() {
     for (platform::Window* w : impl_->frame.MDIChildren()) w->Destroy();
@@ -87,19 +85,19 @@ platform::Window* ViewFrame::Open(View v, QSize client, SoortNetwerk labels, std
     platform::MDIChild* w = nullptr;
     switch (v) {
     case View::Network: {
-        auto* n = new TNetworkChild(&impl_->frame, std::make_unique<NetHost>(M), QString::fromLatin1(TNetworkChild::kTitle));
+        auto* n = new TNetworkChild(&impl_->frame, std::make_unique<NetHost>(M),
+                                    QString::fromLatin1(TNetworkChild::kTitle));
         n->InNetwerk = labels;
         w = n;
         break;
     }
     case View::Before:
     case View::After:
-        w = new TTreeMDIChild(&impl_->frame, impl_->treeHost,
-                              v == View::Before ? TreeTitleBefore(M.counter) : TreeTitleAfter(M.counter), M.counter);
+        w = new TTreeMDIChild(
+            &impl_->frame, impl_->treeHost,
+            v == View::Before ? TreeTitleBefore(M.counter) : TreeTitleAfter(M.counter), M.counter);
         break;
-    case View::Data:
-        w = new TDataMDIChild(&impl_->frame, M, impl_->services);
-        break;
+    case View::Data: w = new TDataMDIChild(&impl_->frame, M, impl_->services); break;
     }
     if (!w->Create() || !SizeClient(*w, client)) {
         w->Destroy();
@@ -119,7 +117,8 @@ QSize ViewFrame::ContentSize(View v, QSize fallback) {
         // the whole table: its columns, and the rows its scroll range covers
         QImage scratch(1, 1, QImage::Format_RGB32);
         platform::DC dc(&scratch);
-        const long units = PaintDataTable(dc, impl_->M, QRect(0, 0, 1, 1), fallback.width(), fallback.height());
+        const long units =
+            PaintDataTable(dc, impl_->M, QRect(0, 0, 1, 1), fallback.width(), fallback.height());
         const int width = (impl_->M.generalized ? DataTableLayout::kShiftGeneralized : 0) + 720;
         return QSize(width, static_cast<int>(std::min<long>(units * TDataMDIChild::kUnit, 16000)));
     }

@@ -37,7 +37,8 @@ std::string At(int line) { return "line " + std::to_string(line) + ": "; }
 // other reals with up to 17 significant digits, which read back exactly.
 std::string Number(double x) {
     if (x == 0) return "0";
-    if (std::fabs(x) < 1e15 && x == std::trunc(x)) return std::to_string(static_cast<std::int64_t>(x));
+    if (std::fabs(x) < 1e15 && x == std::trunc(x))
+        return std::to_string(static_cast<std::int64_t>(x));
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.17g", x);
     return buf;
@@ -98,7 +99,8 @@ bool ReadDimacs(const std::string& text, NetworkTable& t, std::string& error) {
             // "c node <id> <name>": the name a written file keeps
             std::int64_t id = 0;
             if (w.size() == 4 && w[1] == "node" && Integer(w[2], id) && id >= 1 && id <= 100000) {
-                if (commentNames.size() <= static_cast<std::size_t>(id)) commentNames.resize(id + 1);
+                if (commentNames.size() <= static_cast<std::size_t>(id))
+                    commentNames.resize(id + 1);
                 commentNames[id] = w[3];
             }
             continue;
@@ -115,7 +117,8 @@ bool ReadDimacs(const std::string& text, NetworkTable& t, std::string& error) {
             // holds; a larger count is refused before a few bytes of text
             // allocate hundreds of megabytes.
             if (n > kMaxNodeRange) {
-                error = At(lineNo) + "too many nodes (at most " + std::to_string(kMaxNodeRange) + ")";
+                error =
+                    At(lineNo) + "too many nodes (at most " + std::to_string(kMaxNodeRange) + ")";
                 return false;
             }
             t.n = static_cast<int>(n);
@@ -129,12 +132,14 @@ bool ReadDimacs(const std::string& text, NetworkTable& t, std::string& error) {
         std::int64_t v[5] = {};
         if (w[0] == "n" && w.size() == 3 && Integer(w[1], v[0]) && Integer(w[2], v[1])) {
             if (v[0] < 1 || v[0] > t.n) {
-                error = At(lineNo) + "node " + w[1] + " is not between 1 and " + std::to_string(t.n);
+                error =
+                    At(lineNo) + "node " + w[1] + " is not between 1 and " + std::to_string(t.n);
                 return false;
             }
             // several n lines of a node add up, and the sum must stay an integer
             if (__builtin_add_overflow(t.supply[v[0]], v[1], &t.supply[v[0]])) {
-                error = At(lineNo) + "the supply of node " + w[1] + " is beyond the 64-bit integers";
+                error =
+                    At(lineNo) + "the supply of node " + w[1] + " is beyond the 64-bit integers";
                 return false;
             }
             continue;
@@ -152,7 +157,8 @@ bool ReadDimacs(const std::string& text, NetworkTable& t, std::string& error) {
                               static_cast<double>(v[3])});
             continue;
         }
-        error = At(lineNo) + "expected \"c\", \"n <id> <flow>\" or \"a <from> <to> <low> <cap> <cost>\"";
+        error = At(lineNo) +
+                "expected \"c\", \"n <id> <flow>\" or \"a <from> <to> <low> <cap> <cost>\"";
         return false;
     }
     if (t.n == 0) {
@@ -160,8 +166,8 @@ bool ReadDimacs(const std::string& text, NetworkTable& t, std::string& error) {
         return false;
     }
     if (static_cast<std::int64_t>(t.arcs.size()) != arcsAnnounced) {
-        error = "the problem line announces " + std::to_string(arcsAnnounced) + " arcs, the file has " +
-                std::to_string(t.arcs.size());
+        error = "the problem line announces " + std::to_string(arcsAnnounced) +
+                " arcs, the file has " + std::to_string(t.arcs.size());
         return false;
     }
     // names kept in comments, when every node has one and they are distinct
@@ -266,8 +272,8 @@ bool ProblemText(const NetworkTable& t, const std::string& label, std::string& t
             }
     for (int x = 1; x <= t.n; ++x)
         if (t.supply[x] > 2147483647 || t.supply[x] < -2147483647) {
-            error = "node " + t.names[x] + ": a supply or demand of " + std::to_string(t.supply[x]) +
-                    " is beyond the 32-bit amounts of a problem file";
+            error = "node " + t.names[x] + ": a supply or demand of " +
+                    std::to_string(t.supply[x]) + " is beyond the 32-bit amounts of a problem file";
             return false;
         }
     std::ostringstream os;

@@ -32,9 +32,9 @@ struct NetworkTable {
         double cost = 0, lower = 0, upper = 0;
     };
     int n = 0;
-    std::vector<std::string> names;      // 1..n; [0] unused
+    std::vector<std::string> names;  // 1..n; [0] unused
     std::vector<Arc> arcs;
-    std::vector<std::int64_t> supply;    // 1..n: supply > 0, demand < 0
+    std::vector<std::int64_t> supply;  // 1..n: supply > 0, demand < 0
 };
 
 // Parses a DIMACS text. False with a message naming the line otherwise.

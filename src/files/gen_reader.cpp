@@ -31,7 +31,7 @@ namespace kaldora {
 
 namespace {
 
-constexpr double kStartMatch = 0.0001;          // START lines find their arc within this
+constexpr double kStartMatch = 0.0001;  // START lines find their arc within this
 
 class GenReader : public SectionReader {
 public:
@@ -124,7 +124,8 @@ arcpointer GenReader::FindArc(int v, int w, double multv, double multw, double k
     arcpointer first = nullptr;
     for (arcpointer p = M.outarcs[v]; p; p = p->preout)
         if (p->v == v && p->w == w && std::fabs(p->c - kosten) < kStartMatch &&
-            std::fabs(p->multv - multv) < kStartMatch && std::fabs(p->multw - multw) < kStartMatch) {
+            std::fabs(p->multv - multv) < kStartMatch &&
+            std::fabs(p->multw - multw) < kStartMatch) {
             if (!p->start) return p;
             if (!first) first = p;
         }
@@ -231,7 +232,8 @@ void GenReader::Read() {
         if (M.errorcode == 0) GenBepaalKnooplijsten(M);
         if (M.errorcode == 0) GenBepaalOverigeTakken(M);
         if (M.errorcode == 0) GenBepaalNetcap(M);
-        if (M.errorcode == 0 && !GenDualToelaatbaar(M)) SetError(M, kErrNotDualFeasible, Msg::GenNotDualFeasible);
+        if (M.errorcode == 0 && !GenDualToelaatbaar(M))
+            SetError(M, kErrNotDualFeasible, Msg::GenNotDualFeasible);
     }
     // a singular START basis ends the load before the echo
     if (M.errorcode != 0 && M.errorcode != kErrNotDualFeasible) return;

@@ -23,7 +23,8 @@ std::string Given(double x, bool flipped) {
 
 void WriteGenProblem(Model& M) {
     TextFile& data = M.data;
-    data << "   arcs              c      a       b " << " mult_v   mult_w";
+    data << "   arcs              c      a       b "
+         << " mult_v   mult_w";
     for (int i = 1; i <= M.n; ++i) {
         if (!M.print[i]) continue;
         data << "\n";
@@ -35,13 +36,16 @@ void WriteGenProblem(Model& M) {
                  << R(lo, 8) << R(hi, 8) << R(s * p->multv, 8) << R(s * p->multw, 8) << "\n";
         }
     }
-    data << "\n" << "Value : " << R(M.value, 12) << "\n" << "\n";
+    data << "\n"
+         << "Value : " << R(M.value, 12) << "\n"
+         << "\n";
 }
 
 void WriteGenSolution(Model& M) {
     TextFile& data = M.data;
     data << "   arcs .      a      flow       b       c     mult_v   mult_w   marg.cost  "
-         << " arctype    pot[v]   pot[w]" << "\n";
+         << " arctype    pot[v]   pot[w]"
+         << "\n";
     M.value = 0;
     TIntFlowPointer q = M.intgeneral ? M.Intflows : nullptr;
     for (int i = 1; i <= M.n; ++i) {
@@ -74,7 +78,8 @@ void WriteGenSolution(Model& M) {
             p->a = storedA;
         }
     }
-    data << "\n" << "Recalculated Value : " << R(M.value, 12) << "\n";
+    data << "\n"
+         << "Recalculated Value : " << R(M.value, 12) << "\n";
 }
 
 }  // namespace kaldora

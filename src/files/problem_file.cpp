@@ -204,7 +204,8 @@ ProblemFile::Num ProblemFile::ReadReal(double& x) {
     const char* last = text_.data() + p;
     auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);
     if (ec == std::errc::result_out_of_range) return Num::OutOfRange;
-    if (ec != std::errc() || end != last) return Num::Missing;  // not reached: the scan above agrees
+    if (ec != std::errc() || end != last)
+        return Num::Missing;  // not reached: the scan above agrees
     if (!std::isfinite(value) || std::fabs(value) > kMaxMagnitude) return Num::OutOfRange;
     x = (negative ? -value : value) + 0.0;
     return Num::Ok;

@@ -104,8 +104,8 @@ public:
     std::string_view RestOfLine();
 
 private:
-    void SkipLineEnd();       // at a line end: consume it and count the line
-    void SkipWhite();         // blanks and line ends
+    void SkipLineEnd();  // at a line end: consume it and count the line
+    void SkipWhite();    // blanks and line ends
 
     std::string text_;
     std::size_t pos_ = 0;

@@ -29,8 +29,7 @@ void OpenParameterFile(Model& M, std::unique_ptr<ProblemFile>& net) {
         SetError(M, kErrFileNotFound, Msg::FileTooLarge, {M.inputfile});
     else if (status == ProblemFile::OpenStatus::NotRegular)
         SetError(M, kErrFileNotFound, Msg::NotRegularFile, {M.inputfile});
-    else if (!net)
-        SetError(M, kErrFileNotFound, Msg::FileNotFound, {M.inputfile});
+    else if (!net) SetError(M, kErrFileNotFound, Msg::FileNotFound, {M.inputfile});
 }
 
 namespace {

@@ -40,13 +40,16 @@ void WriteProblem(Model& M) {
             out << row;
         }
     }
-    out << "\n" << "Value : " << Real(M.value, 12, 2) << "\n" << "\n";
+    out << "\n"
+        << "Value : " << Real(M.value, 12, 2) << "\n"
+        << "\n";
 }
 
 void WriteSolution(Model& M) {
     TextFile& out = M.data;
     out << "   arcs .     a .    flow.     b .     c . marg.cost"
-        << "  arctype . pot[v] . pot[w]" << "\n";
+        << "  arctype . pot[v] . pot[w]"
+        << "\n";
     double S = 0;
     std::string row;
     for (int i = 1; i <= M.n; ++i) {
@@ -83,7 +86,8 @@ void WriteSolution(Model& M) {
             out << row;
         }
     }
-    out << "\n" << "Recalculated Value : " << Real(S, 12, 2) << "\n";
+    out << "\n"
+        << "Recalculated Value : " << Real(S, 12, 2) << "\n";
 }
 
 std::string RunLogLine(const Model& M) {

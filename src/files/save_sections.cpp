@@ -74,7 +74,8 @@ std::string Rewrite(std::string_view text, std::string_view key, std::string_vie
     // The two header lines are the problem's titles, whatever they begin with.
     std::size_t i = 0;
     for (; i < 2 && i < lines.size(); ++i) out.append(lines[i]);
-    while (i < lines.size() && !Begins(lines[i], key) && !Begins(lines[i], "END")) out.append(lines[i++]);
+    while (i < lines.size() && !Begins(lines[i], key) && !Begins(lines[i], "END"))
+        out.append(lines[i++]);
     if (i == lines.size()) {
         // No END line at all: the section goes at the end, on lines of its own.
         if (!out.empty() && LineEndOf(lines.back()).empty()) out.append(eol);
@@ -141,8 +142,8 @@ std::string StartLine(const Model& M, arcpointer p) {
         std::swap(g.first, g.second);
         g.cost = -g.cost;
     }
-    std::string s = "    " + Str(M.nodename[g.first], 4) + "    " + Str(M.nodename[g.second], 4) + "    " +
-                    SavedReal(g.cost, 6, 2, gen ? kGenStartMatch : 0.0);
+    std::string s = "    " + Str(M.nodename[g.first], 4) + "    " + Str(M.nodename[g.second], 4) +
+                    "    " + SavedReal(g.cost, 6, 2, gen ? kGenStartMatch : 0.0);
     if (!gen) {
         s += tree ? "    TREE" : (p->flipped ? "    CEILING" : "    BOTTOM");
     } else {
@@ -216,7 +217,8 @@ std::string RewriteStartSection(const Model& M, std::string_view fileText) {
         depth[0] = 0;
         auto depthOf = [&](int x) {
             std::vector<int> path;
-            while (x >= 0 && x <= M.n && depth[x] < 0 && path.size() <= static_cast<std::size_t>(M.n)) {
+            while (x >= 0 && x <= M.n && depth[x] < 0 &&
+                   path.size() <= static_cast<std::size_t>(M.n)) {
                 path.push_back(x);
                 x = M.pred[x];
             }
@@ -308,7 +310,8 @@ bool ReplaceFileContents(const std::string& path, std::string_view text, int& er
         return false;
     }
     const std::size_t slash = target.rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
+    const std::string dir =
+        slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
     std::string tmpl = dir + ".kaldora-save-XXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
@@ -359,7 +362,8 @@ namespace {
 
 std::string Reason(int e, bool dutch) {
     switch (e) {
-    case ENOENT: return dutch ? "het bestand bestaat niet (meer)" : "the file does not exist (any more)";
+    case ENOENT:
+        return dutch ? "het bestand bestaat niet (meer)" : "the file does not exist (any more)";
     case EACCES:
     case EPERM:
     case EROFS: return dutch ? "geen toestemming om te schrijven" : "no permission to write";
@@ -369,14 +373,17 @@ std::string Reason(int e, bool dutch) {
     case EISDIR: return dutch ? "er staat een map met die naam" : "a folder has that name";
     default: break;
     }
-    return (dutch ? "invoer/uitvoer-fout: " : "input/output error: ") + std::string(std::strerror(e));
+    return (dutch ? "invoer/uitvoer-fout: " : "input/output error: ") +
+           std::string(std::strerror(e));
 }
 
-SaveResult Save(const Model& M, const std::string& path, std::string (*rewrite)(const Model&, std::string_view)) {
+SaveResult Save(const Model& M, const std::string& path,
+                std::string (*rewrite)(const Model&, std::string_view)) {
     SaveResult r;
     std::string text;
     int err = 0;
-    if (ReadWholeFile(path, text, err) && ReplaceFileContents(path, rewrite(M, text), err)) return r;
+    if (ReadWholeFile(path, text, err) && ReplaceFileContents(path, rewrite(M, text), err))
+        return r;
     r.ok = false;
     r.message = Text(Msg::SaveFailed, M.Dutch, {path, Reason(err, M.Dutch)});
     return r;
@@ -384,7 +391,9 @@ SaveResult Save(const Model& M, const std::string& path, std::string (*rewrite)(
 
 }  // namespace
 
-SaveResult SaveNetworkFile(const Model& M, const std::string& path) { return Save(M, path, RewriteCoordSection); }
+SaveResult SaveNetworkFile(const Model& M, const std::string& path) {
+    return Save(M, path, RewriteCoordSection);
+}
 SaveResult SaveSolutionFile(const Model& M, const std::string& path) {
     return Save(M, path, RewriteStartSection);
 }

@@ -10,7 +10,9 @@ namespace {
 constexpr std::int64_t kMaxAmount = 2147483647;  // DEM, SUP and COO values are 32-bit
 }  // namespace
 
-void SectionReader::BadLine(int line) { SetError(M, kErrBadLine, Msg::BadLine, {std::to_string(line)}); }
+void SectionReader::BadLine(int line) {
+    SetError(M, kErrBadLine, Msg::BadLine, {std::to_string(line)});
+}
 
 // Line 2: columns 1-21 hold a label and a problem name (ignored), the node
 // count follows from column 22.
@@ -203,7 +205,8 @@ bool SectionReader::ReadBody() {
 
 void SectionReader::EndChecks() {
     if (M.errorcode == 0 && named < M.n) SetError(M, kErrFewerNodes, Msg::FewerNodes);
-    if (M.errorcode == 0 && M.NWCbekend && coordCount < M.n) SetError(M, kErrCoordsMissing, Msg::CoordsMissing);
+    if (M.errorcode == 0 && M.NWCbekend && coordCount < M.n)
+        SetError(M, kErrCoordsMissing, Msg::CoordsMissing);
 }
 
 }  // namespace kaldora

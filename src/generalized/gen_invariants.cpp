@@ -39,7 +39,8 @@ std::string CheckQuasiTrees(const Model& M, const std::vector<double>& supply, d
         if (r < 1 || r > n) return "root " + Node(M, r) + " out of range";
         if (ring[r]) return "root " + Node(M, r) + " listed twice or inside another ring";
         if (!M.pre[r]) {
-            if (M.pred[r] != r) return "root without circuit " + Node(M, r) + " has pred " + Node(M, M.pred[r]);
+            if (M.pred[r] != r)
+                return "root without circuit " + Node(M, r) + " has pred " + Node(M, M.pred[r]);
             onCircuit[r] = 1;
         } else {
             int x = r, steps = 0;
@@ -59,7 +60,8 @@ std::string CheckQuasiTrees(const Model& M, const std::vector<double>& supply, d
             x = M.thr[x];
         } while (x != r && count <= n);
         if (count != M.size[r]) {
-            err << "ring of root " << Node(M, r) << " holds " << count << " nodes, size " << M.size[r];
+            err << "ring of root " << Node(M, r) << " holds " << count << " nodes, size "
+                << M.size[r];
             return err.str();
         }
         covered += count;
@@ -91,10 +93,12 @@ std::string CheckQuasiTrees(const Model& M, const std::vector<double>& supply, d
     }
     for (int x = 1; x <= n; ++x) {
         if (M.size[x] != 1 + childSizes[x]) {
-            err << "size of " << Node(M, x) << " is " << M.size[x] << ", subtree holds " << 1 + childSizes[x];
+            err << "size of " << Node(M, x) << " is " << M.size[x] << ", subtree holds "
+                << 1 + childSizes[x];
             return err.str();
         }
-        if (pos[M.last[x]] - pos[x] + 1 != M.size[x]) return "T(" + Node(M, x) + ") is not x..last[x]";
+        if (pos[M.last[x]] - pos[x] + 1 != M.size[x])
+            return "T(" + Node(M, x) + ") is not x..last[x]";
     }
 
     // circuit factors
@@ -115,7 +119,8 @@ std::string CheckQuasiTrees(const Model& M, const std::vector<double>& supply, d
         int x = r;
         do {
             if (!Near(M.circuit_factor[x], expect, tol)) {
-                err << "circuit_factor of " << Node(M, x) << " is " << M.circuit_factor[x] << ", not " << expect;
+                err << "circuit_factor of " << Node(M, x) << " is " << M.circuit_factor[x]
+                    << ", not " << expect;
                 return err.str();
             }
             x = M.pred[x];

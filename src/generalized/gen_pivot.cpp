@@ -21,8 +21,8 @@
 //    with error 20 instead of hanging.
 #include "generalized/gen_pivot.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
@@ -35,11 +35,11 @@
 namespace kaldora {
 
 struct GenPivotState {
-    int stall = 0;            // pivots since the objective last changed
-    double stallValue = 0;    // the objective the stall started at
-    bool lowestIndex = false; // the anti-cycling rule is on
-    std::unordered_set<std::uint64_t> seen;              // fingerprints during a stall
-    std::unordered_map<const arcdata*, int> arcIndex;    // file order, from 0
+    int stall = 0;                                     // pivots since the objective last changed
+    double stallValue = 0;                             // the objective the stall started at
+    bool lowestIndex = false;                          // the anti-cycling rule is on
+    std::unordered_set<std::uint64_t> seen;            // fingerprints during a stall
+    std::unordered_map<const arcdata*, int> arcIndex;  // file order, from 0
     // Arcs the last ratio test passed over because their inproduct, of the
     // sign that lowers their reduced cost, was at most 0.001: the only ones
     // the step can carry below zero reduced cost.
@@ -344,8 +344,7 @@ void FindEnteringArc(Model& M, const BooleanArray& us, bool& infeasible, node r,
                 double inproduct = a->multv * hp[a->v] + a->multw * hp[a->w];
                 if (std::fabs(inproduct) <= 0.001) continue;
                 if (!((inproduct < 0 && augm > 0) || (inproduct > 0 && augm < 0))) continue;
-                double ratio =
-                    GenReducedCost(M, a) / inproduct;
+                double ratio = GenReducedCost(M, a) / inproduct;
                 if (std::fabs(ratio) <= bound && g.arcIndex[a] < g.arcIndex[l]) {
                     l = a;
                     minimum = ratio;
@@ -457,7 +456,8 @@ struct Update {
                 x = M.pred[x];
             } while (x != v && !WalkTooLong(M, steps));
             // a circuit of gain 1: singular
-            if (std::fabs(1 - g) < eps && M.errorcode == 0) SetError(M, kErrSingular, Msg::Singular);
+            if (std::fabs(1 - g) < eps && M.errorcode == 0)
+                SetError(M, kErrSingular, Msg::Singular);
         }
     }
 
@@ -598,7 +598,8 @@ struct Update {
     void UpdateThreadenLast() {
         bool ok = CutOutBlock(M, u, r, Wortel, M.oldpred);
         if (Is(sit1B, sit1C, sit2B)) M.last[Wortel] = M.ithr[Wortel];
-        if (Is(sit1A, sit2A) && u != Wortel) ok = SpliceRingAfter(M, Wortel, PredWortel, u, M.oldpred) && ok;
+        if (Is(sit1A, sit2A) && u != Wortel)
+            ok = SpliceRingAfter(M, Wortel, PredWortel, u, M.oldpred) && ok;
         ok = RethreadStem(M, u, v) && ok;
         if (Is(sit1B, sit2A, sit2B)) ok = SpliceRingAfter(M, v, w, WortelW, M.pred) && ok;
         if (!ok) Singular(M);

@@ -244,8 +244,7 @@ void GenBepaalNetcap(Model& M) {
                 double mpar = OtherMult(x, a);
                 if (M.circuit_factor[par] == 0)
                     M.netcap[par] += Quot(M, f * mpar, StartMult(M.pre[par], par));
-                else
-                    fromChildren[par] += mpar * f;
+                else fromChildren[par] += mpar * f;
             }
             x = M.ithr[x];
         }

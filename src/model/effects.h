@@ -12,7 +12,6 @@ namespace kaldora {
 
 struct Model;
 
-
 enum class BoxKind { Information, Stop, Plain };
 
 class RunEffects {
@@ -28,7 +27,7 @@ public:
 
     // false when a child refused to close (Cancel at its save prompt)
     virtual bool CloseAllChildren() { return true; }
-    virtual void MakeTree(Model&) {}             // lay out the tree view (TC)
+    virtual void MakeTree(Model&) {}  // lay out the tree view (TC)
     virtual void OpenTreeWindow(Model&, const std::string& /*title*/) {}
     virtual void PasTreeWindowsAan(Model&) {}     // retitle or create the tree views
     virtual void PasWindowsAan(Model&) {}         // repaint all views

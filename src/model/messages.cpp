@@ -17,7 +17,8 @@ Entry Lookup(Msg id) {
         return {"Invoerfile %1 is te groot (meer dan 64 MB).",
                 "The input file %1 is too large (more than 64 MB)."};
     case Msg::NotRegularFile:
-        return {"Invoerfile %1 is geen gewoon bestand.", "The input file %1 is not a regular file."};
+        return {"Invoerfile %1 is geen gewoon bestand.",
+                "The input file %1 is not a regular file."};
     case Msg::TooManyNodes:
         return {"Het aantal knopen is te groot. Het maximum aantal is %1.",
                 "The number of nodes is too large. The maximal number is %1."};
@@ -37,16 +38,22 @@ Entry Lookup(Msg id) {
         return {"Onjuiste startoplossing in invoerfile voor ZNP-probleem.",
                 "Incorrect initial solution in inputfile for Pure Network Problem."};
     case Msg::NotDualFeasible:
-        return {"Startoplossing is niet duaal toelaatbaar.", "Initial solution isn't dual feasible."};
+        return {"Startoplossing is niet duaal toelaatbaar.",
+                "Initial solution isn't dual feasible."};
     case Msg::CoordsMissing:
-        return {"Voor niet alle knopen zijn de co\xC3\xB6rdinaten bekend.\r\n"
-                "Vul co\xC3\xB6rdinaten in invoerfile aan, of verwijder de aanwezige co\xC3\xB6rdinaten.",
-                "Some co-ordinates of nodes are missing.\r\n"
-                "Complete the co-ordinates in the inputfile or destroy all co-ordinates in the inputfile."};
+        return {
+            "Voor niet alle knopen zijn de co\xC3\xB6rdinaten bekend.\r\n"
+            "Vul co\xC3\xB6rdinaten in invoerfile aan, of verwijder de aanwezige "
+            "co\xC3\xB6rdinaten.",
+            "Some co-ordinates of nodes are missing.\r\n"
+            "Complete the co-ordinates in the inputfile or destroy all co-ordinates in the "
+            "inputfile."};
     case Msg::NotPure:
-        return {"Het probleem is geen zuiver netwerk.\r\n Gebruik de gegeneraliseerde methode om dit "
-                "probleem op te lossen.",
-                "This problem is not a pure network.\r\n Use the generalized method to solve this problem."};
+        return {
+            "Het probleem is geen zuiver netwerk.\r\n Gebruik de gegeneraliseerde methode om dit "
+            "probleem op te lossen.",
+            "This problem is not a pure network.\r\n Use the generalized method to solve this "
+            "problem."};
     case Msg::BadLine:
         return {"De invoerfile is niet correct in regel %1.",
                 "Something is wrong with the inputfile in line %1."};
@@ -76,36 +83,45 @@ Entry Lookup(Msg id) {
     case Msg::IntInfeasible:
         return {"Het geheeltallige probleem is ONOPLOSBAAR", "The integer problem is INFEASIBLE"};
     case Msg::Singular:
-        return {"Numerieke fout: de basis is singulier.", "Numerical failure: the basis is singular."};
+        return {"Numerieke fout: de basis is singulier.",
+                "Numerical failure: the basis is singular."};
     case Msg::WriteFailed:
         return {"De uitvoer kan niet naar %1 geschreven worden.", "Cannot write the output to %1."};
     case Msg::NoProgress:
         return {"Numerieke fout: de pivotstappen maken geen voortgang meer.",
                 "Numerical failure: the pivot steps make no more progress."};
     case Msg::Overflow:
-        return {"Numerieke fout: de getallen worden te groot om te berekenen (de producten van de "
-                "multiplicatoren langs een pad zijn te groot).",
-                "Numerical failure: the numbers grow beyond the range of the computation (the "
-                "products of the multipliers along a path are too large)."};
+        return {
+            "Numerieke fout: de getallen worden te groot om te berekenen (de producten van de "
+            "multiplicatoren langs een pad zijn te groot).",
+            "Numerical failure: the numbers grow beyond the range of the computation (the "
+            "products of the multipliers along a path are too large)."};
     case Msg::OutputIsProblem:
         return {"%1 is de invoerfile zelf; kies een andere naam voor de uitvoer.",
                 "%1 is the input file itself; choose another name for the output."};
     case Msg::ResultErrorPrefix: return {"Kaldora Foutmelding ", "Kaldora Error "};
-    case Msg::ResultCaption: return {"Kaldora Netwerk Programmering", "Kaldora Network Programming"};
+    case Msg::ResultCaption:
+        return {"Kaldora Netwerk Programmering", "Kaldora Network Programming"};
     case Msg::ResultSuccess:
-        return {"Kaldora heeft met succes de oplossing berekend van het netwerk in '%1'.\r\n"
-                "De oplossing is opgeslagen in het Data-venster en in '%2'.",
-                "Kaldora has successfully solved the network problem in file '%1'.\r\n"
-                "The solution has been stored in the Data-window and in '%2'."};
+        return {
+            "Kaldora heeft met succes de oplossing berekend van het netwerk in '%1'.\r\n"
+            "De oplossing is opgeslagen in het Data-venster en in '%2'.",
+            "Kaldora has successfully solved the network problem in file '%1'.\r\n"
+            "The solution has been stored in the Data-window and in '%2'."};
     case Msg::SaveFailed:
-        return {"Het probleembestand %1 is niet bijgewerkt: %2.\r\nHet bestand is onveranderd gebleven.",
-                "The problem file %1 has not been updated: %2.\r\nThe file has been left unchanged."};
+        return {
+            "Het probleembestand %1 is niet bijgewerkt: %2.\r\nHet bestand is onveranderd "
+            "gebleven.",
+            "The problem file %1 has not been updated: %2.\r\nThe file has been left unchanged."};
     case Msg::SaveCaption: return {"Kaldora Foutmelding", "Kaldora Error"};
     case Msg::SaveChangedEditor:
-        return {"%1 is zojuist in de file opgeslagen, maar het venster ervan bevat nog niet opgeslagen wijzigingen. "
-                "Wie die opslaat, overschrijft wat net is opgeslagen.",
-                "%1 has just been saved into the file, but its editor window holds changes that are not saved. "
-                "Saving them overwrites what was just saved."};
+        return {
+            "%1 is zojuist in de file opgeslagen, maar het venster ervan bevat nog niet opgeslagen "
+            "wijzigingen. "
+            "Wie die opslaat, overschrijft wat net is opgeslagen.",
+            "%1 has just been saved into the file, but its editor window holds changes that are "
+            "not saved. "
+            "Saving them overwrites what was just saved."};
     case Msg::SaveInfoCaption: return {"Kaldora Mededeling", "Kaldora Information"};
     }
     return {"", ""};

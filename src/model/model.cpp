@@ -61,9 +61,21 @@ std::size_t NodeCapacity(const Model& M) {
 void New1(Model& M) {
     const std::size_t N = NodeCapacity(M);
     if (!M.firsttime1) Dispose1(M);
-    alloc(N, M.netcap); alloc(N, M.outarcs); alloc(N, M.cap); alloc(N, M.nodename); alloc(N, M.print);
-    alloc(N, M.thr); alloc(N, M.ithr); alloc(N, M.pred); alloc(N, M.pre); alloc(N, M.pot); alloc(N, M.size);
-    alloc(N, M.last); alloc(N, M.TC); alloc(N, M.NWC); alloc(N, M.demandnode);
+    alloc(N, M.netcap);
+    alloc(N, M.outarcs);
+    alloc(N, M.cap);
+    alloc(N, M.nodename);
+    alloc(N, M.print);
+    alloc(N, M.thr);
+    alloc(N, M.ithr);
+    alloc(N, M.pred);
+    alloc(N, M.pre);
+    alloc(N, M.pot);
+    alloc(N, M.size);
+    alloc(N, M.last);
+    alloc(N, M.TC);
+    alloc(N, M.NWC);
+    alloc(N, M.demandnode);
     M.fals = BooleanArray(N);
     M.firsttime1 = false;
     // The run renews group 4 before the reader knows n: a problem beyond
@@ -71,35 +83,70 @@ void New1(Model& M) {
     if (!M.firsttime4 && M.oldthr.size() < N) New4(M);
 }
 void Dispose1(Model& M) {
-    release(M.netcap); release(M.outarcs); release(M.cap); release(M.nodename); release(M.print);
-    release(M.thr); release(M.ithr); release(M.pred); release(M.pre); release(M.pot);
-    release(M.size); release(M.last); release(M.TC); release(M.NWC); release(M.demandnode);
+    release(M.netcap);
+    release(M.outarcs);
+    release(M.cap);
+    release(M.nodename);
+    release(M.print);
+    release(M.thr);
+    release(M.ithr);
+    release(M.pred);
+    release(M.pre);
+    release(M.pot);
+    release(M.size);
+    release(M.last);
+    release(M.TC);
+    release(M.NWC);
+    release(M.demandnode);
 }
 void New2(Model& M) {
     const std::size_t N = NodeCapacity(M);
     if (!M.firsttime2) Dispose2(M);
-    alloc(N, M.circuit_factor); alloc(N, M.oldpred);
+    alloc(N, M.circuit_factor);
+    alloc(N, M.oldpred);
     M.firsttime2 = false;
 }
-void Dispose2(Model& M) { release(M.circuit_factor); release(M.oldpred); }
+void Dispose2(Model& M) {
+    release(M.circuit_factor);
+    release(M.oldpred);
+}
 void New3(Model& M) {
     const std::size_t N = NodeCapacity(M);
     if (!M.firsttime3) Dispose3(M);
-    alloc(N, M.inarcs); alloc(N, M.ceilings);
+    alloc(N, M.inarcs);
+    alloc(N, M.ceilings);
     M.firsttime3 = false;
 }
-void Dispose3(Model& M) { release(M.inarcs); release(M.ceilings); }
+void Dispose3(Model& M) {
+    release(M.inarcs);
+    release(M.ceilings);
+}
 void New4(Model& M) {
     const std::size_t N = NodeCapacity(M);
     if (!M.firsttime4) Dispose4(M);
-    alloc(N, M.oldTC); alloc(N, M.oldthr); alloc(N, M.oldithr); alloc(N, M.oldpred); alloc(N, M.oldsize);
-    alloc(N, M.oldlast); alloc(N, M.oldnetcap); alloc(N, M.oldcap); alloc(N, M.oldpot); alloc(N, M.oldpre);
+    alloc(N, M.oldTC);
+    alloc(N, M.oldthr);
+    alloc(N, M.oldithr);
+    alloc(N, M.oldpred);
+    alloc(N, M.oldsize);
+    alloc(N, M.oldlast);
+    alloc(N, M.oldnetcap);
+    alloc(N, M.oldcap);
+    alloc(N, M.oldpot);
+    alloc(N, M.oldpre);
     M.firsttime4 = false;
 }
 void Dispose4(Model& M) {
-    release(M.oldTC); release(M.oldthr); release(M.oldithr); release(M.oldpred);
-    release(M.oldsize); release(M.oldlast); release(M.oldnetcap); release(M.oldcap);
-    release(M.oldpot); release(M.oldpre);
+    release(M.oldTC);
+    release(M.oldthr);
+    release(M.oldithr);
+    release(M.oldpred);
+    release(M.oldsize);
+    release(M.oldlast);
+    release(M.oldnetcap);
+    release(M.oldcap);
+    release(M.oldpot);
+    release(M.oldpre);
 }
 
 void PositionArc(Model& M, arcpointer p) {
@@ -211,7 +258,8 @@ void WijzigWortel(Model& M, node oudewortel, node nieuwwortel) {
 void VerwijderWortel(Model& M, node oudewortel) {
     for (wortelwijzer p = M.firstwortel; p; p = p->next)
         if (p->wortel == oudewortel) {
-            if (p->prev) p->prev->next = p->next; else M.firstwortel = p->next;
+            if (p->prev) p->prev->next = p->next;
+            else M.firstwortel = p->next;
             if (p->next) p->next->prev = p->prev;
             delete p;
             return;
@@ -232,7 +280,8 @@ wortelwijzer CopyRoots(wortelwijzer from) {
         auto* e = new wortelrecord;
         e->wortel = from->wortel;
         e->prev = tail;
-        if (tail) tail->next = e; else head = e;
+        if (tail) tail->next = e;
+        else head = e;
         tail = e;
     }
     return head;

@@ -19,9 +19,9 @@ namespace kaldora {
 
 using node = std::uint16_t;
 
-constexpr int nmax = 500;         // largest node number; arrays have nmax+1 entries
-constexpr int namelength = 30;    // capacity of a node name
-constexpr double eps = 1e-8;      // the general tolerance for "near zero"
+constexpr int nmax = 500;       // largest node number; arrays have nmax+1 entries
+constexpr int namelength = 30;  // capacity of a node name
+constexpr double eps = 1e-8;    // the general tolerance for "near zero"
 // The largest node range a batch run can ask for: node numbers and subtree
 // sizes (n + 1 at the root) must fit in a node.
 constexpr int kMaxNodeRange = 65534;
@@ -50,13 +50,13 @@ struct VensterSelectie {
 
 // One arc. Field order as the file format documents it.
 struct arcdata {
-    node v = 0;              // stored tail
-    node w = 0;              // stored head
-    double a = 0;            // lower bound as read (generalized: rewritten by DraaiTakOm)
-    double cap = 0;          // range upper-lower; FlipArc negates it, so |cap| is the range
-    double c = 0;            // cost per unit in the stored orientation
-    double multv = 0;        // multiplier at v (generalized only)
-    double multw = 0;        // multiplier at w (generalized only)
+    node v = 0;                  // stored tail
+    node w = 0;                  // stored head
+    double a = 0;                // lower bound as read (generalized: rewritten by DraaiTakOm)
+    double cap = 0;              // range upper-lower; FlipArc negates it, so |cap| is the range
+    double c = 0;                // cost per unit in the stored orientation
+    double multv = 0;            // multiplier at v (generalized only)
+    double multw = 0;            // multiplier at w (generalized only)
     arcdata* succ = nullptr;     // next arc of the enumeration list headed by print[]
     arcdata* postin = nullptr;   // newer arc of the in-list of w
     arcdata* postout = nullptr;  // newer arc of the out-list of v
@@ -229,13 +229,13 @@ struct Model {
     Model& operator=(const Model&) = delete;
 
     // ---- problem ----
-    int n = 0;                  // problem nodes 1..n
-    int m = 0;                  // arcs read
-    double value = 0;           // objective booked so far
-    std::string problemname;    // first 6 characters of the input file name
-    std::string initname;       // "input" or "trivial"
-    std::string inputfile;      // problem file of the run, as the dialog names it
-    std::string Outputfile;     // report file of the run, as the dialog names it
+    int n = 0;                // problem nodes 1..n
+    int m = 0;                // arcs read
+    double value = 0;         // objective booked so far
+    std::string problemname;  // first 6 characters of the input file name
+    std::string initname;     // "input" or "trivial"
+    std::string inputfile;    // problem file of the run, as the dialog names it
+    std::string Outputfile;   // report file of the run, as the dialog names it
     // The same two files as absolute paths, fixed when the run starts: the
     // current folder may change during a run (every confirmed open dialog
     // moves it), the files of the run do not. Empty: use the names.
@@ -244,8 +244,8 @@ struct Model {
 
     // Arc records; addresses stay put for the lifetime of a problem.
     std::vector<std::unique_ptr<arcdata>> arcs;
-    arcpointer NewArc();        // allocates a record owned by the model
-    void ReleaseProblem();      // arcs, roots, log, integer flows of the previous problem
+    arcpointer NewArc();    // allocates a record owned by the model
+    void ReleaseProblem();  // arcs, roots, log, integer flows of the previous problem
 
     // ---- node arrays (group 1) ----
     TRealarray netcap, cap, pot;
@@ -277,8 +277,8 @@ struct Model {
     TIntFlowPointer Intflows = nullptr;
 
     // ---- files ----
-    TextFile data;              // the output report
-    std::string runlogPath;     // where the run log line goes; empty: nowhere
+    TextFile data;           // the output report
+    std::string runlogPath;  // where the run log line goes; empty: nowhere
 
     // ---- run state ----
     int errorcode = 0;
@@ -328,12 +328,12 @@ struct Model {
     PBBGegType BBTemp = nullptr;       // one snapshot per node branched on
     PBBGegType BBGegevens = nullptr;   // integral solutions found, newest on top
     bool ondergrens = false;
-    int BBsubproblems = 0;             // subproblems evaluated in this search
+    int BBsubproblems = 0;  // subproblems evaluated in this search
     // The opt-in best-bound search (src/branchbound/bestbound.cpp) for runs
     // started at once; off, every run searches depth first.
     bool BestBoundSearch = false;
     std::shared_ptr<struct BestBoundState> bestBound;  // while that search runs
-    void ReleaseSearch();              // every store above
+    void ReleaseSearch();                              // every store above
 
     // ---- subsystem state added by later layers goes below ----
 

@@ -213,7 +213,8 @@ std::string Real(double x, int w, int d) {
         if (ec == std::errc()) {
             const auto len = static_cast<std::size_t>(end - buf);
             std::string out;
-            if (len < static_cast<std::size_t>(w)) out.assign(static_cast<std::size_t>(w) - len, ' ');
+            if (len < static_cast<std::size_t>(w))
+                out.assign(static_cast<std::size_t>(w) - len, ' ');
             out.append(buf, len);
             return out;
         }

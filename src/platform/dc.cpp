@@ -1,14 +1,14 @@
 #include "platform/dc.h"
 
 #include <QFontMetrics>
-#include <QPainterPath>
 #include <QHash>
-#include <cstring>
-#include <unordered_map>
+#include <QPainterPath>
 #include <QtMath>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 
 namespace kaldora::platform {
 
@@ -65,7 +65,10 @@ QRgb TernaryRop(std::uint8_t rop, QRgb P, QRgb S, QRgb D) {
 }
 
 DC::DC(QImage* target)
-    : target_(target), device_(target), brush_(StockBrush(WHITE_BRUSH)), font_(StockFont(SYSTEM_FONT)) {}
+    : target_(target),
+      device_(target),
+      brush_(StockBrush(WHITE_BRUSH)),
+      font_(StockFont(SYSTEM_FONT)) {}
 
 DC::DC(QPaintDevice* device)
     : device_(device), brush_(StockBrush(WHITE_BRUSH)), font_(StockFont(SYSTEM_FONT)) {}
@@ -140,9 +143,18 @@ QPoint DC::SetViewportOrg(QPoint org) {
     return org;
 }
 
-QColor DC::SetTextColor(QColor c) { std::swap(c, text_); return c; }
-QColor DC::SetBkColor(QColor c) { std::swap(c, bk_); return c; }
-int DC::SetBkMode(int mode) { std::swap(mode, bkMode_); return mode; }
+QColor DC::SetTextColor(QColor c) {
+    std::swap(c, text_);
+    return c;
+}
+QColor DC::SetBkColor(QColor c) {
+    std::swap(c, bk_);
+    return c;
+}
+int DC::SetBkMode(int mode) {
+    std::swap(mode, bkMode_);
+    return mode;
+}
 QPoint DC::SetBrushOrg(int x, int y) {
     QPoint old = brushOrg_;
     brushOrg_ = QPoint(x, y);
@@ -262,8 +274,14 @@ void DC::LineTo(int x, int y) {
             plot(x0 + org_.x(), y0 + org_.y(), ink);
         }
         int e2 = 2 * err;
-        if (e2 >= dy) { err += dy; x0 += sx; }
-        if (e2 <= dx) { err += dx; y0 += sy; }
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
     }
 }
 
@@ -340,7 +358,8 @@ bool DC::stampedEllipse(int l, int t, int r, int b) {
     if (!st) {
         if (stamps.size() >= 16) stamps.clear();
         EllipseStamp e{w, h, pen_.width, ratio, pen_.width + 2, {}};
-        QImage img(QSize(w + 2 * e.pad, h + 2 * e.pad) * ratio, QImage::Format_ARGB32_Premultiplied);
+        QImage img(QSize(w + 2 * e.pad, h + 2 * e.pad) * ratio,
+                   QImage::Format_ARGB32_Premultiplied);
         img.setDevicePixelRatio(ratio);
         img.fill(Qt::transparent);
         QPainter p(&img);
@@ -371,7 +390,8 @@ bool DC::stampedEllipse(int l, int t, int r, int b) {
     for (const auto& run : st->runs) {
         const int y = oy + run[0];
         if (y < area->top() || y > area->bottom()) continue;
-        const int xa = std::max(area->left(), ox + run[1]), xb = std::min(area->right(), ox + run[2]);
+        const int xa = std::max(area->left(), ox + run[1]),
+                  xb = std::min(area->right(), ox + run[2]);
         QRgb* row = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * bpl);
         for (int x = xa; x <= xb; ++x) row[x] = ink;
     }
@@ -396,7 +416,9 @@ void DC::Arc(int l, int t, int r, int b, int x1, int y1, int x2, int y2) {
     p.drawArc(QRect(l, t, r - l - 1, b - t - 1), qRound(a1 * 16), qRound(span * 16));
 }
 
-void DC::Polygon(const std::vector<QPoint>& pts) { Polygon(pts.data(), static_cast<int>(pts.size())); }
+void DC::Polygon(const std::vector<QPoint>& pts) {
+    Polygon(pts.data(), static_cast<int>(pts.size()));
+}
 
 void DC::Polygon(const QPoint* pts, int count) {
     if (count < 2) return;
@@ -471,7 +493,9 @@ void DC::fillPolygon(const QPoint* logical, int count, QRgb colour) {
         QRgb* row = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * bpl);
         for (int x = xa; x <= xb; ++x) row[x] = colour;
     };
-    struct Edge { double ay, by, x0, slope; };  // x at row centre cy: x0 + cy * slope
+    struct Edge {
+        double ay, by, x0, slope;
+    };  // x at row centre cy: x0 + cy * slope
     Edge edges[16];
     std::vector<Edge> many;
     Edge* e = edges;
@@ -535,9 +559,9 @@ namespace {
 // t pixels across it from c + lo, c = the minor coordinate (32.32 fixed point
 // in n), cut to nlo..nhi. T = t known at compile time (0: not known). Pixel
 // (m, k) lies at px[m * walk + k * step].
-template <int T>
-void WideRun(QRgb* px, qsizetype step, qsizetype walk, std::int64_t from, std::int64_t to, std::int64_t n,
-             std::int64_t slope, std::int64_t lo, std::int64_t nlo, std::int64_t nhi, QRgb ink, std::int64_t t = T) {
+template <int T> void WideRun(QRgb* px, qsizetype step, qsizetype walk, std::int64_t from,
+                              std::int64_t to, std::int64_t n, std::int64_t slope, std::int64_t lo,
+                              std::int64_t nlo, std::int64_t nhi, QRgb ink, std::int64_t t = T) {
     const std::int64_t width = T ? T : t;
     for (std::int64_t m = from; m <= to; ++m, n += slope) {
         const std::int64_t c = (n >> 32) + lo;
@@ -564,7 +588,8 @@ void WideRun(QRgb* px, qsizetype step, qsizetype walk, std::int64_t from, std::i
 // the target's pixels, at device resolution: far cheaper than stroking, which
 // a picture of tens of thousands of arcs needs. False when it cannot be used.
 bool DC::wideLine(QPoint a, QPoint b) {
-    if (!target_ || pen_.style != PS_SOLID || pen_.width > 8 || target_->depth() != 32) return false;
+    if (!target_ || pen_.style != PS_SOLID || pen_.width > 8 || target_->depth() != 32)
+        return false;
     const std::optional<QRect> area = wideLineRect();
     if (!area) return false;
     if (area->isEmpty()) return true;
@@ -572,8 +597,10 @@ bool DC::wideLine(QPoint a, QPoint b) {
     a += org_;
     b += org_;
     const std::int64_t t = static_cast<std::int64_t>(pen_.width) * r;  // thickness in device pixels
-    std::int64_t x0 = static_cast<std::int64_t>(a.x()) * r, y0 = static_cast<std::int64_t>(a.y()) * r;
-    std::int64_t x1 = static_cast<std::int64_t>(b.x()) * r, y1 = static_cast<std::int64_t>(b.y()) * r;
+    std::int64_t x0 = static_cast<std::int64_t>(a.x()) * r,
+                 y0 = static_cast<std::int64_t>(a.y()) * r;
+    std::int64_t x1 = static_cast<std::int64_t>(b.x()) * r,
+                 y1 = static_cast<std::int64_t>(b.y()) * r;
     const QRgb ink = pen_.color.rgb();
     const std::int64_t L = area->left(), T = area->top(), R = area->right(), B = area->bottom();
     const std::int64_t lo = -(t / 2);  // the span across the line starts here
@@ -595,7 +622,8 @@ bool DC::wideLine(QPoint a, QPoint b) {
     const std::int64_t from = std::max(x0, mlo), to = std::min(x1, mhi);
     if (from > to) return true;
     // the minor coordinate in 32.32 fixed point, rounded half up; |slope| <= 1
-    const std::int64_t slope = dx == 0 ? 0 : static_cast<std::int64_t>(static_cast<double>(dy) / dx * 4294967296.0);
+    const std::int64_t slope =
+        dx == 0 ? 0 : static_cast<std::int64_t>(static_cast<double>(dy) / dx * 4294967296.0);
     const std::int64_t n0 = (y0 << 32) + (from - x0) * slope + (std::int64_t{1} << 31);
     QRgb* const px = reinterpret_cast<QRgb*>(bits);
     const qsizetype stride = bpl / 4;
@@ -694,7 +722,8 @@ ShortCache& TheShortCache() {
 
 std::size_t HashOf(const ShortKey& k) {
     std::uint64_t h = 1469598103934665603ULL;  // FNV-1a over the text, then the style mixed in
-    for (int i = 0; i < k.len; ++i) h = (h ^ static_cast<unsigned char>(k.text[i])) * 1099511628211ULL;
+    for (int i = 0; i < k.len; ++i)
+        h = (h ^ static_cast<unsigned char>(k.text[i])) * 1099511628211ULL;
     h ^= (static_cast<std::uint64_t>(k.ink) << 32 | k.bk) * 0x9E3779B97F4A7C15ULL;
     h ^= (static_cast<std::uint64_t>(k.font) << 8 | k.ratio) * 0xC2B2AE3D27D4EB4FULL;
     return static_cast<std::size_t>(h ^ (h >> 29));
@@ -733,7 +762,8 @@ void DC::putBox(int x, int y, const QRgb* px, int w, int h, qsizetype stride, co
     const qsizetype bpl = target_->bytesPerLine();
     for (int row = to.top(); row <= to.bottom(); ++row) {
         const QRgb* from = px + (row - y * r) * stride + (to.left() - x * r);
-        std::memcpy(bits + row * bpl + static_cast<qsizetype>(to.left()) * 4, from, static_cast<std::size_t>(to.width()) * 4);
+        std::memcpy(bits + row * bpl + static_cast<qsizetype>(to.left()) * 4, from,
+                    static_cast<std::size_t>(to.width()) * 4);
     }
 }
 
@@ -762,7 +792,8 @@ bool DC::cachedText(int x, int y, const QString& s) {
     }
     const QImage& box = it->second;
     if (!box.isNull())
-        putBox(x, y, reinterpret_cast<const QRgb*>(box.constBits()), box.width(), box.height(), box.bytesPerLine() / 4, *area);
+        putBox(x, y, reinterpret_cast<const QRgb*>(box.constBits()), box.width(), box.height(),
+               box.bytesPerLine() / 4, *area);
     return true;
 }
 
@@ -797,8 +828,9 @@ bool DC::cachedText(int x, int y, const char* s, int count) {
         slot.h = box.height();
         slot.px.resize(static_cast<std::size_t>(slot.w) * static_cast<std::size_t>(slot.h));
         for (int row = 0; row < slot.h; ++row)
-            std::memcpy(slot.px.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(slot.w), box.constScanLine(row),
-                        static_cast<std::size_t>(slot.w) * 4);
+            std::memcpy(
+                slot.px.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(slot.w),
+                box.constScanLine(row), static_cast<std::size_t>(slot.w) * 4);
         ++cache.used;
     }
     const ShortSlot& slot = cache.table[i];
@@ -859,7 +891,8 @@ bool DC::BitBlt(int x, int y, int w, int h, const DC& src, int sx, int sy, std::
             const int sr = src.ratio();
             int px = (sx + i) * sr, py = (sy + j) * sr;
             QRgb s = (px >= 0 && py >= 0 && px < simg->width() && py < simg->height())
-                         ? simg->pixel(px, py) : 0xFF000000u;
+                         ? simg->pixel(px, py)
+                         : 0xFF000000u;
             plot(dx, dy, TernaryRop(index, patternAt(dx, dy), s, pixelAt(dx, dy)));
         }
     }

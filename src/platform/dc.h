@@ -42,7 +42,9 @@ struct Brush {
     QColor color = Qt::white;
     QImage pattern;  // 8 x 8 for a pattern brush
     static Brush SolidBrush(QColor c) { return Brush{Solid, c, {}}; }
-    static Brush PatternBrush(const QImage& p) { return Brush{Pattern, Qt::white, p.convertToFormat(QImage::Format_RGB32)}; }
+    static Brush PatternBrush(const QImage& p) {
+        return Brush{Pattern, Qt::white, p.convertToFormat(QImage::Format_RGB32)};
+    }
     static Brush HollowBrush() { return Brush{Hollow, Qt::white, {}}; }
 };
 
@@ -56,8 +58,17 @@ inline Bitmap MakeBitmap(const QImage& img) {
 }
 
 enum StockObject {
-    WHITE_BRUSH, LTGRAY_BRUSH, GRAY_BRUSH, DKGRAY_BRUSH, BLACK_BRUSH, HOLLOW_BRUSH,
-    WHITE_PEN, BLACK_PEN, NULL_PEN, SYSTEM_FONT, SYSTEM_FIXED_FONT,
+    WHITE_BRUSH,
+    LTGRAY_BRUSH,
+    GRAY_BRUSH,
+    DKGRAY_BRUSH,
+    BLACK_BRUSH,
+    HOLLOW_BRUSH,
+    WHITE_PEN,
+    BLACK_PEN,
+    NULL_PEN,
+    SYSTEM_FONT,
+    SYSTEM_FIXED_FONT,
 };
 Pen StockPen(StockObject which);
 Brush StockBrush(StockObject which);
@@ -136,7 +147,7 @@ private:
     void applyBrush(QPainter& p) const;
     void plot(int x, int y, QRgb c);
     bool inClip(int x, int y) const;
-    int ratio() const;                  // device pixels per logical pixel (read once per device)
+    int ratio() const;  // device pixels per logical pixel (read once per device)
     bool wideLine(QPoint a, QPoint b);
     bool stampedEllipse(int l, int t, int r, int b);
     void fillPolygon(const QPoint* pts, int count, QRgb colour);
@@ -152,7 +163,7 @@ private:
 
     QImage* target_ = nullptr;
     QPaintDevice* device_ = nullptr;  // what the painter opens on: target_, or a vector device
-    Bitmap selected_;  // memory DCs: keeps the selected bitmap alive
+    Bitmap selected_;                 // memory DCs: keeps the selected bitmap alive
     std::unique_ptr<QPainter> painter_;
     std::optional<QRegion> clip_;
     Pen pen_;

@@ -53,7 +53,10 @@ protected:
 QChar Mnemonic(const QString& text) {
     for (int i = 0; i + 1 < text.size(); ++i) {
         if (text[i] == '&') {
-            if (text[i + 1] == '&') { ++i; continue; }
+            if (text[i + 1] == '&') {
+                ++i;
+                continue;
+            }
             return text[i + 1];
         }
     }
@@ -78,7 +81,8 @@ QSize DialogBaseUnits(const QFont& f) {
 Dialog::Dialog(QWidget* owner, const QString& name)
     : Dialog(owner, name, Resources::Program().Dialog(name)) {}
 
-Dialog::Dialog(QWidget* owner, const QString& name, const DialogTemplate* t) : name_(name), owner_(owner) {
+Dialog::Dialog(QWidget* owner, const QString& name, const DialogTemplate* t)
+    : name_(name), owner_(owner) {
     if (!t) {
         Status = -1;
         return;
@@ -102,7 +106,8 @@ void Dialog::Build(const DialogTemplate& t) {
 
     QButtonGroup* group = nullptr;
     std::vector<QWidget*> order;
-    std::vector<std::pair<QChar, std::size_t>> mnemonics;  // control index whose successor takes focus
+    std::vector<std::pair<QChar, std::size_t>>
+        mnemonics;  // control index whose successor takes focus
     for (const ControlTemplate& c : t.controls) {
         if (c.has("WS_GROUP")) group = nullptr;
         QRect r(px(c.x), py(c.y), px(c.cx), py(c.cy));
@@ -136,11 +141,13 @@ void Dialog::Build(const DialogTemplate& t) {
             w = b;
         } else if (k == QLatin1String("AUTOCHECKBOX") || k == QLatin1String("CHECKBOX")) {
             w = new QCheckBox(c.text, d);
-        } else if (k == QLatin1String("LTEXT") || k == QLatin1String("RTEXT") || k == QLatin1String("CTEXT")) {
+        } else if (k == QLatin1String("LTEXT") || k == QLatin1String("RTEXT") ||
+                   k == QLatin1String("CTEXT")) {
             auto* l = new QLabel(c.text, d);
             l->setWordWrap(true);
-            Qt::Alignment h = k == QLatin1String("RTEXT") ? Qt::AlignRight
-                            : k == QLatin1String("CTEXT") ? Qt::AlignHCenter : Qt::AlignLeft;
+            Qt::Alignment h = k == QLatin1String("RTEXT")   ? Qt::AlignRight
+                              : k == QLatin1String("CTEXT") ? Qt::AlignHCenter
+                                                            : Qt::AlignLeft;
             l->setAlignment(h | Qt::AlignTop);
             if (QChar m = Mnemonic(c.text); !m.isNull()) mnemonics.emplace_back(m, order.size());
             w = l;
@@ -167,7 +174,8 @@ void Dialog::Build(const DialogTemplate& t) {
     }
     // Group boxes and frames lie under the controls they surround.
     for (QWidget* w : order)
-        if (qobject_cast<QGroupBox*>(w) || (qobject_cast<QFrame*>(w) && !qobject_cast<QLabel*>(w))) w->lower();
+        if (qobject_cast<QGroupBox*>(w) || (qobject_cast<QFrame*>(w) && !qobject_cast<QLabel*>(w)))
+            w->lower();
     // A mnemonic of a label or group box moves the focus to the next control
     // that takes it (the checked button of a radio group).
     for (auto [m, idx] : mnemonics) {
@@ -175,7 +183,9 @@ void Dialog::Build(const DialogTemplate& t) {
         for (std::size_t j = idx + 1; j < order.size() && !target; ++j) {
             QWidget* w = order[j];
             if (qobject_cast<QLabel*>(w) || qobject_cast<QGroupBox*>(w)) continue;
-            if (qobject_cast<QFrame*>(w) && !qobject_cast<QAbstractButton*>(w) && !qobject_cast<QLineEdit*>(w)) continue;
+            if (qobject_cast<QFrame*>(w) && !qobject_cast<QAbstractButton*>(w) &&
+                !qobject_cast<QLineEdit*>(w))
+                continue;
             target = w;
         }
         if (!target) continue;
@@ -199,7 +209,8 @@ void Dialog::Build(const DialogTemplate& t) {
     }
 }
 
-FocusKeeper::FocusKeeper() : focus_(QApplication::focusWidget()), window_(QApplication::activeWindow()) {
+FocusKeeper::FocusKeeper()
+    : focus_(QApplication::focusWidget()), window_(QApplication::activeWindow()) {
     if (!window_ && focus_) window_ = focus_->window();
 }
 
@@ -211,7 +222,8 @@ FocusKeeper::~FocusKeeper() {
     if (focus_ && focus_->isVisible()) focus_->setFocus(Qt::OtherFocusReason);
 }
 
-QLabel* Dialog::AddStatic(int id, const QString& text, int x, int y, int w, int h, Qt::Alignment align) {
+QLabel* Dialog::AddStatic(int id, const QString& text, int x, int y, int w, int h,
+                          Qt::Alignment align) {
     if (!dlg_) return nullptr;
     auto* l = new QLabel(text, dlg_);
     l->setAlignment(align);
@@ -222,8 +234,10 @@ QLabel* Dialog::AddStatic(int id, const QString& text, int x, int y, int w, int 
     // added texts assume: keep every control inside, with a small margin
     const int margin = 8;
     QRect all;
-    for (QWidget* c : dlg_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) all |= c->geometry();
-    QSize want(std::max(dlg_->width(), all.right() + 1 + margin), std::max(dlg_->height(), all.bottom() + 1 + margin));
+    for (QWidget* c : dlg_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        all |= c->geometry();
+    QSize want(std::max(dlg_->width(), all.right() + 1 + margin),
+               std::max(dlg_->height(), all.bottom() + 1 + margin));
     if (want != dlg_->size()) dlg_->setFixedSize(want);
     return l;
 }
@@ -280,7 +294,9 @@ void Dialog::TransferData(Direction dir) {
 }
 
 QWidget* Dialog::Control(int id) const { return controls_.value(id, nullptr); }
-QAbstractButton* Dialog::Button(int id) const { return qobject_cast<QAbstractButton*>(Control(id)); }
+QAbstractButton* Dialog::Button(int id) const {
+    return qobject_cast<QAbstractButton*>(Control(id));
+}
 QLineEdit* Dialog::Edit(int id) const { return qobject_cast<QLineEdit*>(Control(id)); }
 
 bool Dialog::IsDlgButtonChecked(int id) const {

@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMainWindow>
-#include <QMenuBar>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -28,7 +28,8 @@ protected:
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride) return false;
         auto* k = static_cast<QKeyEvent*>(e);
-        Qt::KeyboardModifiers m = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        Qt::KeyboardModifiers m =
+            k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
         int cmd = 0;
         if (k->key() == Qt::Key_Backspace && m == Qt::AltModifier) cmd = cm_EditUndo;
         else if (k->key() == Qt::Key_Delete && m == Qt::ShiftModifier) cmd = cm_EditCut;
@@ -105,7 +106,8 @@ void FileWindow::SetCaption(const QString& title) {
 }
 
 void FileWindow::ShowModified() {
-    if (QMdiSubWindow* s = SubWindow()) s->setWindowTitle(IsModified() ? Caption() + QStringLiteral(" *") : Caption());
+    if (QMdiSubWindow* s = SubWindow())
+        s->setWindowTitle(IsModified() ? Caption() + QStringLiteral(" *") : Caption());
 }
 
 void FileWindow::SetupWindow() {
@@ -125,7 +127,8 @@ bool FileWindow::Read() {
     if (!f.open(QIODevice::ReadOnly)) {
         services_.MessageBox(HWindow(),
                              (dutch_ ? QStringLiteral("Het bestand %1 kan niet gelezen worden.")
-                                     : QStringLiteral("Cannot read the file %1.")).arg(fileName_),
+                                     : QStringLiteral("Cannot read the file %1."))
+                                 .arg(fileName_),
                              QStringLiteral("Kaldora"), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
@@ -150,7 +153,8 @@ bool FileWindow::Write() {
     if (!ok) {
         services_.MessageBox(HWindow(),
                              (dutch_ ? QStringLiteral("Het bestand %1 kan niet geschreven worden.")
-                                     : QStringLiteral("Cannot write the file %1.")).arg(fileName_),
+                                     : QStringLiteral("Cannot write the file %1."))
+                                 .arg(fileName_),
                              QStringLiteral("Kaldora"), MB_OK | MB_ICONSTOP);
         return false;
     }
@@ -180,10 +184,12 @@ bool FileWindow::CMFileSaveAs() {
 bool FileWindow::CanClose() {
     if (!IsModified()) return true;
     QString name = fileName_.isEmpty() ? UntitledName() : fileName_;
-    int a = services_.MessageBox(HWindow(),
-                                 (dutch_ ? QStringLiteral("De tekst van %1 is gewijzigd.\nWijzigingen opslaan?")
-                                         : QStringLiteral("The text in %1 has changed.\nSave the changes?")).arg(name),
-                                 QStringLiteral("Kaldora"), MB_YESNOCANCEL | MB_ICONQUESTION);
+    int a = services_.MessageBox(
+        HWindow(),
+        (dutch_ ? QStringLiteral("De tekst van %1 is gewijzigd.\nWijzigingen opslaan?")
+                : QStringLiteral("The text in %1 has changed.\nSave the changes?"))
+            .arg(name),
+        QStringLiteral("Kaldora"), MB_YESNOCANCEL | MB_ICONQUESTION);
     if (a == IDYES) return CMFileSave();
     return a == IDNO;
 }
@@ -259,9 +265,11 @@ bool FileWindow::DoSearch() {
         editor_->setTextCursor(found);
         if (!SR.isReplace) break;
         if (SR.promptOnReplace) {
-            int a = services_.MessageBox(HWindow(), dutch_ ? QStringLiteral("Deze plaats vervangen?")
-                                                           : QStringLiteral("Replace this occurrence?"),
-                                         QStringLiteral("Kaldora"), MB_YESNOCANCEL | MB_ICONQUESTION);
+            int a =
+                services_.MessageBox(HWindow(),
+                                     dutch_ ? QStringLiteral("Deze plaats vervangen?")
+                                            : QStringLiteral("Replace this occurrence?"),
+                                     QStringLiteral("Kaldora"), MB_YESNOCANCEL | MB_ICONQUESTION);
             if (a == IDCANCEL) break;
             if (a == IDNO) {
                 if (!SR.replaceAll) break;
@@ -275,7 +283,8 @@ bool FileWindow::DoSearch() {
     edit.endEditBlock();
     if (!any)
         services_.MessageBox(HWindow(),
-                             (dutch_ ? QStringLiteral("\"%1\" is niet gevonden.") : QStringLiteral("\"%1\" was not found."))
+                             (dutch_ ? QStringLiteral("\"%1\" is niet gevonden.")
+                                     : QStringLiteral("\"%1\" was not found."))
                                  .arg(what),
                              QStringLiteral("Kaldora"), MB_OK | MB_ICONINFORMATION);
     return any;

@@ -21,8 +21,8 @@ class FileWindow : public MDIChild {
 public:
     // `fileName` empty: a new, untitled file. `dutch` is the interface
     // language at the moment each text is made.
-    FileWindow(MDIFrame* frame, const QString& caption, const QString& fileName, UserServices& services,
-               const bool& dutch);
+    FileWindow(MDIFrame* frame, const QString& caption, const QString& fileName,
+               UserServices& services, const bool& dutch);
 
     const QString& FileName() const { return fileName_; }
     void SetFileName(const QString& name);

@@ -19,7 +19,8 @@ QList<std::pair<QString, QString>> Contexts() {
     const QList<QByteArray> lines = ResourceFile(QStringLiteral("help/contexts.txt")).split('\n');
     for (const QByteArray& l : lines) {
         QList<QByteArray> f = l.simplified().split(' ');
-        if (f.size() >= 2 && !f[0].startsWith('#')) out.append({QString::fromUtf8(f[0]), QString::fromUtf8(f[1])});
+        if (f.size() >= 2 && !f[0].startsWith('#'))
+            out.append({QString::fromUtf8(f[0]), QString::fromUtf8(f[1])});
     }
     return out;
 }
@@ -100,8 +101,10 @@ void HelpViewer::ShowPage(const QString& page, bool dutch) {
     if (!page.isEmpty() && !ResourceFile(QStringLiteral("help/") + page).isEmpty()) {
         browser_->setSource(QUrl(QStringLiteral("qrc:/help/") + page));
     } else {
-        browser_->setHtml(dutch ? QStringLiteral("<h2>Kaldora Help</h2><p>Deze helppagina is niet beschikbaar.</p>")
-                                : QStringLiteral("<h2>Kaldora Help</h2><p>This help page is not available.</p>"));
+        browser_->setHtml(
+            dutch
+                ? QStringLiteral("<h2>Kaldora Help</h2><p>Deze helppagina is niet beschikbaar.</p>")
+                : QStringLiteral("<h2>Kaldora Help</h2><p>This help page is not available.</p>"));
     }
 }
 

@@ -52,7 +52,8 @@ protected:
         auto* w = qobject_cast<QWidget*>(o);
         if (!w || w->window() != f_->MainWindow()) return false;
         auto* k = static_cast<QKeyEvent*>(e);
-        int mods = static_cast<int>(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+        int mods = static_cast<int>(k->modifiers() &
+                                    (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
         for (const Accelerator& a : table_) {
             if (a.key == k->key() && a.modifiers == mods) {
                 f_->Command(a.command);
@@ -97,7 +98,8 @@ bool MDIChild::Create() {
     if (!Attr.icon.isNull()) sub->setWindowIcon(Attr.icon);
     Attach(w, sub);
     sub->setWindowTitle(Caption());
-    if (auto* ww = qobject_cast<WindowWidget*>(w)) ww->invalidate(QRegion(QRect(QPoint(0, 0), ww->clientSize())), true);
+    if (auto* ww = qobject_cast<WindowWidget*>(w))
+        ww->invalidate(QRegion(QRect(QPoint(0, 0), ww->clientSize())), true);
     SetupWindow();
     if (Status != 0) return false;
     // a new child opens where a cascade would put it: inside the visible
@@ -124,7 +126,9 @@ void MDIChild::SetCaption(const QString& title) {
 // ---------------------------------------------------------------- MDIFrame
 
 MDIFrame::MDIFrame(const QString& title, HMENU menu)
-    : Window(nullptr, title), commands_(&actionOwner_, [this](int id) { Command(id); }), menu_(menu) {}
+    : Window(nullptr, title),
+      commands_(&actionOwner_, [this](int id) { Command(id); }),
+      menu_(menu) {}
 
 MDIFrame::~MDIFrame() {
     dying_ = true;
@@ -149,7 +153,8 @@ QWidget* MDIFrame::MakeWidget(QWidget*) {
     // the toolbar moved to a side) stays within reach by scrolling
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    QObject::connect(mdi_, &QMdiArea::subWindowActivated, fw, [this](QMdiSubWindow* s) { ChildActivated(s); });
+    QObject::connect(mdi_, &QMdiArea::subWindowActivated, fw,
+                     [this](QMdiSubWindow* s) { ChildActivated(s); });
     return fw;
 }
 
@@ -233,7 +238,9 @@ bool MDIFrame::Command(int id) {
     return FrameCommand(id);
 }
 
-std::vector<Window*> MDIFrame::MDIChildren() const { return std::vector<Window*>(kids_.begin(), kids_.end()); }
+std::vector<Window*> MDIFrame::MDIChildren() const {
+    return std::vector<Window*>(kids_.begin(), kids_.end());
+}
 
 std::vector<MDIChild*> MDIFrame::Children(ChildKind kind) const {
     std::vector<MDIChild*> out;
@@ -308,7 +315,8 @@ QRect MDIFrame::CascadeRect(int n, int count) const {
     // every window at least two thirds of the area (a new one three fifths
     // of it when it comes alone), the offsets wrapping round before a window
     // would leave the area
-    const int minW = std::min(W, std::max(240, W * 2 / 3)), minH = std::min(H, std::max(160, H * 2 / 3));
+    const int minW = std::min(W, std::max(240, W * 2 / 3)),
+              minH = std::min(H, std::max(160, H * 2 / 3));
     const int room = std::max(1, std::min((W - minW) / step, (H - minH) / step) + 1);
     const int places = std::max(1, std::min(count, room));
     int w = W - (places - 1) * step, h = H - (places - 1) * step;

@@ -112,6 +112,7 @@ public:
     // Where the n-th (0-based) of `count` cascaded children goes, inside the
     // MDI client's visible area and at a useful size.
     QRect CascadeRect(int n, int count) const;
+
 protected:
     QWidget* MakeWidget(QWidget* parentWidget) override;
     bool OnCloseRequest() override;

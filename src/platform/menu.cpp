@@ -24,7 +24,8 @@ void Wire(QAction* a, int id, bool checked, const CommandSink& sink) {
 
 using ItemAction = std::function<QAction*(QMenu*, const MenuTemplate::Item&)>;
 
-void Fill(QMenu* menu, const std::vector<MenuTemplate::Item>& items, QObject* owner, const ItemAction& make) {
+void Fill(QMenu* menu, const std::vector<MenuTemplate::Item>& items, QObject* owner,
+          const ItemAction& make) {
     for (const MenuTemplate::Item& it : items) {
         switch (it.kind) {
         case MenuTemplate::Item::Separator: menu->addSeparator(); break;
@@ -84,7 +85,8 @@ HMENU LoadMenu(const QString& name, QObject* owner, CommandState& state) {
 
 // ---------------------------------------------------------------- CommandState
 
-CommandState::CommandState(QObject* owner, CommandSink sink) : owner_(owner), sink_(std::move(sink)) {}
+CommandState::CommandState(QObject* owner, CommandSink sink)
+    : owner_(owner), sink_(std::move(sink)) {}
 
 QAction* CommandState::Action(int id) {
     if (QAction* a = actions_.value(id, nullptr)) return a;
@@ -158,7 +160,8 @@ QAction* FindMenuItem(HMENU menu, int id) {
     for (QAction* a : menu->actions()) {
         if (QMenu* sub = a->menu()) {
             if (QAction* f = FindMenuItem(sub, id)) return f;
-        } else if (!a->isSeparator() && a->property(kId).isValid() && a->property(kId).toInt() == id) {
+        } else if (!a->isSeparator() && a->property(kId).isValid() &&
+                   a->property(kId).toInt() == id) {
             return a;
         }
     }

@@ -10,9 +10,9 @@
 #pragma once
 
 #include <QAction>
+#include <QMap>
 #include <QMenu>
 #include <QString>
-#include <QMap>
 #include <functional>
 
 #include "platform/resources.h"

@@ -44,24 +44,39 @@ std::vector<Token> Tokenize(const QString& s, QStringList& errors) {
     const int n = static_cast<int>(s.size());
     while (i < n) {
         QChar c = s[i];
-        if (c == '\n') { ++line; ++i; continue; }
-        if (c.isSpace()) { ++i; continue; }
+        if (c == '\n') {
+            ++line;
+            ++i;
+            continue;
+        }
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
         if (c == '/' && i + 1 < n && s[i + 1] == '/') {
             while (i < n && s[i] != '\n') ++i;
             continue;
         }
         Token t;
         t.line = line;
-        if (c == ',') { t.kind = Token::Comma; ++i; }
-        else if (c == '|') { t.kind = Token::Pipe; ++i; }
-        else if (c == '"') {
+        if (c == ',') {
+            t.kind = Token::Comma;
+            ++i;
+        } else if (c == '|') {
+            t.kind = Token::Pipe;
+            ++i;
+        } else if (c == '"') {
             t.kind = Token::String;
             ++i;
             bool closed = false;
             while (i < n) {
                 QChar d = s[i];
                 if (d == '"') {
-                    if (i + 1 < n && s[i + 1] == '"') { t.text += '"'; i += 2; continue; }
+                    if (i + 1 < n && s[i + 1] == '"') {
+                        t.text += '"';
+                        i += 2;
+                        continue;
+                    }
                     ++i;
                     closed = true;
                     break;
@@ -88,7 +103,8 @@ std::vector<Token> Tokenize(const QString& s, QStringList& errors) {
             i = j;
         } else if (c.isLetterOrNumber() || c == '_') {
             int j = i;
-            while (j < n && (s[j].isLetterOrNumber() || s[j] == '_' || s[j] == '.' || s[j] == '$')) ++j;
+            while (j < n && (s[j].isLetterOrNumber() || s[j] == '_' || s[j] == '.' || s[j] == '$'))
+                ++j;
             t.kind = Token::Word;
             t.text = s.mid(i, j - i);
             i = j;
@@ -126,7 +142,10 @@ public:
         errors_ << QStringLiteral("line %1: %2").arg(peek().line).arg(what);
     }
     bool expectWord(const char* w) {
-        if (isWord(w)) { next(); return true; }
+        if (isWord(w)) {
+            next();
+            return true;
+        }
         fail(QStringLiteral("expected %1").arg(QLatin1String(w)));
         return false;
     }
@@ -153,7 +172,8 @@ public:
     QStringList styles() {
         QStringList out;
         for (;;) {
-            if (peek().kind == Token::Word && !isWord("BEGIN") && !isWord("END")) out << next().text;
+            if (peek().kind == Token::Word && !isWord("BEGIN") && !isWord("END"))
+                out << next().text;
             else break;
             if (peek().kind == Token::Pipe) next();
             else break;
@@ -187,7 +207,8 @@ public:
                     while (peek().kind == Token::Comma) {
                         next();
                         for (const QString& f : styles()) {
-                            if (f == QLatin1String("GRAYED") || f == QLatin1String("INACTIVE")) it.grayed = true;
+                            if (f == QLatin1String("GRAYED") || f == QLatin1String("INACTIVE"))
+                                it.grayed = true;
                             else if (f == QLatin1String("CHECKED")) it.checked = true;
                         }
                     }
@@ -226,8 +247,10 @@ public:
                 else if (f == QLatin1String("CONTROL")) a.modifiers |= Qt::ControlModifier;
                 else if (f == QLatin1String("ALT")) a.modifiers |= Qt::AltModifier;
             }
-            a.key = virtkey ? VirtualKey(key.text) : (key.text.isEmpty() ? 0 : key.text[0].toUpper().unicode());
-            if (a.key == 0) errors_ << QStringLiteral("line %1: unknown key %2").arg(line).arg(key.text);
+            a.key = virtkey ? VirtualKey(key.text)
+                            : (key.text.isEmpty() ? 0 : key.text[0].toUpper().unicode());
+            if (a.key == 0)
+                errors_ << QStringLiteral("line %1: unknown key %2").arg(line).arg(key.text);
             else out.push_back(a);
         }
         expectWord("END");
@@ -241,58 +264,80 @@ public:
             if (ok && f >= 1 && f <= 24) return Qt::Key_F1 + f - 1;
         }
         static const QMap<QString, int> keys{
-            {"VK_DELETE", Qt::Key_Delete}, {"VK_INSERT", Qt::Key_Insert},
+            {"VK_DELETE", Qt::Key_Delete},  {"VK_INSERT", Qt::Key_Insert},
             {"VK_BACK", Qt::Key_Backspace}, {"VK_RETURN", Qt::Key_Return},
-            {"VK_ESCAPE", Qt::Key_Escape}, {"VK_TAB", Qt::Key_Tab},
+            {"VK_ESCAPE", Qt::Key_Escape},  {"VK_TAB", Qt::Key_Tab},
         };
         return keys.value(name, 0);
     }
 
     DialogTemplate dialog() {
         DialogTemplate d;
-        d.x = number(); skipComma();
-        d.y = number(); skipComma();
-        d.cx = number(); skipComma();
+        d.x = number();
+        skipComma();
+        d.y = number();
+        skipComma();
+        d.cx = number();
+        skipComma();
         d.cy = number();
         while (!atEnd() && !isWord("BEGIN")) {
-            if (isWord("STYLE")) { next(); d.style = styles(); }
-            else if (isWord("CAPTION")) { next(); d.caption = string(); }
-            else { fail(QStringLiteral("unknown dialog statement '%1'").arg(peek().text)); next(); }
+            if (isWord("STYLE")) {
+                next();
+                d.style = styles();
+            } else if (isWord("CAPTION")) {
+                next();
+                d.caption = string();
+            } else {
+                fail(QStringLiteral("unknown dialog statement '%1'").arg(peek().text));
+                next();
+            }
         }
         expectWord("BEGIN");
         while (!atEnd() && !isWord("END")) {
             ControlTemplate c;
             Token kw = next();
-            if (kw.kind != Token::Word) { fail(QStringLiteral("expected a control")); continue; }
+            if (kw.kind != Token::Word) {
+                fail(QStringLiteral("expected a control"));
+                continue;
+            }
             c.kind = kw.text;
             if (c.kind == QLatin1String("EDITTEXT")) {
                 c.id = number();
             } else if (c.kind == QLatin1String("CONTROL")) {
-                c.text = string(); skipComma();
-                c.id = number(); skipComma();
-                QString cls = string(); skipComma();
-                c.style = styles(); skipComma();
+                c.text = string();
+                skipComma();
+                c.id = number();
+                skipComma();
+                QString cls = string();
+                skipComma();
+                c.style = styles();
+                skipComma();
                 if (cls.compare(QLatin1String("Static"), Qt::CaseInsensitive) == 0 &&
                     (c.has("SS_BLACKFRAME") || c.has("SS_GRAYFRAME") || c.has("SS_WHITEFRAME")))
                     c.kind = QStringLiteral("FRAME");
-                else
-                    c.kind = QStringLiteral("LTEXT");
-                c.x = number(); skipComma();
-                c.y = number(); skipComma();
-                c.cx = number(); skipComma();
+                else c.kind = QStringLiteral("LTEXT");
+                c.x = number();
+                skipComma();
+                c.y = number();
+                skipComma();
+                c.cx = number();
+                skipComma();
                 c.cy = number();
                 d.controls.push_back(c);
                 continue;
             } else {
-                c.text = string(); skipComma();
+                c.text = string();
+                skipComma();
                 c.id = number();
             }
             skipComma();
-            c.x = number(); skipComma();
+            c.x = number();
+            skipComma();
             c.y = number();
             if (peek().kind == Token::Comma && peek(1).kind == Token::Number) {
                 next();
-                c.cx = number(); skipComma();
+                c.cx = number();
+                skipComma();
                 c.cy = number();
             }
             if (peek().kind == Token::Comma) {

@@ -21,11 +21,11 @@ namespace kaldora::platform {
 struct MenuTemplate {
     struct Item {
         enum Kind { Command, Separator, Popup } kind = Command;
-        QString text;              // with '&' mnemonics and "\t" before the key text
+        QString text;  // with '&' mnemonics and "\t" before the key text
         int id = 0;
         bool grayed = false;
         bool checked = false;
-        std::vector<Item> items;   // a popup's items
+        std::vector<Item> items;  // a popup's items
     };
     std::vector<Item> items;
 };
@@ -38,9 +38,9 @@ struct Accelerator {
 
 // One control of a dialog template, placed in dialog units.
 struct ControlTemplate {
-    QString kind;       // DEFPUSHBUTTON, PUSHBUTTON, GROUPBOX, AUTORADIOBUTTON, RADIOBUTTON,
-                        // AUTOCHECKBOX, CHECKBOX, LTEXT, RTEXT, CTEXT, EDITTEXT, ICON, FRAME
-    QString text;       // for ICON: the icon's resource name
+    QString kind;  // DEFPUSHBUTTON, PUSHBUTTON, GROUPBOX, AUTORADIOBUTTON, RADIOBUTTON,
+                   // AUTOCHECKBOX, CHECKBOX, LTEXT, RTEXT, CTEXT, EDITTEXT, ICON, FRAME
+    QString text;  // for ICON: the icon's resource name
     int id = -1;
     int x = 0, y = 0, cx = 0, cy = 0;
     QStringList style;  // style names as written (WS_GROUP, ES_AUTOHSCROLL, ...)

@@ -9,7 +9,10 @@
 namespace kaldora::platform {
 
 Scroller::Scroller(Window* w, int xUnit, int yUnit, long xRange, long yRange)
-    : window(w), XUnit(std::max(1, xUnit)), YUnit(std::max(1, yUnit)), XRange(std::max(0L, xRange)),
+    : window(w),
+      XUnit(std::max(1, xUnit)),
+      YUnit(std::max(1, yUnit)),
+      XRange(std::max(0L, xRange)),
       YRange(std::max(0L, yRange)) {}
 
 void Scroller::SetRange(long xRange, long yRange) {

@@ -34,7 +34,9 @@ public:
     void ScrollBy(long dx, long dy) { ScrollTo(XPos + dx, YPos + dy); }
     // The scroll offset in pixels: where logical (0, 0) lies above and left
     // of the client's corner.
-    QPoint Offset() const { return QPoint(static_cast<int>(XPos * XUnit), static_cast<int>(YPos * YUnit)); }
+    QPoint Offset() const {
+        return QPoint(static_cast<int>(XPos * XUnit), static_cast<int>(YPos * YUnit));
+    }
 
 private:
     void SyncBars();

@@ -4,13 +4,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
-#include <QLocale>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
-#include <QToolButton>
-#include <QTreeView>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QToolButton>
+#include <QTreeView>
 
 #include "platform/helpviewer.h"
 
@@ -80,7 +80,8 @@ public:
             if (info.isDir()) return dutch_ ? QStringLiteral("Map") : QStringLiteral("Folder");
             const QString ext = info.suffix().toUpper();
             if (ext.isEmpty()) return dutch_ ? QStringLiteral("Bestand") : QStringLiteral("File");
-            return dutch_ ? QStringLiteral("%1-bestand").arg(ext) : QStringLiteral("%1 file").arg(ext);
+            return dutch_ ? QStringLiteral("%1-bestand").arg(ext)
+                          : QStringLiteral("%1 file").arg(ext);
         }
         return QIdentityProxyModel::data(index, role);
     }
@@ -105,7 +106,11 @@ void SpeakLanguage(QFileDialog& dlg, bool save, bool dutch) {
     dlg.setLabelText(QFileDialog::FileType, t("Bestandstype:", "Files of type:"));
     dlg.setLabelText(QFileDialog::Accept, save ? t("Op&slaan", "&Save") : t("&Openen", "&Open"));
     dlg.setLabelText(QFileDialog::Reject, t("Annuleren", "Cancel"));
-    const struct { const char* name; const char* nl; const char* en; } tips[] = {
+    const struct {
+        const char* name;
+        const char* nl;
+        const char* en;
+    } tips[] = {
         {"backButton", "Terug", "Back"},
         {"forwardButton", "Vooruit", "Forward"},
         {"toParentButton", "Bovenliggende map", "Parent folder"},
@@ -114,15 +119,21 @@ void SpeakLanguage(QFileDialog& dlg, bool save, bool dutch) {
         {"detailModeButton", "Details", "Detail view"},
     };
     for (const auto& tip : tips)
-        if (auto* b = dlg.findChild<QToolButton*>(QString::fromLatin1(tip.name))) b->setToolTip(t(tip.nl, tip.en));
-    const struct { const char* name; const char* nl; const char* en; } actions[] = {
+        if (auto* b = dlg.findChild<QToolButton*>(QString::fromLatin1(tip.name)))
+            b->setToolTip(t(tip.nl, tip.en));
+    const struct {
+        const char* name;
+        const char* nl;
+        const char* en;
+    } actions[] = {
         {"qt_rename_action", "&Naam wijzigen", "&Rename"},
         {"qt_delete_action", "&Verwijderen", "&Delete"},
         {"qt_show_hidden_action", "&Verborgen bestanden tonen", "Show &hidden files"},
         {"qt_new_folder_action", "&Nieuwe map", "&New folder"},
     };
     for (const auto& a : actions)
-        if (auto* act = dlg.findChild<QAction*>(QString::fromLatin1(a.name))) act->setText(t(a.nl, a.en));
+        if (auto* act = dlg.findChild<QAction*>(QString::fromLatin1(a.name)))
+            act->setText(t(a.nl, a.en));
 }
 
 // The detail view's columns wide enough for what they show.
@@ -133,7 +144,8 @@ void FitColumns(QFileDialog& dlg) {
     h->setStretchLastSection(false);
     h->setSectionResizeMode(QHeaderView::ResizeToContents);
     h->setSectionResizeMode(0, QHeaderView::Stretch);
-    h->setMinimumSectionSize(QFontMetrics(tree->font()).horizontalAdvance(QStringLiteral("Gewijzigd")) + 24);
+    h->setMinimumSectionSize(
+        QFontMetrics(tree->font()).horizontalAdvance(QStringLiteral("Gewijzigd")) + 24);
 }
 
 std::optional<QString> RunFileDialog(QWidget* owner, const FileRequest& r, UserServices& services) {
@@ -152,7 +164,8 @@ std::optional<QString> RunFileDialog(QWidget* owner, const FileRequest& r, UserS
     dlg.setProxyModel(new FileColumns(dutch, &dlg));
     QStringList filters = NameFilters(r.filter);
     dlg.setNameFilters(filters);
-    if (r.filterIndex >= 1 && r.filterIndex <= filters.size()) dlg.selectNameFilter(filters[r.filterIndex - 1]);
+    if (r.filterIndex >= 1 && r.filterIndex <= filters.size())
+        dlg.selectNameFilter(filters[r.filterIndex - 1]);
     dlg.setDirectory(r.initialDir.isEmpty() ? QDir::currentPath() : r.initialDir);
     if (!r.file.isEmpty()) dlg.selectFile(r.file);
     if (!r.defExt.isEmpty()) dlg.setDefaultSuffix(r.defExt);
@@ -171,8 +184,9 @@ std::optional<QString> RunFileDialog(QWidget* owner, const FileRequest& r, UserS
             continue;
         }
         if (r.save && (r.flags & OFN_OVERWRITEPROMPT) && QFileInfo::exists(chosen)) {
-            const QString q = dutch ? QStringLiteral("%1 bestaat al.\nWilt u het vervangen?")
-                                    : QStringLiteral("%1 already exists.\nDo you want to replace it?");
+            const QString q =
+                dutch ? QStringLiteral("%1 bestaat al.\nWilt u het vervangen?")
+                      : QStringLiteral("%1 already exists.\nDo you want to replace it?");
             if (services.MessageBox(&dlg, q.arg(QFileInfo(chosen).fileName()), r.title,
                                     MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
                 continue;
@@ -186,7 +200,8 @@ std::optional<QString> RunFileDialog(QWidget* owner, const FileRequest& r, UserS
 QtServices::QtServices() = default;
 QtServices::~QtServices() = default;
 
-int QtServices::MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned style) {
+int QtServices::MessageBox(QWidget* owner, const QString& text, const QString& caption,
+                           unsigned style) {
     FocusKeeper keep;
     QMessageBox box(owner);
     box.setWindowTitle(caption);
@@ -208,16 +223,21 @@ int QtServices::MessageBox(QWidget* owner, const QString& text, const QString& c
     switch (style & MB_BUTTONMASK) {
     case MB_OKCANCEL:
         box.setDefaultButton(add(QStringLiteral("OK"), QMessageBox::AcceptRole, IDOK));
-        escape = add(nl ? QStringLiteral("Annuleren") : QStringLiteral("Cancel"), QMessageBox::RejectRole, IDCANCEL);
+        escape = add(nl ? QStringLiteral("Annuleren") : QStringLiteral("Cancel"),
+                     QMessageBox::RejectRole, IDCANCEL);
         break;
     case MB_YESNOCANCEL:
-        box.setDefaultButton(add(nl ? QStringLiteral("&Ja") : QStringLiteral("&Yes"), QMessageBox::YesRole, IDYES));
+        box.setDefaultButton(
+            add(nl ? QStringLiteral("&Ja") : QStringLiteral("&Yes"), QMessageBox::YesRole, IDYES));
         add(nl ? QStringLiteral("&Nee") : QStringLiteral("&No"), QMessageBox::NoRole, IDNO);
-        escape = add(nl ? QStringLiteral("Annuleren") : QStringLiteral("Cancel"), QMessageBox::RejectRole, IDCANCEL);
+        escape = add(nl ? QStringLiteral("Annuleren") : QStringLiteral("Cancel"),
+                     QMessageBox::RejectRole, IDCANCEL);
         break;
     case MB_YESNO:
-        box.setDefaultButton(add(nl ? QStringLiteral("&Ja") : QStringLiteral("&Yes"), QMessageBox::YesRole, IDYES));
-        escape = add(nl ? QStringLiteral("&Nee") : QStringLiteral("&No"), QMessageBox::NoRole, IDNO);
+        box.setDefaultButton(
+            add(nl ? QStringLiteral("&Ja") : QStringLiteral("&Yes"), QMessageBox::YesRole, IDYES));
+        escape =
+            add(nl ? QStringLiteral("&Nee") : QStringLiteral("&No"), QMessageBox::NoRole, IDNO);
         break;
     default:
         escape = add(QStringLiteral("OK"), QMessageBox::AcceptRole, IDOK);
@@ -264,7 +284,8 @@ void QtServices::WinHelp(QWidget*, const QString& file, int command, int context
 
 // ---------------------------------------------------------------- scripted
 
-int ScriptedServices::MessageBox(QWidget*, const QString& text, const QString& caption, unsigned style) {
+int ScriptedServices::MessageBox(QWidget*, const QString& text, const QString& caption,
+                                 unsigned style) {
     boxes.push_back({text, caption, style});
     if (onBox) onBox(text);
     if (!boxAnswers.empty()) {
@@ -273,7 +294,8 @@ int ScriptedServices::MessageBox(QWidget*, const QString& text, const QString& c
         return a;
     }
     switch (style & MB_BUTTONMASK) {
-    case MB_OKCANCEL: case MB_YESNOCANCEL: return IDCANCEL;
+    case MB_OKCANCEL:
+    case MB_YESNOCANCEL: return IDCANCEL;
     case MB_YESNO: return IDNO;
     default: return IDOK;
     }

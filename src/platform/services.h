@@ -21,23 +21,31 @@ namespace kaldora::platform {
 
 // Message box styles (combine one button set with one icon).
 enum : unsigned {
-    MB_OK = 0x00, MB_OKCANCEL = 0x01, MB_YESNOCANCEL = 0x03, MB_YESNO = 0x04,
-    MB_ICONSTOP = 0x10, MB_ICONQUESTION = 0x20, MB_ICONEXCLAMATION = 0x30, MB_ICONINFORMATION = 0x40,
+    MB_OK = 0x00,
+    MB_OKCANCEL = 0x01,
+    MB_YESNOCANCEL = 0x03,
+    MB_YESNO = 0x04,
+    MB_ICONSTOP = 0x10,
+    MB_ICONQUESTION = 0x20,
+    MB_ICONEXCLAMATION = 0x30,
+    MB_ICONINFORMATION = 0x40,
 };
 constexpr unsigned MB_BUTTONMASK = 0x0F;
 constexpr unsigned MB_ICONMASK = 0xF0;
 
 // File dialog flags.
 enum : unsigned {
-    OFN_OVERWRITEPROMPT = 0x0002, OFN_HIDEREADONLY = 0x0004,
-    OFN_PATHMUSTEXIST = 0x0800, OFN_FILEMUSTEXIST = 0x1000,
+    OFN_OVERWRITEPROMPT = 0x0002,
+    OFN_HIDEREADONLY = 0x0004,
+    OFN_PATHMUSTEXIST = 0x0800,
+    OFN_FILEMUSTEXIST = 0x1000,
 };
 
 struct FileRequest {
-    QString filter;        // pairs of description and patterns, NUL-separated, ending in two NULs
-    int filterIndex = 1;   // 1-based
-    QString file;          // proposed file name
-    QString initialDir;    // empty: the current directory
+    QString filter;       // pairs of description and patterns, NUL-separated, ending in two NULs
+    int filterIndex = 1;  // 1-based
+    QString file;         // proposed file name
+    QString initialDir;   // empty: the current directory
     QString title;
     QString defExt;
     unsigned flags = 0;
@@ -57,7 +65,8 @@ class UserServices {
 public:
     virtual ~UserServices() = default;
 
-    virtual int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned style) = 0;
+    virtual int MessageBox(QWidget* owner, const QString& text, const QString& caption,
+                           unsigned style) = 0;
     // Runs the (already set up) dialog modally; returns IDOK or IDCANCEL.
     virtual int RunModal(Dialog& d) = 0;
     // A confirmed open dialog makes the chosen file's folder the current
@@ -84,7 +93,8 @@ class QtServices : public UserServices {
 public:
     QtServices();
     ~QtServices() override;
-    int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned style) override;
+    int MessageBox(QWidget* owner, const QString& text, const QString& caption,
+                   unsigned style) override;
     int RunModal(Dialog& d) override;
     std::optional<QString> GetSaveFileName(QWidget* owner, const FileRequest& r) override;
     void WinHelp(QWidget* owner, const QString& file, int command, int context) override;
@@ -126,7 +136,8 @@ public:
     std::vector<QString> dialogs;  // template names
     std::vector<Help> helps;
 
-    int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned style) override;
+    int MessageBox(QWidget* owner, const QString& text, const QString& caption,
+                   unsigned style) override;
     int RunModal(Dialog& d) override;
     std::optional<QString> GetSaveFileName(QWidget* owner, const FileRequest& r) override;
     void WinHelp(QWidget* owner, const QString& file, int command, int context) override;

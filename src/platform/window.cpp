@@ -16,7 +16,8 @@ int VirtualKeyFromQt(int k) {
     switch (k) {
     case Qt::Key_Backspace: return VK_BACK;
     case Qt::Key_Tab: return VK_TAB;
-    case Qt::Key_Return: case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
     case Qt::Key_Escape: return VK_ESCAPE;
     case Qt::Key_PageUp: return VK_PRIOR;
     case Qt::Key_PageDown: return VK_NEXT;
@@ -91,7 +92,8 @@ void Window::Attach(QWidget* w, QWidget* outer) {
     widget_ = w;
     outer_ = outer;
     w->setProperty(kWindowProperty, QVariant::fromValue<void*>(this));
-    if (Attr.cursor.shape() != Qt::ArrowCursor || !Attr.cursor.pixmap().isNull()) w->setCursor(Attr.cursor);
+    if (Attr.cursor.shape() != Qt::ArrowCursor || !Attr.cursor.pixmap().isNull())
+        w->setCursor(Attr.cursor);
     if (!title_.isEmpty()) w->setWindowTitle(title_);
     if (scroller_ && scrollBars_)
         if (auto* ww = qobject_cast<WindowWidget*>(w)) {
@@ -107,7 +109,8 @@ void Window::SetCaption(const QString& title) {
 }
 
 Rect Window::GetClientRect() const {
-    if (auto* ww = surfaceWidget()) return Rect{0, 0, ww->clientSize().width(), ww->clientSize().height()};
+    if (auto* ww = surfaceWidget())
+        return Rect{0, 0, ww->clientSize().width(), ww->clientSize().height()};
     if (widget_) return Rect{0, 0, widget_->width(), widget_->height()};
     return {};
 }
@@ -131,7 +134,10 @@ QPoint Window::ScreenToClient(QPoint p) const {
 }
 
 void Window::MoveWindow(int x, int y, int w, int h, bool repaint) {
-    Attr.x = x; Attr.y = y; Attr.w = w; Attr.h = h;
+    Attr.x = x;
+    Attr.y = y;
+    Attr.w = w;
+    Attr.h = h;
     if (!widget_) return;
     auto* ww = surfaceWidget();
     if (ww) ww->setSuppressResizeInvalidate(!repaint);
@@ -155,7 +161,8 @@ void Window::InvalidateRect(const Rect& r, bool erase) {
 
 void Window::Invalidate(bool erase) {
     ++invalidations_;
-    if (auto* ww = surfaceWidget()) ww->invalidate(QRegion(QRect(QPoint(0, 0), ww->clientSize())), erase);
+    if (auto* ww = surfaceWidget())
+        ww->invalidate(QRegion(QRect(QPoint(0, 0), ww->clientSize())), erase);
     else if (widget_) widget_->update();
 }
 
@@ -309,7 +316,8 @@ QImage& WindowWidget::surface() {
     QSize cs = clientSize();
     // at the screen's density: logical geometry, drawn at device resolution
     const int dpr = std::max(1, qRound(devicePixelRatioF()));
-    if (surface_.size() != (cs.isEmpty() ? QSize(1, 1) : cs) * dpr || qRound(surface_.devicePixelRatio()) != dpr) {
+    if (surface_.size() != (cs.isEmpty() ? QSize(1, 1) : cs) * dpr ||
+        qRound(surface_.devicePixelRatio()) != dpr) {
         QImage next((cs.isEmpty() ? QSize(1, 1) : cs) * dpr, QImage::Format_RGB32);
         next.setDevicePixelRatio(dpr);
         next.fill(window_ ? window_->Attr.background : QColor(Qt::white));

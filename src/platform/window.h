@@ -37,16 +37,29 @@ struct Rect {
     int width() const { return right - left; }
     int height() const { return bottom - top; }
     QRect toQRect() const { return QRect(left, top, right - left, bottom - top); }
-    static Rect from(const QRect& r) { return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+    static Rect from(const QRect& r) {
+        return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    }
     bool operator==(const Rect&) const = default;
 };
 
 // Virtual-key codes the views use.
 enum VirtualKey {
-    VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_ESCAPE = 0x1B,
-    VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_END = 0x23, VK_HOME = 0x24,
-    VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28,
-    VK_INSERT = 0x2D, VK_DELETE = 0x2E, VK_F1 = 0x70,
+    VK_BACK = 0x08,
+    VK_TAB = 0x09,
+    VK_RETURN = 0x0D,
+    VK_ESCAPE = 0x1B,
+    VK_PRIOR = 0x21,
+    VK_NEXT = 0x22,
+    VK_END = 0x23,
+    VK_HOME = 0x24,
+    VK_LEFT = 0x25,
+    VK_UP = 0x26,
+    VK_RIGHT = 0x27,
+    VK_DOWN = 0x28,
+    VK_INSERT = 0x2D,
+    VK_DELETE = 0x2E,
+    VK_F1 = 0x70,
 };
 int VirtualKeyFromQt(int qtKey);
 
@@ -63,7 +76,7 @@ public:
         int x = 0, y = 0, w = 0, h = 0;  // in the parent's client coordinates
         bool border = false;             // a one-pixel black frame around the client
         bool visible = true;
-        QColor background = Qt::white;   // the class brush that erases
+        QColor background = Qt::white;  // the class brush that erases
         QCursor cursor;
         QIcon icon;
     } Attr;
@@ -85,7 +98,7 @@ public:
     virtual void SetCaption(const QString& title);
 
     Rect GetClientRect() const;
-    Rect GetWindowRect() const;          // in screen coordinates
+    Rect GetWindowRect() const;  // in screen coordinates
     QPoint ClientToScreen(QPoint p) const;
     QPoint ScreenToClient(QPoint p) const;
     // Moves and sizes the window in its parent's client coordinates; without

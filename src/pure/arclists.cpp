@@ -52,13 +52,13 @@ void ArcLists::SetHeads(node x) {
 // The copy belongs to this model's lists and every head agrees.
 bool ArcLists::Matches(const Model& M) const {
     const std::size_t n1 = static_cast<std::size_t>(M.n) + 1;
-    if (builtFor != M.outarcs.data() || arcCount != M.arcs.size() || out.size() != n1)
-        return false;
+    if (builtFor != M.outarcs.data() || arcCount != M.arcs.size() || out.size() != n1) return false;
     return std::equal(outHead.begin(), outHead.end(), M.outarcs.begin()) &&
            std::equal(inHead.begin(), inHead.end(), M.inarcs.begin());
 }
 
-void ArcLists::Push(std::vector<ListEntry>& L, std::vector<std::int32_t>& pos, arcpointer p, node other) {
+void ArcLists::Push(std::vector<ListEntry>& L, std::vector<std::int32_t>& pos, arcpointer p,
+                    node other) {
     std::int32_t i = id.at(p);
     pos[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(L.size());
     L.push_back({p->c, i, other, p->cap < 0});

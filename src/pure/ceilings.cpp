@@ -171,11 +171,14 @@ void CeilingsAfterPivot(Model& M, const PivotValues& U, PurePivotState& st) {
         prefix((*h)[1]);
     }
     for (std::size_t i = 0; i < R.size(); ++i)
-        ceilings[R[i]] = static_cast<std::uint32_t>(ceilings[R[i]] + hr[1][i] - (countX[0] - hr[0][i]));
+        ceilings[R[i]] =
+            static_cast<std::uint32_t>(ceilings[R[i]] + hr[1][i] - (countX[0] - hr[0][i]));
     for (std::size_t i = 0; i < W.size(); ++i)
-        ceilings[W[i]] = static_cast<std::uint32_t>(ceilings[W[i]] + (countX[1] - hw[1][i]) - hw[0][i]);
+        ceilings[W[i]] =
+            static_cast<std::uint32_t>(ceilings[W[i]] + (countX[1] - hw[1][i]) - hw[0][i]);
     for (std::size_t i = Sm.size() - 1; i >= 1; --i)
-        ceilings[Sm[i]] = static_cast<std::uint32_t>(countX[1] - hs[1][i - 1] + ceilings[Sm[i - 1]] - hs[0][i - 1]);
+        ceilings[Sm[i]] = static_cast<std::uint32_t>(countX[1] - hs[1][i - 1] +
+                                                     ceilings[Sm[i - 1]] - hs[0][i - 1]);
     ceilings[U.v] = static_cast<std::uint32_t>(countX[1]);
 }
 

@@ -25,9 +25,10 @@ constexpr double kLeavingCost = 1e37;  // temporary cost of k during the ratio t
 constexpr double kNoSlope = 1e38;
 
 // T(u) side, in the described order: strict less keeps the first least.
-template <bool Up>
-void ScanNear(const Model& M, node u, const std::vector<std::vector<ListEntry>>& L, const double* far,
-              double& slop, std::int32_t& best, std::vector<std::int32_t>& ties) {
+template <bool Up> void ScanNear(const Model& M, node u,
+                                 const std::vector<std::vector<ListEntry>>& L, const double* far,
+                                 double& slop, std::int32_t& best,
+                                 std::vector<std::int32_t>& ties) {
     const double* pot = M.pot.data();
     const node* thr = M.thr.data();
     const node end = M.last[u];
@@ -54,9 +55,9 @@ void ScanNear(const Model& M, node u, const std::vector<std::vector<ListEntry>>&
 }
 
 // The same for a short scan, with the cut tested per arc.
-template <bool Up>
-void ScanNearShort(const Model& M, node u, const BooleanArray& us, const std::vector<std::vector<ListEntry>>& L,
-                   double& slop, std::int32_t& best, std::vector<std::int32_t>& ties) {
+template <bool Up> void ScanNearShort(const Model& M, node u, const BooleanArray& us,
+                                      const std::vector<std::vector<ListEntry>>& L, double& slop,
+                                      std::int32_t& best, std::vector<std::int32_t>& ties) {
     const double* pot = M.pot.data();
     const node* thr = M.thr.data();
     const node end = M.last[u];
@@ -83,9 +84,9 @@ void ScanNearShort(const Model& M, node u, const BooleanArray& us, const std::ve
 // send, out-lists when it must receive); `far` is finite on T(u) only.
 template <bool Up>
 void ScanFar(const Model& M, const BooleanArray& us, const std::vector<std::vector<ListEntry>>& L,
-             const std::vector<std::vector<ListEntry>>& nearLists, const std::vector<std::int32_t>& nearPos,
-             const std::vector<std::uint32_t>& rank, const double* far, double& slop, std::int32_t& best,
-             std::vector<std::int32_t>& ties) {
+             const std::vector<std::vector<ListEntry>>& nearLists,
+             const std::vector<std::int32_t>& nearPos, const std::vector<std::uint32_t>& rank,
+             const double* far, double& slop, std::int32_t& best, std::vector<std::int32_t>& ties) {
     const double* pot = M.pot.data();
     double least = slop;
     std::int32_t at = best;
@@ -125,8 +126,8 @@ void ScanFar(const Model& M, const BooleanArray& us, const std::vector<std::vect
 }
 
 // Under the cycling guard: T(u) side, ties to the lowest arc index.
-void ScanLowestIndex(const Model& M, node u, bool up, const ArcLists& lists, const PurePivotGuard& g,
-                     const double* far, double& slop, std::int32_t& best) {
+void ScanLowestIndex(const Model& M, node u, bool up, const ArcLists& lists,
+                     const PurePivotGuard& g, const double* far, double& slop, std::int32_t& best) {
     const auto& L = up ? lists.out : lists.in;
     const double* pot = M.pot.data();
     const double inf = std::numeric_limits<double>::infinity();
@@ -228,7 +229,8 @@ std::int32_t ZeroChoice(Selection& S, double& slop) {
         const auto& L = up ? lists.out[in] : lists.in[in];
         const auto pos = static_cast<std::uint64_t>(
             (up ? lists.outPos : lists.inPos)[static_cast<std::size_t>(id)]);
-        const std::uint64_t key = (static_cast<std::uint64_t>(rank[in]) << 32) | (L.size() - 1 - pos);
+        const std::uint64_t key =
+            (static_cast<std::uint64_t>(rank[in]) << 32) | (L.size() - 1 - pos);
         if (best < 0 || slope < least || (slope == least && key < bestKey)) {
             best = id;
             least = slope;
@@ -303,8 +305,12 @@ void FindEnteringArc(Selection& S) {
     } else {
         const double mark = up ? inf : -inf;
         for (std::size_t y = 0; y < n1; ++y) far[y] = S.us[y] && y != 0 ? pot[y] : mark;
-        if (up) ScanFar<true>(M, S.us, lists.in, lists.out, lists.outPos, st.rank, far, slop, best, z.ties);
-        else ScanFar<false>(M, S.us, lists.out, lists.in, lists.inPos, st.rank, far, slop, best, z.ties);
+        if (up)
+            ScanFar<true>(M, S.us, lists.in, lists.out, lists.outPos, st.rank, far, slop, best,
+                          z.ties);
+        else
+            ScanFar<false>(M, S.us, lists.out, lists.in, lists.inPos, st.rank, far, slop, best,
+                           z.ties);
     }
     if (S.P.k) {
         S.P.k->c = keep;

@@ -163,7 +163,8 @@ std::string CheckPureTree(const Model& M, const std::vector<double>* supply) {
     if (!M.ceilingsStale)
         for (int y = 1; y <= n; ++y)
             if (static_cast<long>(M.ceilings[y]) != turnedAcross[y]) {
-                os << "ceilings[" << y << "] = " << M.ceilings[y] << ", recount " << turnedAcross[y];
+                os << "ceilings[" << y << "] = " << M.ceilings[y] << ", recount "
+                   << turnedAcross[y];
                 return Say(os);
             }
     return {};

@@ -2,8 +2,8 @@
 // rates highest, lowest node number on ties (under the cycling guard, the
 // violated tree arc of lowest index). One function per rule; each returns u
 // (0 when no tree arc is violated) and the violation's rating s.
-#include "pure/pivot_parts.h"
 #include "pure/pivot.h"
+#include "pure/pivot_parts.h"
 
 namespace kaldora::pivot_detail {
 
@@ -134,7 +134,9 @@ Leaving LeaveLowestIndex(Model& M, PurePivotGuard& g, PurePivotState& st) {
     Leaving b;
     long bestIndex = 0;
     for (int x = 1; x <= M.n; ++x) {
-        double viol = M.netcap[x] < 0 ? -M.netcap[x] : M.netcap[x] > M.cap[x] ? M.netcap[x] - M.cap[x] : 0;
+        double viol = M.netcap[x] < 0          ? -M.netcap[x]
+                      : M.netcap[x] > M.cap[x] ? M.netcap[x] - M.cap[x]
+                                               : 0;
         if (!(viol > tol)) continue;
         long i = TreeArcIndex(M, g, static_cast<node>(x));
         if (b.u == 0 || i < bestIndex) {

@@ -49,16 +49,16 @@ struct GuardSnapshot {
 
 struct PurePivotGuard {
     bool started = false;
-    double best = 0;   // highest objective so far; a stall is measured from it
-    long stall = 0;    // pivots since the objective last rose above best
-    int mode = 0;      // 0 described rule, 1 lowest index, 2 lowest index with noise tolerance
+    double best = 0;  // highest objective so far; a stall is measured from it
+    long stall = 0;   // pivots since the objective last rose above best
+    int mode = 0;     // 0 described rule, 1 lowest index, 2 lowest index with noise tolerance
     bool haveSnap = false;
     long power = 1, lam = 0;
     GuardSnapshot snap;
-    std::unordered_map<const arcdata*, long> index;  // built when mode 1 first starts
+    std::unordered_map<const arcdata*, long> index;             // built when mode 1 first starts
     long repeats = 0, lowestIndexPivots = 0, longestStall = 0;  // for PivotGuard()
-    bool stuck = false;                              // a repetition even under mode 2
-    int floor = 0;                                   // lowest mode (tests: ForceLowestIndexRule)
+    bool stuck = false;                                         // a repetition even under mode 2
+    int floor = 0;  // lowest mode (tests: ForceLowestIndexRule)
 
     void Restart() {
         stall = 0;
@@ -118,9 +118,10 @@ private:
     };
     std::size_t Find(const arcdata* p) const {
         const std::size_t mask = slots_.size() - 1;
-        std::size_t i = static_cast<std::size_t>(
-                            (reinterpret_cast<std::uintptr_t>(p) >> 4) * 0x9E3779B97F4A7C15ull >> 20) &
-                        mask;
+        std::size_t i =
+            static_cast<std::size_t>(
+                (reinterpret_cast<std::uintptr_t>(p) >> 4) * 0x9E3779B97F4A7C15ull >> 20) &
+            mask;
         while (slots_[i].key && slots_[i].key != p) i = (i + 1) & mask;
         return i;
     }
@@ -152,11 +153,11 @@ struct ArcLists {
     std::vector<std::vector<TurnedEnd>> turned;
     std::vector<std::int32_t> turnedPosV, turnedPosW;  // by id: index in turned[v], turned[w]
     std::size_t turnedCount = 0;
-    std::vector<arcpointer> arc;                // by id
-    std::vector<std::int32_t> outPos, inPos;    // by id: index in out[v], in[w]
-    std::vector<arcpointer> outHead, inHead;    // newest arc of each list of the copy
+    std::vector<arcpointer> arc;              // by id
+    std::vector<std::int32_t> outPos, inPos;  // by id: index in out[v], in[w]
+    std::vector<arcpointer> outHead, inHead;  // newest arc of each list of the copy
     ArcIds id;
-    const arcpointer* builtFor = nullptr;       // M.outarcs.data() when built
+    const arcpointer* builtFor = nullptr;  // M.outarcs.data() when built
     std::size_t arcCount = 0;
 
     void Build(const Model& M);
@@ -209,19 +210,19 @@ struct PurePivotState {
     double noise = -1;  // rounding level of flows in this problem (Noise()), once known
     pivot_detail::ArcLists lists;
     bool listsValid = false;
-    bool ceilingsCounted = false;     // ceilings recounted since the start
+    bool ceilingsCounted = false;  // ceilings recounted since the start
     // per pivot, for the ratio test
     std::vector<std::uint32_t> rank;  // thread position within T(u)
     std::vector<double> far;          // pot, or an infinity that rules the node out
     // per pivot, for the ceilings
-    std::vector<std::uint64_t> pos;   // pivot stamp << 32 | position in the old thread
+    std::vector<std::uint64_t> pos;  // pivot stamp << 32 | position in the old thread
     std::uint32_t posStamp = 0;
     std::vector<node> rpath, wpath, stem;
     std::vector<long> histR[2], histW[2], histS[2];
     std::vector<std::uint16_t> labelR, labelW, labelS;
     pivot_detail::ZeroSet zero;
-    std::size_t scanSize = 0;         // list entries of T(u) in the needed direction
-    std::size_t otherSize = 0;        // list entries of T(u) in the other direction
+    std::size_t scanSize = 0;   // list entries of T(u) in the needed direction
+    std::size_t otherSize = 0;  // list entries of T(u) in the other direction
     std::size_t subtreeNodes = 0;
 };
 

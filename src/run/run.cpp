@@ -93,7 +93,8 @@ void DisableViews(RunEffects& fx) {
 
 bool SameFile(const std::string& input, const std::string& output) {
     if (input.empty() || output.empty()) return false;
-    struct stat a {}, b {};
+    struct stat a {
+    }, b{};
     if (::stat(input.c_str(), &a) == 0 && ::stat(output.c_str(), &b) == 0)
         return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
     std::error_code e1, e2;
@@ -103,9 +104,10 @@ bool SameFile(const std::string& input, const std::string& output) {
 }
 
 void KindFromFileName(TTransferBuffer& b, const std::string& name) {
-    char kind = name.size() > 2 ? static_cast<char>(std::tolower(
-                                      static_cast<unsigned char>(name[name.size() - 3])))
-                                : ' ';
+    char kind =
+        name.size() > 2
+            ? static_cast<char>(std::tolower(static_cast<unsigned char>(name[name.size() - 3])))
+            : ' ';
     b.RBGeneralized = kind == 'g';
     b.RBInteger = kind == 'i';
     b.RBZuiver = !(b.RBGeneralized || b.RBInteger);
@@ -114,8 +116,9 @@ void KindFromFileName(TTransferBuffer& b, const std::string& name) {
 std::string InputFieldText(const std::string& path, const std::string& cwd) {
     const std::filesystem::path p(path);
     std::error_code ec;
-    const bool here = p.parent_path().lexically_normal() == std::filesystem::path(cwd).lexically_normal() ||
-                      std::filesystem::equivalent(p.parent_path(), cwd, ec);
+    const bool here =
+        p.parent_path().lexically_normal() == std::filesystem::path(cwd).lexically_normal() ||
+        std::filesystem::equivalent(p.parent_path(), cwd, ec);
     if (here) return p.filename().string();
     constexpr std::size_t kField = 30;
     if (path.size() <= kField) return path;
@@ -135,7 +138,8 @@ void ApplyOptions(Model& M) {
     else M.TakKeuze = KeuzeUitgaandeTak::WithUpper;
 }
 
-void AnswerKindAndRule(Model& M, const std::string& problem, const std::string& kind, const std::string& rule) {
+void AnswerKindAndRule(Model& M, const std::string& problem, const std::string& kind,
+                       const std::string& rule) {
     TTransferBuffer& b = M.dialogBuffer;
     if (kind.empty()) {
         KindFromFileName(b, std::filesystem::path(problem).filename().string());
@@ -193,8 +197,9 @@ void StartKaldora(Model& M, RunEffects& fx) {
     M.runlogPath = Absolute(M.runlogPath);
     // 8. the chosen file while the field still shows it, else what was typed
     const bool chosen = !b.InputPath.empty() && b.Inputfile == b.InputShown;
-    M.inputfile = chosen && b.InputShown != std::filesystem::path(b.InputPath).filename().string() ? b.InputPath
-                                                                                                 : b.Inputfile;
+    M.inputfile = chosen && b.InputShown != std::filesystem::path(b.InputPath).filename().string()
+                      ? b.InputPath
+                      : b.Inputfile;
     M.inputPath = Absolute(chosen ? b.InputPath : b.Inputfile);
     if (SameFile(M.inputPath, M.outputPath))
         SetError(M, kErrWriteFailed, Msg::OutputIsProblem, {M.Outputfile});
@@ -274,7 +279,8 @@ void NextStap(Model& M, RunEffects& fx) {
                         ReportFailed(M);
                     }
                 } else if (M.errorcode == kErrInfeasible) {
-                    if (M.generalized) WriteGenSolution(M); else WriteSolution(M);
+                    if (M.generalized) WriteGenSolution(M);
+                    else WriteSolution(M);
                     ReportFailed(M);
                 }
                 M.gegevens.errorcode = M.errorcode;
@@ -302,7 +308,10 @@ void NextStap(Model& M, RunEffects& fx) {
             }
             if (M.intoptimal) {
                 if (M.errorcode == 0) {
-                    M.data << "\n" << "Integer Solution" << "\n" << "\n";
+                    M.data << "\n"
+                           << "Integer Solution"
+                           << "\n"
+                           << "\n";
                     WriteGenSolution(M);
                     ReportFailed(M);
                 }

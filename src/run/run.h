@@ -36,7 +36,8 @@ void ProposeInputFile(TTransferBuffer& b, const std::string& path, const std::st
 // tools take: the kind "pure", "generalized" or "integer" (empty: from the
 // file name, as KindFromFileName) and the leaving-arc rule "classic",
 // "without-upper" or "with-upper", applied at once.
-void AnswerKindAndRule(Model& M, const std::string& problem, const std::string& kind, const std::string& rule);
+void AnswerKindAndRule(Model& M, const std::string& problem, const std::string& kind,
+                       const std::string& rule);
 // Whether writing `output` would write over the problem file `input`: the same
 // file (device and inode, so "./p.znp", the absolute path, a hard or a
 // symbolic link all count), or, when either is not there yet, the same path

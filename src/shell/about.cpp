@@ -5,7 +5,8 @@
 namespace kaldora {
 
 TAboutDialog::TAboutDialog(QWidget* parent, bool dutch)
-    : platform::Dialog(parent, dutch ? QStringLiteral("HelpAboutNL") : QStringLiteral("HelpAboutENG")) {
+    : platform::Dialog(parent,
+                       dutch ? QStringLiteral("HelpAboutNL") : QStringLiteral("HelpAboutENG")) {
     if (auto* title = qobject_cast<QLabel*>(Control(201))) {
         QFont f = title->font();
         f.setPixelSize(15);

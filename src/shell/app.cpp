@@ -19,10 +19,12 @@ void SetUpLook(QApplication& app) {
 
 QStringList FilesFromArguments(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Kaldora: minimum-cost network flow with the dual network simplex method"));
+    parser.setApplicationDescription(
+        QStringLiteral("Kaldora: minimum-cost network flow with the dual network simplex method"));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("problem files to open in editor windows"),
+    parser.addPositionalArgument(QStringLiteral("files"),
+                                 QStringLiteral("problem files to open in editor windows"),
                                  QStringLiteral("[FILE...]"));
     parser.process(arguments);
     QStringList files;

@@ -8,6 +8,11 @@
 namespace kaldora {
 
 // Help contexts of KALDORA.HLP.
-enum HelpContext : int { hc_mainEng = 1000, hc_mainNl = 2000, hc_keyboardEng = 3000, hc_keyboardNl = 4000 };
+enum HelpContext : int {
+    hc_mainEng = 1000,
+    hc_mainNl = 2000,
+    hc_keyboardEng = 3000,
+    hc_keyboardNl = 4000
+};
 
 }  // namespace kaldora

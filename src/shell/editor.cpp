@@ -22,11 +22,13 @@ bool TFileEditor::CMFileSaveAs() {
     r.filter = platform::FilterFromResource(*filter);
     r.filterIndex = 1;
     QString proposed = FileName().isEmpty() ? QStringLiteral("\\untitled.znp") : FileName();
-    qsizetype cut = std::max(proposed.lastIndexOf(QLatin1Char('\\')), proposed.lastIndexOf(QLatin1Char('/')));
+    qsizetype cut =
+        std::max(proposed.lastIndexOf(QLatin1Char('\\')), proposed.lastIndexOf(QLatin1Char('/')));
     r.file = cut >= 0 ? proposed.mid(cut + 1) : proposed;
     r.title = Dutch() ? QStringLiteral("Opslaan als") : QStringLiteral("Save as");
     // Asking before writing over another file keeps that file's text safe.
-    r.flags = platform::OFN_HIDEREADONLY | platform::OFN_PATHMUSTEXIST | platform::OFN_OVERWRITEPROMPT;
+    r.flags =
+        platform::OFN_HIDEREADONLY | platform::OFN_PATHMUSTEXIST | platform::OFN_OVERWRITEPROMPT;
     std::optional<QString> chosen = Services().GetSaveFileName(HWindow(), r);
     if (!chosen) return false;
     QString old = FileName();

@@ -1,10 +1,10 @@
 #include "shell/frame.h"
 
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QFileInfo>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
 
@@ -24,8 +24,10 @@ namespace kaldora {
 namespace {
 
 // Popup titles after a language switch, by menu-bar position.
-const char* const kDutchPopups[7] = {"&Bestand", "Be&werken", "&Zoeken", "Start&Kaldora", "&Venster", "&Opties", "&Help"};
-const char* const kEnglishPopups[7] = {"&File", "&Edit", "&Search", "Start&Kaldora", "&Window", "&Options", "&Help"};
+const char* const kDutchPopups[7] = {"&Bestand", "Be&werken", "&Zoeken", "Start&Kaldora",
+                                     "&Venster", "&Opties",   "&Help"};
+const char* const kEnglishPopups[7] = {"&File",   "&Edit",    "&Search", "Start&Kaldora",
+                                       "&Window", "&Options", "&Help"};
 
 // The Window popup's items keep texts of their own after a switch.
 struct WindowText {
@@ -90,10 +92,11 @@ const CommandEntry kCommands[] = {
     {cm_MultInNetwork, nullptr, "Multiplicatoren", "Multipliers"},
 };
 
-const int kEditingCommands[] = {cm_FileSave, cm_FileSaveAs, cm_EditCut, cm_EditCopy, cm_EditPaste,
-                                cm_EditDelete, cm_EditClear, cm_EditUndo, cm_EditFind, cm_EditReplace,
-                                cm_EditFindNext};
-const int kWindowCommands[] = {cm_ArrangeIcons, cm_TileChildren, cm_CascadeChildren, cm_CloseChildren};
+const int kEditingCommands[] = {cm_FileSave,  cm_FileSaveAs,  cm_EditCut,     cm_EditCopy,
+                                cm_EditPaste, cm_EditDelete,  cm_EditClear,   cm_EditUndo,
+                                cm_EditFind,  cm_EditReplace, cm_EditFindNext};
+const int kWindowCommands[] = {cm_ArrangeIcons, cm_TileChildren, cm_CascadeChildren,
+                               cm_CloseChildren};
 
 const char* const kSettingsGeometry = "frame/geometry";
 
@@ -143,7 +146,8 @@ void TMDIFileWindow::SetupWindow() {
         if (saved.isEmpty() || !mw->restoreGeometry(saved)) {
             QScreen* screen = mw->screen() ? mw->screen() : QGuiApplication::primaryScreen();
             const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-            const QSize size(std::max(640, avail.width() * 4 / 5), std::max(480, avail.height() * 4 / 5));
+            const QSize size(std::max(640, avail.width() * 4 / 5),
+                             std::max(480, avail.height() * 4 / 5));
             const QSize fit = size.boundedTo(avail.size());
             mw->resize(fit);
             mw->move(avail.center() - QPoint(fit.width() / 2, fit.height() / 2));
@@ -152,7 +156,8 @@ void TMDIFileWindow::SetupWindow() {
 }
 
 void TMDIFileWindow::SaveGeometry() {
-    if (QMainWindow* mw = MainWindow()) QSettings().setValue(QLatin1String(kSettingsGeometry), mw->saveGeometry());
+    if (QMainWindow* mw = MainWindow())
+        QSettings().setValue(QLatin1String(kSettingsGeometry), mw->saveGeometry());
 }
 
 bool TMDIFileWindow::FrameCommand(int id) {
@@ -177,7 +182,8 @@ void TMDIFileWindow::LayoutClient() {
     if (!client) return;
     platform::Rect rc{0, 0, client->width(), client->height()};
     for (platform::Window* w : ChildWindows())
-        platform::SendMessage(w, am_CalcParentClientRect, AllowRepaint, reinterpret_cast<platform::LPARAM>(&rc));
+        platform::SendMessage(w, am_CalcParentClientRect, AllowRepaint,
+                              reinterpret_cast<platform::LPARAM>(&rc));
     if (MDIClient()) MDIClient()->setGeometry(rc.toQRect());
 }
 
@@ -216,9 +222,11 @@ void TMDIFileWindow::UpdateCommands() {
     c.Enable(cm_SaveNetwork, M.networkwindow);
     const platform::ChildKind active = ActiveKind();
     const bool network = active == platform::ChildKind::NetworkView;
-    for (int id : {cm_CostInNetwork, cm_FlowInNetwork, cm_CapInNetwork, cm_MargCInNetwork}) c.Enable(id, network);
-    c.Enable(cm_MultInNetwork,
-             M.generalized && (network || (active == platform::ChildKind::TreeView && M.TekenNetwerk)));
+    for (int id : {cm_CostInNetwork, cm_FlowInNetwork, cm_CapInNetwork, cm_MargCInNetwork})
+        c.Enable(id, network);
+    c.Enable(
+        cm_MultInNetwork,
+        M.generalized && (network || (active == platform::ChildKind::TreeView && M.TekenNetwerk)));
 }
 
 // ---------------------------------------------------------------- windows
@@ -273,7 +281,8 @@ void TMDIFileWindow::OpenFile() {
     r.filter = platform::FilterFromResource(*filter);
     r.filterIndex = 1;
     r.title = M.Dutch ? QStringLiteral("Openen") : QStringLiteral("Open");
-    r.flags = platform::OFN_HIDEREADONLY | platform::OFN_PATHMUSTEXIST | platform::OFN_FILEMUSTEXIST;
+    r.flags =
+        platform::OFN_HIDEREADONLY | platform::OFN_PATHMUSTEXIST | platform::OFN_FILEMUSTEXIST;
     std::optional<QString> chosen = Services.GetOpenFileName(HWindow(), r);
     if (chosen) OpenEditor(*chosen);
 }
@@ -334,8 +343,8 @@ void TMDIFileWindow::StartNetwork() {
         ActivateChild(open.front());
         return;
     }
-    auto* w =
-        new TNetworkChild(this, std::make_unique<FrameNetworkHost>(*this), QString::fromLatin1(TNetworkChild::kTitle));
+    auto* w = new TNetworkChild(this, std::make_unique<FrameNetworkHost>(*this),
+                                QString::fromLatin1(TNetworkChild::kTitle));
     if (!w->Create()) w->Destroy();
 }
 
@@ -357,7 +366,9 @@ void TMDIFileWindow::StartDataWindow() {
 void TMDIFileWindow::CMSaveNetwork() { ShowSaveResult(SaveNetworkFile(M, ProblemPath())); }
 void TMDIFileWindow::CMSaveSolution() { ShowSaveResult(SaveSolutionFile(M, ProblemPath())); }
 
-std::string TMDIFileWindow::ProblemPath() const { return M.inputPath.empty() ? M.inputfile : M.inputPath; }
+std::string TMDIFileWindow::ProblemPath() const {
+    return M.inputPath.empty() ? M.inputfile : M.inputPath;
+}
 
 void TMDIFileWindow::ShowSaveResult(const SaveResult& r) {
     if (r.ok) {
@@ -365,7 +376,8 @@ void TMDIFileWindow::ShowSaveResult(const SaveResult& r) {
         return;
     }
     Services.MessageBox(HWindow(), QString::fromStdString(r.message),
-                        QString::fromStdString(Text(Msg::SaveCaption, M.Dutch)), platform::MB_OK | platform::MB_ICONSTOP);
+                        QString::fromStdString(Text(Msg::SaveCaption, M.Dutch)),
+                        platform::MB_OK | platform::MB_ICONSTOP);
 }
 
 // An editor open on the problem file shows what the save wrote: it reads the
@@ -383,7 +395,8 @@ void TMDIFileWindow::ReloadSavedEditors() {
             continue;
         }
         Services.MessageBox(HWindow(),
-                            QString::fromStdString(Text(Msg::SaveChangedEditor, M.Dutch, {e->FileName().toStdString()})),
+                            QString::fromStdString(Text(Msg::SaveChangedEditor, M.Dutch,
+                                                        {e->FileName().toStdString()})),
                             QString::fromStdString(Text(Msg::SaveInfoCaption, M.Dutch)),
                             platform::MB_OK | platform::MB_ICONINFORMATION);
     }
@@ -409,14 +422,16 @@ void TMDIFileWindow::CMFastIntegerSearch() {
 // language's template, with their enabled and checked states as they are.
 void TMDIFileWindow::SwitchLanguage(bool dutch) {
     if (M.Dutch == dutch) return;
-    const platform::MenuTemplate* t =
-        platform::Resources::Program().Menu(dutch ? QStringLiteral("CommandsNL") : QStringLiteral("CommandsENG"));
+    const platform::MenuTemplate* t = platform::Resources::Program().Menu(
+        dutch ? QStringLiteral("CommandsNL") : QStringLiteral("CommandsENG"));
     if (t) Commands().Retitle(*t);
-    for (const WindowText& w : kWindowTexts) Commands().SetText(w.id, QString::fromUtf8(dutch ? w.nl : w.en));
+    for (const WindowText& w : kWindowTexts)
+        Commands().SetText(w.id, QString::fromUtf8(dutch ? w.nl : w.en));
     for (const CommandEntry& c : kCommands)
         if (c.nl) Commands().SetText(c.id, QString::fromUtf8(dutch ? c.nl : c.en));
     const char* const* titles = dutch ? kDutchPopups : kEnglishPopups;
-    for (int pos = 0; pos < 7; ++pos) platform::SetPopupTitle(theMenu, pos, QString::fromUtf8(titles[pos]));
+    for (int pos = 0; pos < 7; ++pos)
+        platform::SetPopupTitle(theMenu, pos, QString::fromUtf8(titles[pos]));
     SetMenu(theMenu);
     platform::CheckMenuItem(theMenu, cm_Dutch, dutch);
     platform::CheckMenuItem(theMenu, cm_English, !dutch);
@@ -434,7 +449,8 @@ void TMDIFileWindow::SwitchLanguage(bool dutch) {
 // ---------------------------------------------------------------- help
 
 void TMDIFileWindow::CMHelpIndex() {
-    Services.WinHelp(HWindow(), QStringLiteral("KALDORA.HLP"), platform::HELP_CONTEXT, M.Dutch ? hc_mainNl : hc_mainEng);
+    Services.WinHelp(HWindow(), QStringLiteral("KALDORA.HLP"), platform::HELP_CONTEXT,
+                     M.Dutch ? hc_mainNl : hc_mainEng);
 }
 
 void TMDIFileWindow::CMHelpKeyboard() {

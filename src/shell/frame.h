@@ -97,8 +97,8 @@ private:
     bool busy_ = false;
     // the run's part of the command states
     bool idle_ = true;
-    bool optionsOff_ = false;               // Options greyed during a generalized run
-    std::map<int, bool> runEnabled_;        // Network, Data, Save Solution
+    bool optionsOff_ = false;         // Options greyed during a generalized run
+    std::map<int, bool> runEnabled_;  // Network, Data, Save Solution
     QObject menuOwner_;
 };
 

@@ -23,7 +23,8 @@ namespace kaldora {
 class RunProgress::ProgressDialog : public platform::Dialog {
 public:
     ProgressDialog(QWidget* owner, bool dutch, bool& stop)
-        : platform::Dialog(owner, dutch ? QStringLiteral("RunProgressNL") : QStringLiteral("RunProgressENG")),
+        : platform::Dialog(
+              owner, dutch ? QStringLiteral("RunProgressNL") : QStringLiteral("RunProgressENG")),
           stop_(stop) {}
     void Cancel() override { stop_ = true; }
 
@@ -65,7 +66,8 @@ bool RunProgress::Update(const Model& M, QWidget* owner) {
         QDialog* w = box_->widget();
         w->setObjectName(QStringLiteral("RunProgress"));
         w->setWindowModality(Qt::ApplicationModal);
-        if (QAbstractButton* b = box_->Button(platform::IDCANCEL)) b->setObjectName(QStringLiteral("StopButton"));
+        if (QAbstractButton* b = box_->Button(platform::IDCANCEL))
+            b->setObjectName(QStringLiteral("StopButton"));
         box_->SetupWindow();
         w->show();
         shown_ = clock::time_point{};
@@ -73,8 +75,9 @@ bool RunProgress::Update(const Model& M, QWidget* owner) {
     if (now - shown_ >= interval) {
         box_->SetDlgItemText(kPivots, QString::number(M.counter));
         box_->SetDlgItemText(kSubproblems, QString::number(subproblemCount_));
-        box_->SetDlgItemText(kBest, M.intgeneral && M.BBupper < 1e10 ? QString::fromStdString(Real(M.BBupper, 0, 2))
-                                                                     : QStringLiteral("-"));
+        box_->SetDlgItemText(kBest, M.intgeneral && M.BBupper < 1e10
+                                        ? QString::fromStdString(Real(M.BBupper, 0, 2))
+                                        : QStringLiteral("-"));
         shown_ = now;
         QApplication::processEvents();
     }
@@ -95,7 +98,9 @@ QDialog* RunProgress::widget() const { return box_ ? box_->widget() : nullptr; }
 
 // ---------------------------------------------------------------- effects
 
-bool FrameEffects::StartDialog(Model& M) { return RunStartDialog(M, frame_.Services, frame_.HWindow()); }
+bool FrameEffects::StartDialog(Model& M) {
+    return RunStartDialog(M, frame_.Services, frame_.HWindow());
+}
 
 std::string FrameEffects::ActiveEditorFile() {
     auto* e = dynamic_cast<TFileEditor*>(frame_.GetActiveChild());
@@ -118,7 +123,8 @@ void FrameEffects::OpenTreeWindow(Model& M, const std::string& title) {
 std::vector<TTreeMDIChild*> FrameEffects::TreeWindows() const {
     std::vector<TTreeMDIChild*> out;
     for (platform::MDIChild* w : frame_.Children(platform::ChildKind::TreeView))
-        if (auto* t = dynamic_cast<TTreeMDIChild*>(w); t && IsTreeTitle(t->WindowTitle)) out.push_back(t);
+        if (auto* t = dynamic_cast<TTreeMDIChild*>(w); t && IsTreeTitle(t->WindowTitle))
+            out.push_back(t);
     return out;
 }
 
@@ -175,7 +181,8 @@ void FrameEffects::PasAlleWindowsAan() {
 
 void FrameEffects::VerwijderTreeWindows(Model&) {
     for (TTreeMDIChild* t : TreeWindows())
-        if (t->WindowTitle.leftJustified(10, QLatin1Char(' '), true) == QLatin1String("Tree/Netwo")) t->Destroy();
+        if (t->WindowTitle.leftJustified(10, QLatin1Char(' '), true) == QLatin1String("Tree/Netwo"))
+            t->Destroy();
 }
 
 Model& FrameEffects::TreeModel() { return frame_.M; }
@@ -185,7 +192,9 @@ void FrameEffects::OpenNetworkView(Model&) { frame_.StartNetwork(); }
 void FrameEffects::OpenDataView(Model&) { frame_.StartDataWindow(); }
 void FrameEffects::TileChildren() { frame_.TileChildren(); }
 void FrameEffects::StartMenuItems(bool idle) { frame_.StartMenuItems(idle); }
-void FrameEffects::ModifyCommand(int command, bool disable) { frame_.ModifyCommand(command, disable); }
+void FrameEffects::ModifyCommand(int command, bool disable) {
+    frame_.ModifyCommand(command, disable);
+}
 
 void FrameEffects::MessageBox(const std::string& text, const std::string& caption, BoxKind kind) {
     // a message ends the run: the progress box, with its Stop button, goes
@@ -194,7 +203,8 @@ void FrameEffects::MessageBox(const std::string& text, const std::string& captio
     unsigned style = platform::MB_OK;
     if (kind == BoxKind::Stop) style |= platform::MB_ICONSTOP;
     else if (kind == BoxKind::Information) style |= platform::MB_ICONINFORMATION;
-    frame_.Services.MessageBox(frame_.HWindow(), QString::fromStdString(text), QString::fromStdString(caption), style);
+    frame_.Services.MessageBox(frame_.HWindow(), QString::fromStdString(text),
+                               QString::fromStdString(caption), style);
 }
 
 bool FrameEffects::Progress(const Model& M) { return progress.Update(M, frame_.HWindow()); }

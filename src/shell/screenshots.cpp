@@ -23,9 +23,9 @@
 #include "shell/about.h"
 #include "shell/app.h"
 #include "shell/frame.h"
+#include "views/data_window.h"
 #include "views/info_boxes.h"
 #include "views/network_window.h"
-#include "views/data_window.h"
 
 using namespace kaldora;
 
@@ -98,7 +98,8 @@ QImage Framed(QWidget* w) {
     f.setBold(true);
     p.setFont(f);
     p.setPen(Qt::white);
-    p.drawText(QRect(x, 1, body.width() - x - 60, bar - 1), Qt::AlignVCenter | Qt::AlignLeft, w->windowTitle());
+    p.drawText(QRect(x, 1, body.width() - x - 60, bar - 1), Qt::AlignVCenter | Qt::AlignLeft,
+               w->windowTitle());
     // close, maximise, minimise marks
     p.setPen(QPen(QColor(220, 226, 240), 1.6));
     p.setRenderHint(QPainter::Antialiasing);
@@ -126,9 +127,9 @@ bool Save(const QImage& img, const QString& folder, const QString& name) {
 // The two tree windows of a step-by-step run at `iteration`, tiled, in a
 // picture of the frame: `problem` is run in a scratch folder in tree mode
 // (network = false) or network mode.
-bool TreeShots(TMDIFileApp& app, platform::ScriptedServices& services, const QString& out, const QString& problem,
-               bool generalized, bool network, bool dutch, int iteration, const QString& name,
-               const QByteArray& coordinates = {}) {
+bool TreeShots(TMDIFileApp& app, platform::ScriptedServices& services, const QString& out,
+               const QString& problem, bool generalized, bool network, bool dutch, int iteration,
+               const QString& name, const QByteArray& coordinates = {}) {
     TMDIFileWindow& frame = *app.MainWindow;
     QTemporaryDir work;
     if (!work.isValid()) return false;
@@ -150,7 +151,8 @@ bool TreeShots(TMDIFileApp& app, platform::ScriptedServices& services, const QSt
     }
     const QString home = QDir::currentPath();
     QDir::setCurrent(work.path());
-    if (dutch) frame.CMDutch(); else frame.CMEnglish();
+    if (dutch) frame.CMDutch();
+    else frame.CMEnglish();
     TTransferBuffer& b = app.M.dialogBuffer;
     b.Inputfile = file.toStdString();
     b.Outputfile = "solution.out";
@@ -180,7 +182,8 @@ bool TreeShots(TMDIFileApp& app, platform::ScriptedServices& services, const QSt
 // and arc info boxes, in Dutch and English, and the multipliers on a
 // generalized example. Runs in a scratch folder
 // so that the reports and the run log go nowhere near the examples.
-bool NetworkShots(TMDIFileApp& app, platform::ScriptedServices& services, const QString& problem, const QString& out) {
+bool NetworkShots(TMDIFileApp& app, platform::ScriptedServices& services, const QString& problem,
+                  const QString& out) {
     TMDIFileWindow& frame = *app.MainWindow;
     QTemporaryDir scratch;
     if (!scratch.isValid()) return false;
@@ -205,14 +208,21 @@ bool NetworkShots(TMDIFileApp& app, platform::ScriptedServices& services, const 
         frame.StartNetwork();
         Settle();
         TNetworkChild* net = nullptr;
-        for (platform::MDIChild* c : frame.Children(platform::ChildKind::NetworkView)) net = dynamic_cast<TNetworkChild*>(c);
+        for (platform::MDIChild* c : frame.Children(platform::ChildKind::NetworkView))
+            net = dynamic_cast<TNetworkChild*>(c);
         if (net) net->SubWindow()->setGeometry(8, 8, 640, 480);
         Settle();
         return net;
     };
-    struct Mode { SoortNetwerk mode; int command; const char* name; } modes[] = {
-        {SoortNetwerk::Geen, 0, "plain"}, {SoortNetwerk::Kosten, cm_CostInNetwork, "costs"},
-        {SoortNetwerk::Stroom, cm_FlowInNetwork, "flows"}, {SoortNetwerk::Capi, cm_CapInNetwork, "bounds"},
+    struct Mode {
+        SoortNetwerk mode;
+        int command;
+        const char* name;
+    } modes[] = {
+        {SoortNetwerk::Geen, 0, "plain"},
+        {SoortNetwerk::Kosten, cm_CostInNetwork, "costs"},
+        {SoortNetwerk::Stroom, cm_FlowInNetwork, "flows"},
+        {SoortNetwerk::Capi, cm_CapInNetwork, "bounds"},
         {SoortNetwerk::MargC, cm_MargCInNetwork, "margins"},
     };
     for (bool dutch : {true, false}) {
@@ -223,7 +233,8 @@ bool NetworkShots(TMDIFileApp& app, platform::ScriptedServices& services, const 
         for (const Mode& m : modes) {
             if (m.command) net->WMCommand(m.command);
             Settle();
-            ok &= Save(Framed(net->HWindow()), out, QStringLiteral("network-%1-%2.png").arg(QLatin1String(m.name), lang));
+            ok &= Save(Framed(net->HWindow()), out,
+                       QStringLiteral("network-%1-%2.png").arg(QLatin1String(m.name), lang));
             if (m.command) net->WMCommand(m.command);  // back to no labels
         }
         Model& M = app.M;
@@ -243,7 +254,8 @@ bool NetworkShots(TMDIFileApp& app, platform::ScriptedServices& services, const 
             if (!net) return false;
             net->WMCommand(cm_FlowInNetwork);
             Settle();
-            ok &= Save(Framed(net->HWindow()), out, QStringLiteral("network-multipliers-%1.png").arg(lang));
+            ok &= Save(Framed(net->HWindow()), out,
+                       QStringLiteral("network-multipliers-%1.png").arg(lang));
         }
     }
     frame.CloseChildren();
@@ -253,8 +265,8 @@ bool NetworkShots(TMDIFileApp& app, platform::ScriptedServices& services, const 
 }
 // The data window after a run solved at once on `file` (pure or
 // generalized), in Dutch and in English: data-<name>-nl.png, -en.png.
-bool DataWindowShots(TMDIFileApp& app, platform::ScriptedServices& services, const QString& file, bool generalized,
-                     const QString& name, const QString& out) {
+bool DataWindowShots(TMDIFileApp& app, platform::ScriptedServices& services, const QString& file,
+                     bool generalized, const QString& name, const QString& out) {
     if (!QFileInfo::exists(file)) return true;
     // the start dialog's field takes what a user types: the bare name, from its folder
     const QString home = QDir::currentPath();
@@ -283,10 +295,12 @@ bool DataWindowShots(TMDIFileApp& app, platform::ScriptedServices& services, con
             QDir::setCurrent(home);
             return false;
         }
-        if (auto* sub = static_cast<platform::MDIChild*>(data)->SubWindow()) sub->setGeometry(0, 0, 1000, 570);
+        if (auto* sub = static_cast<platform::MDIChild*>(data)->SubWindow())
+            sub->setGeometry(0, 0, 1000, 570);
         data->HWindow()->setWindowIcon(platform::LoadIcon(QStringLiteral("ICONDATA")));
         ok &= Save(Framed(data->HWindow()), out,
-                   QStringLiteral("data-%1-%2.png").arg(name, dutch ? QStringLiteral("nl") : QStringLiteral("en")));
+                   QStringLiteral("data-%1-%2.png")
+                       .arg(name, dutch ? QStringLiteral("nl") : QStringLiteral("en")));
         frame.CloseChildren();
         Settle();
     }
@@ -302,13 +316,16 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
     SetUpLook(qapp);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots");
+    const QString folder =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots");
     if (!QDir().mkpath(folder)) {
-        std::fprintf(stderr, "kaldora-screenshots: cannot make the folder %s\n", qPrintable(folder));
+        std::fprintf(stderr, "kaldora-screenshots: cannot make the folder %s\n",
+                     qPrintable(folder));
         return 1;
     }
     const QString folderPath = QFileInfo(folder).absoluteFilePath();
-    QString problem = argc > 2 ? QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath() : QString();
+    QString problem =
+        argc > 2 ? QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath() : QString();
     QString scratch;
     if (problem.isEmpty() || !QFileInfo::exists(problem)) {
         scratch = QDir::temp().filePath(QStringLiteral("prob01.znp"));
@@ -348,19 +365,23 @@ int main(int argc, char** argv) {
     // the dialogs
     for (bool dutch : {true, false}) {
         app.M.Dutch = dutch;
-        TStartDialog start(mw, dutch ? QStringLiteral("DialogKaldoraNL") : QStringLiteral("DialogKaldoraENG"),
-                           app.M.dialogBuffer, app.M, services);
+        TStartDialog start(
+            mw, dutch ? QStringLiteral("DialogKaldoraNL") : QStringLiteral("DialogKaldoraENG"),
+            app.M.dialogBuffer, app.M, services);
         start.SetupWindow();
         start.widget()->show();
-        ok &= Save(Framed(start.widget()), out,
-                   dutch ? QStringLiteral("start-dialog-nl.png") : QStringLiteral("start-dialog-en.png"));
+        ok &= Save(
+            Framed(start.widget()), out,
+            dutch ? QStringLiteral("start-dialog-nl.png") : QStringLiteral("start-dialog-en.png"));
         start.widget()->hide();
-        TOptionsDialog options(mw, dutch ? QStringLiteral("OptionsKaldoraNL") : QStringLiteral("OptionsKaldoraENG"),
-                               app.M.OptionsBuffer);
+        TOptionsDialog options(
+            mw, dutch ? QStringLiteral("OptionsKaldoraNL") : QStringLiteral("OptionsKaldoraENG"),
+            app.M.OptionsBuffer);
         options.SetupWindow();
         options.widget()->show();
         ok &= Save(Framed(options.widget()), out,
-                   dutch ? QStringLiteral("options-dialog-nl.png") : QStringLiteral("options-dialog-en.png"));
+                   dutch ? QStringLiteral("options-dialog-nl.png")
+                         : QStringLiteral("options-dialog-en.png"));
         options.widget()->hide();
     }
     app.M.Dutch = false;
@@ -400,7 +421,8 @@ int main(int argc, char** argv) {
     // the data window after a pure and a generalized run
     mw->resize(1060, 720);
     ok &= DataWindowShots(app, services, problem, false, QStringLiteral("pure"), out);
-    ok &= DataWindowShots(app, services, QFileInfo(problem).dir().filePath(QStringLiteral("water1.gnp")), true,
+    ok &= DataWindowShots(app, services,
+                          QFileInfo(problem).dir().filePath(QStringLiteral("water1.gnp")), true,
                           QStringLiteral("generalized"), out);
 
     if (!scratch.isEmpty()) QFile::remove(scratch);

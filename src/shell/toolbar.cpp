@@ -25,12 +25,14 @@ const ToolbarPens& ToolbarPens::Get() {
         if (g.isNull()) {
             g = QImage(8, 8, QImage::Format_RGB32);
             for (int y = 0; y < 8; ++y)
-                for (int x = 0; x < 8; ++x) g.setPixel(x, y, (x + y) % 2 ? 0xFFFFFFFFu : 0xFFC0C0C0u);
+                for (int x = 0; x < 8; ++x)
+                    g.setPixel(x, y, (x + y) % 2 ? 0xFFFFFFFFu : 0xFFC0C0C0u);
         }
         QImage mono(g.size(), QImage::Format_RGB32);
         for (int y = 0; y < g.height(); ++y)
             for (int x = 0; x < g.width(); ++x)
-                mono.setPixel(x, y, (g.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF ? 0xFFFFFFFFu : 0xFF000000u);
+                mono.setPixel(x, y,
+                              (g.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF ? 0xFFFFFFFFu : 0xFF000000u);
         t.GrayingBrush = Brush::PatternBrush(mono);
         t.GrayBrush = platform::StockBrush(platform::LTGRAY_BRUSH);
         t.WhitePen = platform::StockPen(platform::WHITE_PEN);
@@ -98,13 +100,13 @@ void TToolButton::PaintState(DC& dc, DC& memDC) {
     }
     platform::Bitmap oldBitmap = memDC.SelectObject(bmGlyph);
     if (IsEnabled) {
-        dc.BitBlt(R.left + offset, R.top + offset, GlyphSize.width(), GlyphSize.height(), memDC, 0, 0,
-                  platform::SRCCOPY);
+        dc.BitBlt(R.left + offset, R.top + offset, GlyphSize.width(), GlyphSize.height(), memDC, 0,
+                  0, platform::SRCCOPY);
     } else {
         dc.SelectObject(t.GrayingBrush);
         dc.SetBrushOrg(0, 0);
-        dc.BitBlt(R.left + offset, R.top + offset, GlyphSize.width(), GlyphSize.height(), memDC, 0, 0,
-                  platform::DPSoa);
+        dc.BitBlt(R.left + offset, R.top + offset, GlyphSize.width(), GlyphSize.height(), memDC, 0,
+                  0, platform::DPSoa);
     }
     dc.SelectObject(oldPen);
     dc.SelectObject(oldBrush);
@@ -128,7 +130,8 @@ void TToolButton::ContinueCapture(QPoint p) {
 bool TToolButton::EndCapture(platform::Window* sendTo, QPoint p) {
     if (HitTest(p)) {
         PressOut();
-        platform::PostMessage(sendTo, platform::WM_COMMAND, static_cast<platform::WPARAM>(Command), 0);
+        platform::PostMessage(sendTo, platform::WM_COMMAND, static_cast<platform::WPARAM>(Command),
+                              0);
     } else {
         PressOut();  // a release off the button without a move there first
     }
@@ -183,7 +186,8 @@ void TToolbar::BindCommands() {
         if (!b) continue;
         QAction* a = commands_->Action(b->Command);
         b->Enable(a->isEnabled());
-        bindings_.push_back(QObject::connect(a, &QAction::changed, a, [b, a] { b->Enable(a->isEnabled()); }));
+        bindings_.push_back(
+            QObject::connect(a, &QAction::changed, a, [b, a] { b->Enable(a->isEnabled()); }));
     }
 }
 
@@ -236,9 +240,11 @@ TToolbar::~TToolbar() {
 }
 
 bool TToolbar::ReadResource() {
-    QString name = std::holds_alternative<QString>(ResName) ? std::get<QString>(ResName)
-                                                            : QString::number(std::get<int>(ResName));
-    std::optional<QByteArray> data = platform::Resources::Program().Data(name, QStringLiteral("ToolBarData"));
+    QString name = std::holds_alternative<QString>(ResName)
+                       ? std::get<QString>(ResName)
+                       : QString::number(std::get<int>(ResName));
+    std::optional<QByteArray> data =
+        platform::Resources::Program().Data(name, QStringLiteral("ToolBarData"));
     auto word = [&](int i) {
         const auto* b = reinterpret_cast<const unsigned char*>(data->constData());
         return static_cast<int>(b[2 * i] | (b[2 * i + 1] << 8));
@@ -325,7 +331,8 @@ void TToolbar::AMCalcParentClientRect(bool allowRepaint, Rect& rc) {
             if (tb.right != pc.right) {
                 MoveWindow(-1, -1, pc.right - tb.left + 1, tb.height(), false);
                 if (tb.right < pc.right)
-                    InvalidateRect(Rect{tb.right - tb.left - 2, -1, pc.right - tb.left + 1, tb.bottom - tb.top + 1},
+                    InvalidateRect(Rect{tb.right - tb.left - 2, -1, pc.right - tb.left + 1,
+                                        tb.bottom - tb.top + 1},
                                    true);
             }
         }
@@ -336,12 +343,12 @@ void TToolbar::AMCalcParentClientRect(bool allowRepaint, Rect& rc) {
         Rect ntb{xofs - 1, pc.top - 1, xofs + w - 1, pc.bottom};
         if (allowRepaint) {
             if (tb.bottom != pc.bottom) {
-                MoveWindow(ntb.left - s2pc.x(), ntb.top - s2pc.y(), ntb.width(), ntb.height() + 1, false);
-                if (ntb.left != tb.left || ntb.top != tb.top)
-                    Invalidate(true);
+                MoveWindow(ntb.left - s2pc.x(), ntb.top - s2pc.y(), ntb.width(), ntb.height() + 1,
+                           false);
+                if (ntb.left != tb.left || ntb.top != tb.top) Invalidate(true);
                 else if (tb.bottom < ntb.bottom)
-                    InvalidateRect(Rect{ntb.left - tb.left - 1, tb.bottom - tb.top - 2, ntb.right - tb.left,
-                                        ntb.bottom - tb.top},
+                    InvalidateRect(Rect{ntb.left - tb.left - 1, tb.bottom - tb.top - 2,
+                                        ntb.right - tb.left, ntb.bottom - tb.top},
                                    true);
             }
         }

@@ -15,16 +15,20 @@ using platform::DC;
 namespace {
 
 const QColor kWhite(255, 255, 255);
-const QColor kGreen(0, 128, 0);        // rows after an integer optimum
-const QColor kOlive(128, 128, 0);      // an arc at its upper bound
-const QColor kMagenta(255, 0, 255);    // an arc at its lower bound
-const QColor kRed(255, 0, 0);          // root rows
-const QColor kAbove(192, 192, 192);    // flow above its upper bound
-const QColor kBelow(0, 128, 128);      // flow below its lower bound
-const QColor kWithin(255, 255, 0);     // flow within its bounds
+const QColor kGreen(0, 128, 0);      // rows after an integer optimum
+const QColor kOlive(128, 128, 0);    // an arc at its upper bound
+const QColor kMagenta(255, 0, 255);  // an arc at its lower bound
+const QColor kRed(255, 0, 0);        // root rows
+const QColor kAbove(192, 192, 192);  // flow above its upper bound
+const QColor kBelow(0, 128, 128);    // flow below its lower bound
+const QColor kWithin(255, 255, 0);   // flow within its bounds
 
-[[maybe_unused]] QString Q(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<int>(s.size())); }
-QString Q(const std::string& s) { return QString::fromLatin1(s.c_str(), static_cast<int>(s.size())); }
+[[maybe_unused]] QString Q(std::string_view s) {
+    return QString::fromLatin1(s.data(), static_cast<int>(s.size()));
+}
+QString Q(const std::string& s) {
+    return QString::fromLatin1(s.c_str(), static_cast<int>(s.size()));
+}
 
 void Line(DC& dc, int x1, int y, int x2) {
     dc.MoveTo(x1, y);
@@ -60,16 +64,18 @@ long PaintDataTable(DC& dc, const Model& M, const QRect& update, int xsize, int 
     const int E = gen ? DataTableLayout::kShiftGeneralized : 0;
     const Visible vis{update.top(), update.top() + update.height()};
     // Only indices 0..n of the node arrays are meaningful, once a problem is loaded.
-    const int n = (M.pre.size() > static_cast<std::size_t>(M.n) && M.nodename.size() > static_cast<std::size_t>(M.n))
-                      ? M.n : 0;
+    const int n = (M.pre.size() > static_cast<std::size_t>(M.n) &&
+                   M.nodename.size() > static_cast<std::size_t>(M.n))
+                      ? M.n
+                      : 0;
 
     // 2. background, large enough for every row and a screen below them
     dc.SelectObject(platform::Pen{platform::PS_SOLID, 1, Qt::black});
     dc.SelectObject(platform::StockBrush(platform::BLACK_BRUSH));
     dc.SetBkColor(Qt::black);
     // (a search may count more pivots than 16-pixel rows fit in an int)
-    const long long bottom = (static_cast<long long>(M.counter) + 3) * 16 + (static_cast<long long>(M.m) + M.n) * 16 +
-                             100 + ysize;
+    const long long bottom = (static_cast<long long>(M.counter) + 3) * 16 +
+                             (static_cast<long long>(M.m) + M.n) * 16 + 100 + ysize;
     dc.Rectangle(0, 0, E + xsize + 720, static_cast<int>(std::min<long long>(bottom, 1 << 30)));
     // 3.
     dc.SelectObject(platform::Pen{platform::PS_SOLID, 1, kWhite});
@@ -79,12 +85,17 @@ long PaintDataTable(DC& dc, const Model& M, const QRect& update, int xsize, int 
     const datarecord& g = M.gegevens;
     if (vis.top < DataTableLayout::kFirstRowY + 2) {
         // 4. title
-        dc.TextOut(112, 5, dutch ? QStringLiteral("Stroomwaarden en Restricties op de takken")
-                                 : QStringLiteral("Flows and Restrictions of the arcs"));
+        dc.TextOut(112, 5,
+                   dutch ? QStringLiteral("Stroomwaarden en Restricties op de takken")
+                         : QStringLiteral("Flows and Restrictions of the arcs"));
         Line(dc, 5, 25, E + 715);
         // 5. summary
-        dc.TextOut(25, 30, dutch ? QStringLiteral("bron    init    probleem    knopen   takken     waarde iterdeg  iter")
-                                 : QStringLiteral("source  init    problem      nodes     arcs      value iterdeg  iter"));
+        dc.TextOut(
+            25, 30,
+            dutch ? QStringLiteral(
+                        "bron    init    probleem    knopen   takken     waarde iterdeg  iter")
+                  : QStringLiteral(
+                        "source  init    problem      nodes     arcs      value iterdeg  iter"));
         dc.TextOut(25, 50, Q(g.source));
         dc.TextOut(89, 50, Q(g.initname));
         dc.TextOut(153, 50, Q(g.inputfile));
@@ -95,7 +106,9 @@ long PaintDataTable(DC& dc, const Model& M, const QRect& update, int xsize, int 
         OutTextInt(dc, 537, 50, g.counter, 4);
         // 6. the times, once the run has ended
         if (M.finished) {
-            dc.TextOut(577, 30, dutch ? QStringLiteral("inittijd    tijd") : QStringLiteral("inittime    time"));
+            dc.TextOut(
+                577, 30,
+                dutch ? QStringLiteral("inittijd    tijd") : QStringLiteral("inittime    time"));
             OutTextReal(dc, 585, 50, M.inittime, 7, 2);
             OutTextReal(dc, 649, 50, M.time, 7, 2);
         }
@@ -105,10 +118,12 @@ long PaintDataTable(DC& dc, const Model& M, const QRect& update, int xsize, int 
         // 8. column headers
         dc.TextOut(25, 71, dutch ? QStringLiteral("tak       ") : QStringLiteral("arc       "));
         if (gen) dc.TextOut(105, 71, QStringLiteral("  multv  multw  "));
-        dc.TextOut(E + 105, 71, dutch ? QStringLiteral("soort tak    min.str.  stroom  max.str.  kosten")
-                                      : QStringLiteral("arctype      min.flow   flow   max.flow   costs"));
-        dc.TextOut(E + 500, 71, dutch ? QStringLiteral("marg.kost  pot[v]   pot[w]")
-                                      : QStringLiteral("marg.cost  pot[v]   pot[w]"));
+        dc.TextOut(E + 105, 71,
+                   dutch ? QStringLiteral("soort tak    min.str.  stroom  max.str.  kosten")
+                         : QStringLiteral("arctype      min.flow   flow   max.flow   costs"));
+        dc.TextOut(E + 500, 71,
+                   dutch ? QStringLiteral("marg.kost  pot[v]   pot[w]")
+                         : QStringLiteral("marg.cost  pot[v]   pot[w]"));
         Line(dc, 5, 90, E + 715);
     }
 
@@ -127,7 +142,10 @@ long PaintDataTable(DC& dc, const Model& M, const QRect& update, int xsize, int 
             const int y = DataTableLayout::RowY(j);
             if (!vis.row(y)) continue;
             const bool tree = M.pre[p->v] == p || M.pre[p->w] == p;
-            const QColor colour = M.intoptimal ? kGreen : tree ? kWhite : p->flipped ? kOlive : kMagenta;
+            const QColor colour = M.intoptimal ? kGreen
+                                  : tree       ? kWhite
+                                  : p->flipped ? kOlive
+                                               : kMagenta;
             dc.SetTextColor(colour);
             if (!gen && p->flipped) {
                 dc.TextOut(5, y, Q(M.nodename[p->w]));
@@ -141,8 +159,9 @@ long PaintDataTable(DC& dc, const Model& M, const QRect& update, int xsize, int 
                 OutTextReal(dc, 105, y, sign * p->multv, 6, 2);
                 OutTextReal(dc, 169, y, sign * p->multw, 6, 2);
             }
-            const char* type = tree ? (dutch ? "boom" : "tree")
-                                    : !p->flipped ? (dutch ? "bodem" : "bottom") : (dutch ? "plafond" : "ceiling");
+            const char* type = tree          ? (dutch ? "boom" : "tree")
+                               : !p->flipped ? (dutch ? "bodem" : "bottom")
+                                             : (dutch ? "plafond" : "ceiling");
             dc.TextOut(E + 105, y, QString::fromLatin1(type));
             const bool flippedGen = gen && p->flipped;
             const double lo = flippedGen ? -p->a - p->cap : p->a;
@@ -160,7 +179,8 @@ long PaintDataTable(DC& dc, const Model& M, const QRect& update, int xsize, int 
                 OutTextReal(dc, E + 584, y, M.pot[p->v], 6, 2);
                 OutTextReal(dc, E + 654, y, M.pot[p->w], 6, 2);
             }
-            const double flow = Zeroed(M.intoptimal ? intflowValue : Bepaalstroom(p, M.pre, M.netcap, gen));
+            const double flow =
+                Zeroed(M.intoptimal ? intflowValue : Bepaalstroom(p, M.pre, M.netcap, gen));
             dc.SetTextColor(flow - hi > eps ? kAbove : lo - flow > eps ? kBelow : kWithin);
             OutTextReal(dc, E + 284, y, flow, 6, 2);
         }
@@ -196,8 +216,10 @@ long PaintDataTable(DC& dc, const Model& M, const QRect& update, int xsize, int 
     y0 += 5;
     dc.SetTextColor(kWhite);
     if (vis.row(y0))
-        dc.TextOut(5, y0, dutch ? QStringLiteral("Iteratie     Uitgaande tak   Inkomende tak     Doelwaarde")
-                                : QStringLiteral("Iteration    Leaving arc     Entering arc      Value"));
+        dc.TextOut(5, y0,
+                   dutch
+                       ? QStringLiteral("Iteratie     Uitgaande tak   Inkomende tak     Doelwaarde")
+                       : QStringLiteral("Iteration    Leaving arc     Entering arc      Value"));
     const Iteratierecord* head = M.FirstIteratie;
     const long entries = head ? head->aantal : 0;
     // Rows 1..entries at y0 + 16 j: only those from `first` to `last` meet
@@ -213,13 +235,16 @@ long PaintDataTable(DC& dc, const Model& M, const QRect& update, int xsize, int 
         // The log may have let its oldest entries go: the head knows its number.
         OutTextInt(dc, 5, y, static_cast<std::int32_t>(head->eerste + jj - 1), 5);
         if (e->intak) {
-            dc.TextOut(125, y, e->uittak ? ArcText(M, e->uittak) : ArcText(M, e->uitknoop1, e->uitknoop2));
+            dc.TextOut(125, y,
+                       e->uittak ? ArcText(M, e->uittak) : ArcText(M, e->uitknoop1, e->uitknoop2));
             dc.TextOut(253, y, ArcText(M, e->intak));
             OutTextReal(dc, 373, y, e->value, 6, 2);
         } else {
             const bool opt = e->uitknoop1 == 0 && e->uitknoop2 == 0;
-            dc.TextOut(125, y, opt ? (dutch ? QStringLiteral("optimaal") : QStringLiteral("optimal"))
-                                   : (dutch ? QStringLiteral("onoplosbaar") : QStringLiteral("infeasible")));
+            dc.TextOut(
+                125, y,
+                opt ? (dutch ? QStringLiteral("optimaal") : QStringLiteral("optimal"))
+                    : (dutch ? QStringLiteral("onoplosbaar") : QStringLiteral("infeasible")));
         }
     }
     // 12. the range: j ends one past the last entry
@@ -229,8 +254,8 @@ long PaintDataTable(DC& dc, const Model& M, const QRect& update, int xsize, int 
 
 // ---------------------------------------------------------------- the window
 
-TDataMDIChild::TDataMDIChild(platform::MDIFrame* frame, Model& model, platform::UserServices& services,
-                             const QString& aTitle)
+TDataMDIChild::TDataMDIChild(platform::MDIFrame* frame, Model& model,
+                             platform::UserServices& services, const QString& aTitle)
     : platform::MDIChild(frame, aTitle), WindowTitle(aTitle), M(model), services_(services) {
     Attr.icon = platform::LoadIcon(QStringLiteral("ICONDATA"));
     Attr.cursor = platform::LoadCursor(QStringLiteral("NoCURSOR"));
@@ -239,9 +264,7 @@ TDataMDIChild::TDataMDIChild(platform::MDIFrame* frame, Model& model, platform::
     M.datawindow = true;
 }
 
-TDataMDIChild::~TDataMDIChild() {
-    M.datawindow = false;
-}
+TDataMDIChild::~TDataMDIChild() { M.datawindow = false; }
 
 void TDataMDIChild::Paint(DC& dc, const platform::Rect& invalid, bool) {
     platform::Rect client = GetClientRect();

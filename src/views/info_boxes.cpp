@@ -15,8 +15,7 @@ constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignTop;
 QString Name(const Model& M, node x) {
     return x < M.nodename.size() ? QString::fromStdString(M.nodename[x]) : QString();
 }
-template <class V>
-auto At(const V& v, node x) -> typename V::value_type {
+template <class V> auto At(const V& v, node x) -> typename V::value_type {
     return x < v.size() ? v[x] : typename V::value_type{};
 }
 QString R(double x, int w, int d) { return QString::fromStdString(Real(x, w, d)); }
@@ -24,7 +23,8 @@ double Zero(double x) { return std::fabs(x) < 1e-8 ? 0.0 : x; }
 
 }  // namespace
 
-TNodeInfoDialog::TNodeInfoDialog(QWidget* aParent, const QString& aTitle, const Model& M, node k, bool old)
+TNodeInfoDialog::TNodeInfoDialog(QWidget* aParent, const QString& aTitle, const Model& M, node k,
+                                 bool old)
     : platform::Dialog(aParent, aTitle) {
     if (Status != 0) return;
     const TNodearray& pred = old ? M.oldpred : M.pred;
@@ -50,7 +50,8 @@ TNodeInfoDialog::TNodeInfoDialog(QWidget* aParent, const QString& aTitle, const 
     for (int i = 0; i < 9; ++i) AddStatic(id_NodeName + i, values[i], 135, ys[i], 50, 24, kRight);
 }
 
-TArcInfoDialog::TArcInfoDialog(QWidget* aParent, const QString& aTitle, const Model& M, const arcdata* tak, bool old)
+TArcInfoDialog::TArcInfoDialog(QWidget* aParent, const QString& aTitle, const Model& M,
+                               const arcdata* tak, bool old)
     : platform::Dialog(aParent, aTitle) {
     if (Status != 0 || !tak) return;
     const bool gen = M.generalized;
@@ -68,11 +69,13 @@ TArcInfoDialog::TArcInfoDialog(QWidget* aParent, const QString& aTitle, const Mo
     const TRealarray& netcap = old ? M.oldnetcap : M.netcap;
     const TRealarray& pot = old ? M.oldpot : M.pot;
     const double flow = Zero(Bepaalstroom(const_cast<arcdata*>(tak), pre, netcap, gen));
-    const double margin = Zero(gen ? tak->c - tak->multv * At(pot, tak->v) - tak->multw * At(pot, tak->w)
-                                   : At(pot, tak->v) + tak->c - At(pot, tak->w));
+    const double margin =
+        Zero(gen ? tak->c - tak->multv * At(pot, tak->v) - tak->multw * At(pot, tak->w)
+                 : At(pot, tak->v) + tak->c - At(pot, tak->w));
     const double values[] = {cost, lower, upper, flow, margin};
     const int ys[] = {36, 52, 68, 84, 100};
-    for (int i = 0; i < 5; ++i) AddStatic(id_ArcCost + i, R(values[i], 1, 1), 135, ys[i], 50, 24, kRight);
+    for (int i = 0; i < 5; ++i)
+        AddStatic(id_ArcCost + i, R(values[i], 1, 1), 135, ys[i], 50, 24, kRight);
 
     auto mult = [&](double m) {
         if (!gen) return dutch ? QStringLiteral("n.v.t.") : QStringLiteral("irrelevant");

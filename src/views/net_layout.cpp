@@ -12,7 +12,8 @@ std::int32_t Round(double z) { return static_cast<std::int32_t>(std::nearbyint(z
 void BerekenCoord(Model& M) {
     const int n = M.n;
     if (static_cast<int>(M.NWC.size()) < n + 1) M.NWC.resize(static_cast<std::size_t>(n) + 1);
-    std::vector<long> level(static_cast<std::size_t>(n) + 1, 0), position(static_cast<std::size_t>(n) + 1, 0);
+    std::vector<long> level(static_cast<std::size_t>(n) + 1, 0),
+        position(static_cast<std::size_t>(n) + 1, 0);
     for (int i = 1; i <= n && i < static_cast<int>(M.print.size()); ++i) {
         for (const arcdata* p = M.print[i]; p; p = p->succ) {
             node t = p->v, h = p->w;

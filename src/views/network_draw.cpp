@@ -39,7 +39,6 @@ int RealLen(double x) { return Len(Real(x, 1, 1)); }
 
 bool InRange(const TPointerArray& a, node x) { return x < a.size(); }
 
-
 // Displayed bounds of an arc: a generalized flipped arc holds its negated
 // flow variable.
 void Bounds(const Model& M, const arcdata* p, double& L, double& U) {
@@ -54,10 +53,13 @@ void Bounds(const Model& M, const arcdata* p, double& L, double& U) {
 
 void Text(DC& dc, int x, int y, const QString& s) { dc.TextOut(Clamp16(x), Clamp16(y), s); }
 
-void SolidPen(DC& dc, const QColor& c, int width) { dc.SelectObject(Pen{platform::PS_SOLID, width, c}); }
+void SolidPen(DC& dc, const QColor& c, int width) {
+    dc.SelectObject(Pen{platform::PS_SOLID, width, c});
+}
 
 // Flow of an arc in the file's terms, for the state given by the arrays.
-double Flow(const Model& M, const arcdata* p, const TPointerArray& pre1, const TRealarray& netcap1) {
+double Flow(const Model& M, const arcdata* p, const TPointerArray& pre1,
+            const TRealarray& netcap1) {
     // saved arrays that were never made (no pivot yet): no tree arc there
     const std::size_t top = std::max(p->v, p->w);
     if (top >= pre1.size() || top >= netcap1.size()) {
@@ -96,7 +98,9 @@ NetPixels NetToPixels(const Model& M, const TPointArray& nwc, int xsize, int ysi
 TLongPoint PixelToNet(QPoint p, int xsize, int ysize) {
     TLongPoint t;
     if (xsize > 0) t.X = static_cast<std::int32_t>(nint(p.x() * 1000.0 / xsize));
-    if (ysize > kNetTopBand) t.Y = static_cast<std::int32_t>(nint((p.y() - kNetTopBand) * 1000.0 / (ysize - kNetTopBand)));
+    if (ysize > kNetTopBand)
+        t.Y =
+            static_cast<std::int32_t>(nint((p.y() - kNetTopBand) * 1000.0 / (ysize - kNetTopBand)));
     return t;
 }
 
@@ -106,8 +110,8 @@ bool IsTreeArc(const arcdata* p, const TPointerArray& pre1) {
 
 // ---------------------------------------------------------------- arcs
 
-void Pijl(DC& dc, double hrz1, double vrt1, double hrz2, double vrt2, const arcdata* p, const TPointerArray& pre1,
-          bool leaving, bool entering, bool circuit) {
+void Pijl(DC& dc, double hrz1, double vrt1, double hrz2, double vrt2, const arcdata* p,
+          const TPointerArray& pre1, bool leaving, bool entering, bool circuit) {
     const double a = 20;
     const double b = (hrz2 - hrz1) / 10;
     const double c = (vrt1 - vrt2) / 10;  // upwards: screen y grows downwards
@@ -126,19 +130,19 @@ void Pijl(DC& dc, double hrz1, double vrt1, double hrz2, double vrt2, const arcd
         QPoint(Clamp16(nint(hrz2 - 2 * b + cc)), Clamp16(nint(vrt2 + 2 * c + bb))),
         QPoint(Clamp16(nint(hrz2 - 2 * b - cc)), Clamp16(nint(vrt2 + 2 * c - bb))),
     };
-    QColor fill = leaving ? netcolor::red
-                : entering ? netcolor::cyan
-                : circuit ? netcolor::green
-                : IsTreeArc(p, pre1) ? netcolor::white
-                : p->flipped ? netcolor::olive
-                : netcolor::magenta;
+    QColor fill = leaving              ? netcolor::red
+                  : entering           ? netcolor::cyan
+                  : circuit            ? netcolor::green
+                  : IsTreeArc(p, pre1) ? netcolor::white
+                  : p->flipped         ? netcolor::olive
+                                       : netcolor::magenta;
     Brush keep = dc.SelectObject(Brush::SolidBrush(fill));
     dc.Polygon(tri, 3);
     dc.SelectObject(keep);
 }
 
-void TekenTak(DC& dc, const Model& M, const NetPixels& px, const arcdata* tak, bool leaving, bool entering,
-              bool circuit) {
+void TekenTak(DC& dc, const Model& M, const NetPixels& px, const arcdata* tak, bool leaving,
+              bool entering, bool circuit) {
     if (tak->v >= px.P.size() || tak->w >= px.P.size()) return;
     const QPoint Pv = px.P[tak->v], Pw = px.P[tak->w];
     const int h = px.ysize;
@@ -146,23 +150,25 @@ void TekenTak(DC& dc, const Model& M, const NetPixels& px, const arcdata* tak, b
         dc.MoveTo(Pv.x(), Pv.y());
         dc.LineTo(Pw.x(), Pw.y());
     } else if (Pv.x() > px.xsize / 2) {
-        dc.Ellipse(Pv.x(), Clamp16(Pv.y() - h / 20), Clamp16(Pv.x() + h / 10), Clamp16(Pv.y() + h / 20));
+        dc.Ellipse(Pv.x(), Clamp16(Pv.y() - h / 20), Clamp16(Pv.x() + h / 10),
+                   Clamp16(Pv.y() + h / 20));
     } else {
-        dc.Ellipse(Clamp16(Pv.x() - h / 10), Clamp16(Pv.y() - h / 20), Pv.x(), Clamp16(Pv.y() + std::abs(h / 20)));
+        dc.Ellipse(Clamp16(Pv.x() - h / 10), Clamp16(Pv.y() - h / 20), Pv.x(),
+                   Clamp16(Pv.y() + std::abs(h / 20)));
     }
     if (M.generalized) return;
     // the arrowhead shows the direction read from the problem file
     if (tak->flipped)
         Pijl(dc, Pw.x(), Pw.y(), Pv.x(), Pv.y(), tak, M.pre, leaving, entering, circuit);
-    else
-        Pijl(dc, Pv.x(), Pv.y(), Pw.x(), Pw.y(), tak, M.pre, leaving, entering, circuit);
+    else Pijl(dc, Pv.x(), Pv.y(), Pw.x(), Pw.y(), tak, M.pre, leaving, entering, circuit);
 }
 
 QPoint CoordHalfTak(const NetPixels& px, const arcdata* tak, double waarde) {
     if (tak->v >= px.P.size() || tak->w >= px.P.size()) return {};
     const QPoint Pv = px.P[tak->v], Pw = px.P[tak->w];
     if (tak->v != tak->w)
-        return QPoint(Clamp16(nint(0.5 * Pv.x() + 0.5 * Pw.x())), Clamp16(nint(0.5 * Pv.y() + 0.5 * Pw.y())));
+        return QPoint(Clamp16(nint(0.5 * Pv.x() + 0.5 * Pw.x())),
+                      Clamp16(nint(0.5 * Pv.y() + 0.5 * Pw.y())));
     const int h = px.ysize;
     if (Pv.x() > px.xsize / 2) return QPoint(Clamp16(Pv.x() + h / 10), Clamp16(Pv.y() - h / 20));
     return QPoint(Clamp16(Pv.x() - h / 10 - 8 * RealLen(waarde)), Clamp16(Pv.y() - h / 20));
@@ -188,8 +194,10 @@ void PlaatsMultInNetwerk(DC& dc, const Model& M, const NetPixels& px, const arcd
     const double mw = tak->flipped ? -tak->multw : tak->multw;
     const QPoint Pv = px.P[tak->v], Pw = px.P[tak->w];
     if (tak->v != tak->w) {
-        OutTextReal(dc, Clamp16(nint(0.8 * Pv.x() + 0.2 * Pw.x())), Clamp16(nint(0.8 * Pv.y() + 0.2 * Pw.y())), mv, 1, 1);
-        OutTextReal(dc, Clamp16(nint(0.2 * Pv.x() + 0.8 * Pw.x())), Clamp16(nint(0.2 * Pv.y() + 0.8 * Pw.y())), mw, 1, 1);
+        OutTextReal(dc, Clamp16(nint(0.8 * Pv.x() + 0.2 * Pw.x())),
+                    Clamp16(nint(0.8 * Pv.y() + 0.2 * Pw.y())), mv, 1, 1);
+        OutTextReal(dc, Clamp16(nint(0.2 * Pv.x() + 0.8 * Pw.x())),
+                    Clamp16(nint(0.2 * Pv.y() + 0.8 * Pw.y())), mw, 1, 1);
         return;
     }
     const int h = px.ysize;
@@ -197,15 +205,17 @@ void PlaatsMultInNetwerk(DC& dc, const Model& M, const NetPixels& px, const arcd
         OutTextReal(dc, Clamp16(Pv.x() + h / 10), Clamp16(Pv.y() - h / 20), mv, 1, 1);
         OutTextReal(dc, Clamp16(Pv.x() + h / 10), Pv.y(), mw, 1, 1);
     } else {
-        OutTextReal(dc, Clamp16(Pv.x() - h / 10 - 8 * RealLen(mv)), Clamp16(Pv.y() - h / 20), mv, 1, 1);
+        OutTextReal(dc, Clamp16(Pv.x() - h / 10 - 8 * RealLen(mv)), Clamp16(Pv.y() - h / 20), mv, 1,
+                    1);
         OutTextReal(dc, Clamp16(Pv.x() - h / 10 - 8 * RealLen(mw)), Pv.y(), mw, 1, 1);
     }
 }
 
 // ---------------------------------------------------------------- the picture
 
-NetPixels DrawNetwork(DC& dc, const Model& M, int xsize, int ysize, SoortNetwerk TekstInNetwerk, bool MultInNetwerk,
-                      const TPointerArray& pre1, const TRealarray& netcap1, const TRealarray& pot1) {
+NetPixels DrawNetwork(DC& dc, const Model& M, int xsize, int ysize, SoortNetwerk TekstInNetwerk,
+                      bool MultInNetwerk, const TPointerArray& pre1, const TRealarray& netcap1,
+                      const TRealarray& pot1) {
     NetPixels px = NetToPixels(M, M.NWC, xsize, ysize);
 
     dc.SelectObject(platform::Font{NetFont()});
@@ -225,10 +235,10 @@ NetPixels DrawNetwork(DC& dc, const Model& M, int xsize, int ysize, SoortNetwerk
             // the arcs lie scattered in memory: fetch the next one while this
             // one is drawn
             if (p->succ) __builtin_prefetch(p->succ);
-            const QColor line = M.intoptimal ? netcolor::darkGreen
-                              : IsTreeArc(p, pre1) ? netcolor::white
-                              : p->flipped ? netcolor::olive
-                              : netcolor::magenta;
+            const QColor line = M.intoptimal         ? netcolor::darkGreen
+                                : IsTreeArc(p, pre1) ? netcolor::white
+                                : p->flipped         ? netcolor::olive
+                                                     : netcolor::magenta;
             SolidPen(dc, line, 2);
             TekenTak(dc, M, px, p, false, false, false);
             if (M.generalized && MultInNetwerk) PlaatsMultInNetwerk(dc, M, px, p);
@@ -295,14 +305,16 @@ NetPixels DrawNetwork(DC& dc, const Model& M, int xsize, int ysize, SoortNetwerk
     dc.SetBkColor(netcolor::black);
     for (int x = 1; x <= M.n; ++x) {
         const QPoint P = px.P[x];
-        const std::string& name = x < static_cast<int>(M.nodename.size()) ? M.nodename[x] : std::string();
+        const std::string& name =
+            x < static_cast<int>(M.nodename.size()) ? M.nodename[x] : std::string();
         dc.SetTextColor(netcolor::red);
         dc.Ellipse(Clamp16(P.x() - 3), Clamp16(P.y() - 3), Clamp16(P.x() + 3), Clamp16(P.y() + 3));
         if (M.NamesInWindows) Text(dc, P.x() + 3, P.y() + 3, Txt(name));
         const std::int32_t dem = x < static_cast<int>(M.demandnode.size()) ? M.demandnode[x] : 0;
         if (dem > 0) {
             dc.SetTextColor(netcolor::green);
-            OutTextInt(dc, Clamp16(P.x() + 4 + 8 * static_cast<std::int64_t>(Len(name))), Clamp16(P.y() - 8), dem, 1);
+            OutTextInt(dc, Clamp16(P.x() + 4 + 8 * static_cast<std::int64_t>(Len(name))),
+                       Clamp16(P.y() - 8), dem, 1);
         } else if (dem < 0) {
             dc.SetTextColor(netcolor::cyan);
             const std::int64_t supply = -static_cast<std::int64_t>(dem);
@@ -323,8 +335,9 @@ void BijSchriftNetwork(DC& dc, const Model& M, SoortNetwerk TekstInNetwerk, bool
         dc.TextOut(x, y, QString::fromUtf8(s));
     };
     if (M.intoptimal) {
-        put(netcolor::white, 5, 5, nl ? "Branch-and-Bound methode voor geheeltallige stroomwaarden"
-                                      : "Branch-and-Bound method for integer flows");
+        put(netcolor::white, 5, 5,
+            nl ? "Branch-and-Bound methode voor geheeltallige stroomwaarden"
+               : "Branch-and-Bound method for integer flows");
     } else {
         put(netcolor::red, 5, 5, nl ? "Soort Tak:" : "Arctypes:");
         put(netcolor::white, 85, 5, nl ? "boomtak" : "tree");
@@ -353,8 +366,8 @@ void BijSchriftNetwork(DC& dc, const Model& M, SoortNetwerk TekstInNetwerk, bool
 
 namespace {
 
-void PivotArc(DC& dc, const Model& M, const NetPixels& px, const arcdata* p, const QColor& c, bool leaving,
-              bool old, bool MultInNetwerk) {
+void PivotArc(DC& dc, const Model& M, const NetPixels& px, const arcdata* p, const QColor& c,
+              bool leaving, bool old, bool MultInNetwerk) {
     SolidPen(dc, c, 2);
     dc.SelectObject(Brush::HollowBrush());
     dc.SelectObject(platform::Font{NetFont()});
@@ -367,13 +380,15 @@ void PivotArc(DC& dc, const Model& M, const NetPixels& px, const arcdata* p, con
 
 }  // namespace
 
-void TekenInEnUitTak(DC& dc, const Model& M, const NetPixels& px, node r, node u, node v, node w, bool old,
-                     bool MultInNetwerk) {
+void TekenInEnUitTak(DC& dc, const Model& M, const NetPixels& px, node r, node u, node v, node w,
+                     bool old, bool MultInNetwerk) {
     (void)r;
     (void)w;
     if (M.finished || !px.drawable) return;
-    if (InRange(M.oldpre, u) && M.oldpre[u]) PivotArc(dc, M, px, M.oldpre[u], netcolor::red, true, old, MultInNetwerk);
-    if (InRange(M.pre, v) && M.pre[v]) PivotArc(dc, M, px, M.pre[v], netcolor::cyan, false, old, MultInNetwerk);
+    if (InRange(M.oldpre, u) && M.oldpre[u])
+        PivotArc(dc, M, px, M.oldpre[u], netcolor::red, true, old, MultInNetwerk);
+    if (InRange(M.pre, v) && M.pre[v])
+        PivotArc(dc, M, px, M.pre[v], netcolor::cyan, false, old, MultInNetwerk);
 }
 
 void TekenCircuit(DC& dc, const Model& M, const NetPixels& px, node r, node u, node v, node w) {
@@ -424,8 +439,8 @@ void BijSchriftCircuit(DC& dc, const Model& M) {
     dc.TextOut(5, 20, QStringLiteral("Circuit"));
 }
 
-void BijSchriftInEnUitTak(DC& dc, const Model& M, node r, node u, node v, node w, const arcdata* leaving,
-                          const arcdata* entering) {
+void BijSchriftInEnUitTak(DC& dc, const Model& M, node r, node u, node v, node w,
+                          const arcdata* leaving, const arcdata* entering) {
     (void)v;
     (void)w;
     const bool nl = M.Dutch;
@@ -435,8 +450,11 @@ void BijSchriftInEnUitTak(DC& dc, const Model& M, node r, node u, node v, node w
         const char* msg;
         if (M.intgeneral && M.intoptimal) msg = nl ? "Optimale oplossing" : "Optimal solution";
         else if ((M.intgeneral && M.optimal) || (!M.intgeneral && M.dialogBuffer.RBInteger == 1))
-            msg = nl ? "Optimale niet-geheeltallige Branch-and-Bound oplossing" : "Optimal non-integer Branch-and-Bound solution";
-        else if (M.intgeneral) msg = nl ? "Onoplosbare Branch-and-Bound oplossing" : "Infeasible Branch-and-Bound solution";
+            msg = nl ? "Optimale niet-geheeltallige Branch-and-Bound oplossing"
+                     : "Optimal non-integer Branch-and-Bound solution";
+        else if (M.intgeneral)
+            msg = nl ? "Onoplosbare Branch-and-Bound oplossing"
+                     : "Infeasible Branch-and-Bound solution";
         else if (M.infeasible) msg = nl ? "Probleem onoplosbaar" : "Problem infeasible";
         else msg = nl ? "Optimale oplossing" : "Optimal solution";
         dc.SelectObject(platform::Font{NetFont()});
@@ -450,8 +468,13 @@ void BijSchriftInEnUitTak(DC& dc, const Model& M, node r, node u, node v, node w
     };
     // the arc's ends in the direction of the problem file
     auto ends = [&](const arcdata* p, node& a, node& b) {
-        if (!M.generalized && p->flipped) { a = p->w; b = p->v; }
-        else { a = p->v; b = p->w; }
+        if (!M.generalized && p->flipped) {
+            a = p->w;
+            b = p->v;
+        } else {
+            a = p->v;
+            b = p->w;
+        }
     };
     platform::Font keep = dc.SelectObject(platform::StockFont(platform::SYSTEM_FIXED_FONT));
     node a = r, b = u;
@@ -463,7 +486,9 @@ void BijSchriftInEnUitTak(DC& dc, const Model& M, node r, node u, node v, node w
     if (entering) {
         ends(entering, a, b);
         dc.SetTextColor(netcolor::cyan);
-        dc.TextOut(189, 3, QString::fromUtf8(nl ? " Inkom. tak:  (    ,    )" : "  Enter. arc: (    ,    )"));
+        dc.TextOut(
+            189, 3,
+            QString::fromUtf8(nl ? " Inkom. tak:  (    ,    )" : "  Enter. arc: (    ,    )"));
         dc.TextOut(317, 3, name(a));
         dc.TextOut(357, 3, name(b));
         dc.SetTextColor(netcolor::white);

@@ -75,15 +75,16 @@ bool IsTreeArc(const arcdata* p, const TPointerArray& pre1);
 
 // Canvas, arcs with their labels and multipliers, nodes; returns the pixel
 // copy the overlays take.
-NetPixels DrawNetwork(platform::DC& dc, const Model& M, int xsize, int ysize, SoortNetwerk TekstInNetwerk,
-                      bool MultInNetwerk, const TPointerArray& pre1, const TRealarray& netcap1,
-                      const TRealarray& pot1);
+NetPixels DrawNetwork(platform::DC& dc, const Model& M, int xsize, int ysize,
+                      SoortNetwerk TekstInNetwerk, bool MultInNetwerk, const TPointerArray& pre1,
+                      const TRealarray& netcap1, const TRealarray& pot1);
 // The two-line legend of the network window.
-void BijSchriftNetwork(platform::DC& dc, const Model& M, SoortNetwerk TekstInNetwerk, bool MultInNetwerk);
+void BijSchriftNetwork(platform::DC& dc, const Model& M, SoortNetwerk TekstInNetwerk,
+                       bool MultInNetwerk);
 
 // One arc with the selected pen and brush, and its arrowhead (pure networks).
-void TekenTak(platform::DC& dc, const Model& M, const NetPixels& px, const arcdata* tak, bool leaving,
-              bool entering, bool circuit);
+void TekenTak(platform::DC& dc, const Model& M, const NetPixels& px, const arcdata* tak,
+              bool leaving, bool entering, bool circuit);
 // The arrowhead of one arc, its tip a tenth of the arc before the end point.
 void Pijl(platform::DC& dc, double hrz1, double vrt1, double hrz2, double vrt2, const arcdata* p,
           const TPointerArray& pre1, bool leaving, bool entering, bool circuit);
@@ -98,9 +99,10 @@ void PlaatsMultInNetwerk(platform::DC& dc, const Model& M, const NetPixels& px, 
 
 // The pivot overlays of the last iteration; nothing when the run is finished.
 // `old` takes the leaving arc's flow from the saved state before the pivot.
-void TekenInEnUitTak(platform::DC& dc, const Model& M, const NetPixels& px, node r, node u, node v, node w,
-                     bool old, bool MultInNetwerk);
-void TekenCircuit(platform::DC& dc, const Model& M, const NetPixels& px, node r, node u, node v, node w);
+void TekenInEnUitTak(platform::DC& dc, const Model& M, const NetPixels& px, node r, node u, node v,
+                     node w, bool old, bool MultInNetwerk);
+void TekenCircuit(platform::DC& dc, const Model& M, const NetPixels& px, node r, node u, node v,
+                  node w);
 void BijSchriftCircuit(platform::DC& dc, const Model& M);
 // The caption line naming the leaving and entering arc, or the result
 // message once the run is finished. Without an entering arc only the leaving

@@ -24,7 +24,9 @@ void TNetworkChild::Paint(platform::DC& dc, const platform::Rect&, bool) {
     BijSchriftNetwork(dc, M, InNetwerk, MultInNetwerk);
 }
 
-void TNetworkChild::WMSize(QSize) { host_->NetModel().VensterKeuze.indeling = Vensterindeling::Trapsgewijs; }
+void TNetworkChild::WMSize(QSize) {
+    host_->NetModel().VensterKeuze.indeling = Vensterindeling::Trapsgewijs;
+}
 
 void TNetworkChild::TakeSize() {
     const platform::Rect r = GetClientRect();

@@ -36,7 +36,8 @@ class TNetworkChild : public platform::MDIChild {
 public:
     static constexpr const char* kTitle = "Network after last iteration";
 
-    TNetworkChild(platform::MDIFrame* aParent, std::unique_ptr<NetworkWindowHost> host, const QString& aTitle);
+    TNetworkChild(platform::MDIFrame* aParent, std::unique_ptr<NetworkWindowHost> host,
+                  const QString& aTitle);
 
     platform::ChildKind Kind() const override { return platform::ChildKind::NetworkView; }
     QString GetClassName() const override { return QStringLiteral("NetworkWindow"); }

@@ -26,7 +26,8 @@ int Pad(char* buf, const char* s, int len, int w) {
 int Digits(char* out, unsigned long long v) {
     char tmp[24];
     int n = 0;
-    do tmp[n++] = static_cast<char>('0' + v % 10); while ((v /= 10) != 0);
+    do tmp[n++] = static_cast<char>('0' + v % 10);
+    while ((v /= 10) != 0);
     for (int i = 0; i < n; ++i) out[i] = tmp[n - 1 - i];
     return n;
 }
@@ -71,14 +72,16 @@ int FormatReal(char* buf, double x, int w, int d) {
             if (d > 0) {
                 s[n++] = '.';
                 unsigned long long f = N % scale;
-                for (int i = d - 1; i >= 0; --i, f /= 10) s[n + i] = static_cast<char>('0' + f % 10);
+                for (int i = d - 1; i >= 0; --i, f /= 10)
+                    s[n + i] = static_cast<char>('0' + f % 10);
                 n += d;
             }
             return Pad(buf, s, n, w);
         }
     }
     char s[kNumTextSize];
-    const int n = std::max(0, std::min(std::snprintf(s, sizeof s, "%.*f", d, x), static_cast<int>(sizeof s) - 1));
+    const int n = std::max(
+        0, std::min(std::snprintf(s, sizeof s, "%.*f", d, x), static_cast<int>(sizeof s) - 1));
     return Pad(buf, s, n, w);
 }
 
@@ -88,7 +91,8 @@ void OutTextInt(platform::DC& aDc, int coordX, int coordY, std::int32_t number, 
     aDc.TextOut(coordX, coordY, buf, n);
 }
 
-void OutTextReal(platform::DC& aDc, int coordX, int coordY, double number, int totlengte, int backpoint) {
+void OutTextReal(platform::DC& aDc, int coordX, int coordY, double number, int totlengte,
+                 int backpoint) {
     char buf[kNumTextSize];
     const int n = FormatReal(buf, number, totlengte, backpoint);
     aDc.TextOut(coordX, coordY, buf, n);

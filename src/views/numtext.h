@@ -14,7 +14,8 @@ class DC;
 namespace kaldora {
 
 void OutTextInt(platform::DC& aDc, int coordX, int coordY, std::int32_t number, int lengte);
-void OutTextReal(platform::DC& aDc, int coordX, int coordY, double number, int totlengte, int backpoint);
+void OutTextReal(platform::DC& aDc, int coordX, int coordY, double number, int totlengte,
+                 int backpoint);
 
 // The texts of OutTextInt and OutTextReal (the same characters as Int and
 // Real of the problem files) written into buf; returns their length. A

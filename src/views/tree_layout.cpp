@@ -19,7 +19,9 @@ namespace {
 // the one before. The root of a quasi-tree is never a child: its pred is the
 // other end of its circuit, and the walk past the last child comes back to
 // the root, which would otherwise count as a child for ever.
-bool IsChild(const Model& M, node y, node x, node wortel) { return M.pred[y] == x && y != x && y != wortel; }
+bool IsChild(const Model& M, node y, node x, node wortel) {
+    return M.pred[y] == x && y != x && y != wortel;
+}
 }  // namespace
 
 std::int32_t MaxDepth(const Model& M, node wortel, std::vector<std::int32_t>& depth) {
@@ -42,7 +44,8 @@ void Aantallast(const Model& M, node wortel, std::vector<std::int32_t>& aantlast
             aantlast[x] = 1;
         } else {
             std::int32_t sum = 0;
-            for (node y = M.thr[x]; IsChild(M, y, x, wortel); y = M.thr[M.last[y]]) sum += aantlast[y];
+            for (node y = M.thr[x]; IsChild(M, y, x, wortel); y = M.thr[M.last[y]])
+                sum += aantlast[y];
             aantlast[x] = sum;
         }
     } while (x != wortel);
@@ -68,7 +71,8 @@ void PlaceComponent(Model& M, node wortel, const std::vector<std::int32_t>& dept
         }
         // depth 0 at 50, the deepest level at 950; formed in floating point
         // so that no depth overflows
-        M.TC[x].Y = M.maxdiepte > 0 ? Nint(static_cast<double>(depth[x]) * 900.0 / M.maxdiepte + 50) : 50;
+        M.TC[x].Y =
+            M.maxdiepte > 0 ? Nint(static_cast<double>(depth[x]) * 900.0 / M.maxdiepte + 50) : 50;
     } while (x != wortel);
 }
 
@@ -95,17 +99,20 @@ void MakeGenTree(Model& M) {
     M.maxdiepte = static_cast<node>(std::min<std::int32_t>(maxd, nmax));
     if (L < 1) L = 1;
     std::int32_t t = L;
-    for (wortelwijzer q = M.firstwortel; q; q = q->next) PlaceComponent(M, q->wortel, depth, aantlast, L, t);
+    for (wortelwijzer q = M.firstwortel; q; q = q->next)
+        PlaceComponent(M, q->wortel, depth, aantlast, L, t);
 }
 
 bool Tussenligger(const TPointArray& c, int n, node v, node w, char hv) {
     for (int x = 1; x <= n; ++x) {
         if (x == v || x == w) continue;
         if (hv == 'h') {
-            if (c[x].Y == c[v].Y && std::min(c[v].X, c[w].X) < c[x].X && c[x].X < std::max(c[v].X, c[w].X))
+            if (c[x].Y == c[v].Y && std::min(c[v].X, c[w].X) < c[x].X &&
+                c[x].X < std::max(c[v].X, c[w].X))
                 return true;
         } else {
-            if (c[x].X == c[v].X && std::min(c[v].Y, c[w].Y) < c[x].Y && c[x].Y < std::max(c[v].Y, c[w].Y))
+            if (c[x].X == c[v].X && std::min(c[v].Y, c[w].Y) < c[x].Y &&
+                c[x].Y < std::max(c[v].Y, c[w].Y))
                 return true;
         }
     }

@@ -62,8 +62,12 @@ bool CurvedRootLink(const TPointArray& P, int n, node x, node p) {
 
 }  // namespace
 
-QString TreeTitleBefore(int counter) { return QStringLiteral("Tree/Network before iteration %1").arg(counter); }
-QString TreeTitleAfter(int counter) { return QStringLiteral("Tree/Network after iteration %1").arg(counter); }
+QString TreeTitleBefore(int counter) {
+    return QStringLiteral("Tree/Network before iteration %1").arg(counter);
+}
+QString TreeTitleAfter(int counter) {
+    return QStringLiteral("Tree/Network after iteration %1").arg(counter);
+}
 
 bool IsTreeTitle(const QString& title) {
     return title.size() >= 14 && (title[13] == 'a' || title[13] == 'b') && title.back().isDigit();
@@ -113,7 +117,8 @@ void PlaceBeforeFirst(const std::vector<platform::Window*>& children) {
 
 // ---------------------------------------------------------------- window
 
-TTreeMDIChild::TTreeMDIChild(platform::MDIFrame* aParent, TreeWindowHost& host, const QString& aTitle, int)
+TTreeMDIChild::TTreeMDIChild(platform::MDIFrame* aParent, TreeWindowHost& host,
+                             const QString& aTitle, int)
     : platform::MDIChild(aParent, aTitle), WindowTitle(aTitle), host_(host) {
     Attr.icon = platform::LoadIcon(QStringLiteral("TreeICON"));
     Attr.cursor = platform::LoadCursor(QStringLiteral("MoveNodeCURSOR"));
@@ -127,7 +132,9 @@ void TTreeMDIChild::SetCaption(const QString& title) {
     platform::MDIChild::SetCaption(title);
 }
 
-bool TTreeMDIChild::ShowsBefore() const { return !(WindowTitle.size() >= 14 && WindowTitle[13] == 'a'); }
+bool TTreeMDIChild::ShowsBefore() const {
+    return !(WindowTitle.size() >= 14 && WindowTitle[13] == 'a');
+}
 
 void TTreeMDIChild::WMSize(QSize) {
     // a user-resized arrangement is not tiled again by the next start
@@ -157,28 +164,29 @@ void TTreeMDIChild::Paint(DC& dc, const platform::Rect&, bool) {
         if (!M.NWCbekend) BerekenCoord(M);
         // the network with the pivot overlays; the overlays take the pixel
         // copy the drawing made
-        const NetPixels px = before ? DrawNetwork(dc, M, xsize, ysize, SoortNetwerk::Stroom, MultInNetwerk, M.oldpre,
-                                                  M.oldnetcap, M.oldpot)
-                                    : DrawNetwork(dc, M, xsize, ysize, SoortNetwerk::Stroom, MultInNetwerk, M.pre,
-                                                  M.netcap, M.pot);
+        const NetPixels px = before ? DrawNetwork(dc, M, xsize, ysize, SoortNetwerk::Stroom,
+                                                  MultInNetwerk, M.oldpre, M.oldnetcap, M.oldpot)
+                                    : DrawNetwork(dc, M, xsize, ysize, SoortNetwerk::Stroom,
+                                                  MultInNetwerk, M.pre, M.netcap, M.pot);
         if (px.drawable) {
             if (before) TekenCircuit(dc, M, px, M.r, M.u, M.v, M.w);
             TekenInEnUitTak(dc, M, px, M.r, M.u, M.v, M.w, before, MultInNetwerk);
         }
         if (before) BijSchriftCircuit(dc, M);
     } else if (!before) {
-        DrawTree(dc, M.TC, M.netcap, M.thr, M.ithr, M.pred, M.pre, M.maxdiepte, M.r, M.u, M.v, M.w, false,
-                 M.firstwortel);
+        DrawTree(dc, M.TC, M.netcap, M.thr, M.ithr, M.pred, M.pre, M.maxdiepte, M.r, M.u, M.v, M.w,
+                 false, M.firstwortel);
     } else {
-        DrawTree(dc, M.oldTC, M.oldnetcap, M.oldthr, M.oldithr, M.oldpred, M.oldpre, M.oldmaxdiepte, M.r, M.u, M.v,
-                 M.w, true, M.oldwortel);
+        DrawTree(dc, M.oldTC, M.oldnetcap, M.oldthr, M.oldithr, M.oldpred, M.oldpre, M.oldmaxdiepte,
+                 M.r, M.u, M.v, M.w, true, M.oldwortel);
     }
     BijSchriftInEnUitTak(dc, M, M.r, M.u, M.v, M.w, M.k, M.l);
 }
 
-void TTreeMDIChild::DrawTree(DC& dc, const TPointArray& TC1, const TRealarray& netcap1, const TNodearray& thr1,
-                             const TNodearray& ithr1, const TNodearray& pred1, const TPointerArray& pre1,
-                             node maxdiepte1, node r, node u, node v, node w, bool, wortelwijzer eerstewortel) {
+void TTreeMDIChild::DrawTree(DC& dc, const TPointArray& TC1, const TRealarray& netcap1,
+                             const TNodearray& thr1, const TNodearray& ithr1,
+                             const TNodearray& pred1, const TPointerArray& pre1, node maxdiepte1,
+                             node r, node u, node v, node w, bool, wortelwijzer eerstewortel) {
     const Model& M = host_.TreeModel();
     const int n = M.n;
     const bool gen = M.generalized;
@@ -231,7 +239,8 @@ void TTreeMDIChild::DrawTree(DC& dc, const TPointArray& TC1, const TRealarray& n
     dc.SetTextColor(netcolor::green);
     dc.TextOut(5, 20, QStringLiteral("Thread"));
     dc.SelectObject(SolidPen(netcolor::green, 2));
-    const double level = ysize / 1000.0 * 900.0 / std::max<int>(maxdiepte1, 1);  // one depth level, pixels
+    const double level =
+        ysize / 1000.0 * 900.0 / std::max<int>(maxdiepte1, 1);  // one depth level, pixels
     for (wortelwijzer q = eerstewortel; q; q = q->next) {
         const node root = q->wortel;
         node x = root;
@@ -241,9 +250,13 @@ void TTreeMDIChild::DrawTree(DC& dc, const TPointArray& TC1, const TRealarray& n
             const bool label = gen ? pre1[x] == nullptr : (pred1[x] == root && x != root);
             if (label) {
                 const double val = netcap1[x];
-                dc.SetTextColor(val > 0 ? netcolor::grey : val < 0 ? netcolor::teal : netcolor::yellow);
+                dc.SetTextColor(val > 0   ? netcolor::grey
+                                : val < 0 ? netcolor::teal
+                                          : netcolor::yellow);
                 if (gen) OutTextReal(dc, X.X + 8, X.Y - 16, val, 1, 1);
-                else OutTextReal(dc, (P[pred1[x]].X + X.X) / 2 + 2, (P[pred1[x]].Y + X.Y) / 2, val, 1, 1);
+                else
+                    OutTextReal(dc, (P[pred1[x]].X + X.X) / 2 + 2, (P[pred1[x]].Y + X.Y) / 2, val,
+                                1, 1);
             }
             if (x != root) {
                 const TLongPoint& Q = P[ithr1[x]];
@@ -253,12 +266,16 @@ void TTreeMDIChild::DrawTree(DC& dc, const TPointArray& TC1, const TRealarray& n
                     Arc(dc, cx - dx, cy - dy, cx + dx, cy + dy, cx, cy - dy, cx - dx, cy);
                 } else if (X.X == Q.X) {
                     const int cx = X.X + (X.Y - Q.Y) * 8 / 5, cy = (X.Y + Q.Y) / 2;
-                    const int R = Clamp(std::sqrt(double(cy - X.Y) * (cy - X.Y) + double(cx - X.X) * (cx - X.X)));
-                    Arc(dc, cx - R, cy - R, cx + R, cy + R, X.X, std::min(X.Y, Q.Y), X.X, std::max(X.Y, Q.Y));
+                    const int R = Clamp(
+                        std::sqrt(double(cy - X.Y) * (cy - X.Y) + double(cx - X.X) * (cx - X.X)));
+                    Arc(dc, cx - R, cy - R, cx + R, cy + R, X.X, std::min(X.Y, Q.Y), X.X,
+                        std::max(X.Y, Q.Y));
                 } else {
                     const int cx = std::abs(X.X + Q.X) / 2, cy = X.Y - (X.X - Q.X) * 8 / 5;
-                    const int R = Clamp(std::sqrt(double(cy - X.Y) * (cy - X.Y) + double(cx - X.X) * (cx - X.X)));
-                    Arc(dc, cx - R, cy - R, cx + R, cy + R, std::min(X.X, Q.X), X.Y, std::max(X.X, Q.X), X.Y);
+                    const int R = Clamp(
+                        std::sqrt(double(cy - X.Y) * (cy - X.Y) + double(cx - X.X) * (cx - X.X)));
+                    Arc(dc, cx - R, cy - R, cx + R, cy + R, std::min(X.X, Q.X), X.Y,
+                        std::max(X.X, Q.X), X.Y);
                 }
             }
             x = thr1[x];
@@ -300,9 +317,11 @@ void TTreeMDIChild::DrawTree(DC& dc, const TPointArray& TC1, const TRealarray& n
         if (px == x) {
             OutTextReal(dc, P[p->v].X + 8, P[p->v].Y - 16, flow, 1, 1);
         } else if (gen && x == root && CurvedRootLink(P, n, x, px)) {
-            OutTextReal(dc, P[x].X + 2 - std::abs(Div(P[x].Y - P[px].Y, 10)), (P[px].Y + P[x].Y) / 2, flow, 1, 1);
+            OutTextReal(dc, P[x].X + 2 - std::abs(Div(P[x].Y - P[px].Y, 10)),
+                        (P[px].Y + P[x].Y) / 2, flow, 1, 1);
         } else {
-            OutTextReal(dc, (P[p->v].X + P[p->w].X) / 2 + 2, (P[p->v].Y + P[p->w].Y) / 2, flow, 1, 1);
+            OutTextReal(dc, (P[p->v].X + P[p->w].X) / 2 + 2, (P[p->v].Y + P[p->w].Y) / 2, flow, 1,
+                        1);
         }
     });
 
@@ -313,12 +332,14 @@ void TTreeMDIChild::DrawTree(DC& dc, const TPointArray& TC1, const TRealarray& n
     dc.SelectObject(platform::Brush::SolidBrush(netcolor::red));
     walk([&](node root, node x) {
         const TLongPoint& p = P[x];
-        const QString name = QString::fromStdString(x < M.nodename.size() ? M.nodename[x] : std::string());
+        const QString name =
+            QString::fromStdString(x < M.nodename.size() ? M.nodename[x] : std::string());
         if (name.isEmpty() || (x != root && !M.NamesInWindows)) return;
         // the name's width in pixels: a name left of its node ends 2 pixels
         // before the disc, and the edge rules keep it inside the window
         auto known = nameWidth_.constFind(name);
-        if (known == nameWidth_.cend()) known = nameWidth_.insert(name, dc.GetTextExtent(name).width());
+        if (known == nameWidth_.cend())
+            known = nameWidth_.insert(name, dc.GetTextExtent(name).width());
         const int m = *known;
         if (x == root) dc.TextOut(std::max(2, p.X - m - 2), p.Y - 8, name);
         else if (p.X < P[pred1[x]].X) dc.TextOut(p.X - m < 4 ? 2 : p.X - m - 2, p.Y, name);
@@ -350,7 +371,8 @@ void TTreeMDIChild::WMLButtonDown(QPoint p, int) {
     // no drawing area below the captions: nothing drawn, nothing to hit
     const int band = M.TekenNetwerk ? kNetTopBand : kBand;
     if (ysize <= band || xsize <= 0) return;
-    const TLongPoint click{Nint(p.x() * 1000.0 / xsize), Nint((p.y() - kTop) * 1000.0 / (ysize - band))};
+    const TLongPoint click{Nint(p.x() * 1000.0 / xsize),
+                           Nint((p.y() - kTop) * 1000.0 / (ysize - band))};
     const TPointArray& coords = M.TekenNetwerk ? M.NWC : old ? M.oldTC : M.TC;
     // the nearest node, the lowest number on a tie
     node best = 0;

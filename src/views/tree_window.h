@@ -49,7 +49,8 @@ constexpr int kPixelLimit = 32767;
 
 class TTreeMDIChild : public platform::MDIChild {
 public:
-    TTreeMDIChild(platform::MDIFrame* aParent, TreeWindowHost& host, const QString& aTitle, int ChildNum);
+    TTreeMDIChild(platform::MDIFrame* aParent, TreeWindowHost& host, const QString& aTitle,
+                  int ChildNum);
     ~TTreeMDIChild() override;
 
     platform::ChildKind Kind() const override { return platform::ChildKind::TreeView; }
@@ -63,9 +64,10 @@ public:
 
     // The picture of a structure, drawn with the given DC into the client
     // area of xsize x ysize pixels.
-    void DrawTree(platform::DC& dc, const TPointArray& TC1, const TRealarray& netcap1, const TNodearray& thr1,
-                  const TNodearray& ithr1, const TNodearray& pred1, const TPointerArray& pre1, node maxdiepte1,
-                  node r, node u, node v, node w, bool ru_in_tree, wortelwijzer eerstewortel);
+    void DrawTree(platform::DC& dc, const TPointArray& TC1, const TRealarray& netcap1,
+                  const TNodearray& thr1, const TNodearray& ithr1, const TNodearray& pred1,
+                  const TPointerArray& pre1, node maxdiepte1, node r, node u, node v, node w,
+                  bool ru_in_tree, wortelwijzer eerstewortel);
     // The leaving arc (r,u) red and the entering arc (v,w) cyan, on the
     // pixel positions P.
     void DrawArcs(platform::DC& dc, node r, node u, node v, node w, const TPointArray& P);

@@ -146,7 +146,8 @@ TEST(BatchTool, SigintAndSigtermStopTheRunAndLeaveTheOldReport) {
             if (toFile) args.insert(args.end(), {"-o", report});
             t.Start(args);
             // the search is under way once the report's temporary file exists
-            ASSERT_TRUE(toFile ? t.AwaitFile(t.cwd, ".rep.out.") : t.AwaitFile(t.tmpdir, "kaldora-report-"));
+            ASSERT_TRUE(toFile ? t.AwaitFile(t.cwd, ".rep.out.")
+                               : t.AwaitFile(t.tmpdir, "kaldora-report-"));
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             kill(t.pid, sig);
             EXPECT_EQ(t.Wait(), 128 + sig);
@@ -220,7 +221,8 @@ TEST(BatchTool, ATemporaryFolderThatIsNotThereIsAClearError) {
         EXPECT_EQ(t.err, "kaldora-solve: cannot create a temporary report file\n");
         // --json and -o need no temporary file
         EXPECT_EQ(t.Run({Fixture("../../examples/prob01.znp"), "--json"}), 0) << t.err;
-        EXPECT_EQ(t.Run({Fixture("../../examples/prob01.znp"), "-o", t.dir / "rep.out"}), 0) << t.err;
+        EXPECT_EQ(t.Run({Fixture("../../examples/prob01.znp"), "-o", t.dir / "rep.out"}), 0)
+            << t.err;
     }
 }
 
@@ -231,11 +233,13 @@ TEST(BatchTool, AProblemThatIsNotARegularFileSaysSo) {
     for (std::string special : {t.dir.path().string(), std::string("/dev/zero"), fifo}) {
         SCOPED_TRACE(special);
         EXPECT_EQ(t.Run({special, "--kind", "pure"}), 2);
-        EXPECT_NE(t.out.find("Kaldora Error 1\n\nThe input file " + special + " is not a regular file."),
-                  std::string::npos)
+        EXPECT_NE(
+            t.out.find("Kaldora Error 1\n\nThe input file " + special + " is not a regular file."),
+            std::string::npos)
             << t.out;
         EXPECT_EQ(t.Run({special, "--kind", "pure", "--dutch"}), 2);
-        EXPECT_NE(t.out.find("Kaldora Foutmelding 1\n\nInvoerfile " + special + " is geen gewoon bestand."),
+        EXPECT_NE(t.out.find("Kaldora Foutmelding 1\n\nInvoerfile " + special +
+                             " is geen gewoon bestand."),
                   std::string::npos)
             << t.out;
     }
@@ -249,12 +253,14 @@ TEST(BatchTool, MultipliersThatOverflowEndInTheNumericalFailureNeverInAnInfinity
         EXPECT_EQ(t.Run({Fixture("gen_overflow_chain.gnp"), "--kind", kind, "-o", report, "--log",
                          t.dir / "r.log"}),
                   2);
-        EXPECT_NE(t.out.find("Kaldora Error 21\n\nNumerical failure: the numbers grow beyond the range "
-                             "of the computation"),
-                  std::string::npos)
+        EXPECT_NE(
+            t.out.find("Kaldora Error 21\n\nNumerical failure: the numbers grow beyond the range "
+                       "of the computation"),
+            std::string::npos)
             << t.out;
         EXPECT_FALSE(HasInfinity(t.out + Slurp(report) + Slurp(t.dir / "r.log")));
-        EXPECT_EQ(t.Run({Fixture("gen_overflow_chain.gnp"), "--kind", kind, "--json", "--steps"}), 2);
+        EXPECT_EQ(t.Run({Fixture("gen_overflow_chain.gnp"), "--kind", kind, "--json", "--steps"}),
+                  2);
         auto j = nlohmann::json::parse(t.out, nullptr, false);
         ASSERT_FALSE(j.is_discarded()) << t.out;
         EXPECT_EQ(j["errorcode"], 21);
@@ -266,8 +272,10 @@ TEST(BatchTool, JsonNumbersAreFreeOfRoundingNoise) {
     Tool t;
     // 0.1 + 0.2 meet on one arc: 0.30000000000000004 in binary
     Put(t.dir / "sum.znp",
-        "sums\nProblem name : SUMS    5\nARCS\n   S  A  1  0.1  0.1\n   S  B  1  0.2  0.2\n   A  M  1  0  10\n"
-        "   B  M  1  0  10\n   M  T  1  0  10\n   S  T  5  0  10\nSUPPLY\n   S        1\nDEMAND\n   T        1\nEND\n");
+        "sums\nProblem name : SUMS    5\nARCS\n   S  A  1  0.1  0.1\n   S  B  1  0.2  0.2\n   A  M "
+        " 1  0  10\n"
+        "   B  M  1  0  10\n   M  T  1  0  10\n   S  T  5  0  10\nSUPPLY\n   S        1\nDEMAND\n  "
+        " T        1\nEND\n");
     ASSERT_EQ(t.Run({t.dir / "sum.znp", "--json"}), 0) << t.out << t.err;
     EXPECT_NE(t.out.find("{\"flow\":0.3,\"from\":\"M\",\"to\":\"T\""), std::string::npos) << t.out;
     EXPECT_NE(t.out.find("\"value\":4.4}"), std::string::npos) << t.out;
@@ -292,7 +300,9 @@ TEST(BatchTool, JsonWithStepsHoldsTheIterationLog) {
         EXPECT_EQ(steps[i]["status"], "pivot");
         // the same arcs and value as the table's row
         auto arc = [](const nlohmann::json& a) {
-            auto pad = [](std::string n) { return std::string(n.size() < 4 ? 4 - n.size() : 0, ' ') + n; };
+            auto pad = [](std::string n) {
+                return std::string(n.size() < 4 ? 4 - n.size() : 0, ' ') + n;
+            };
             return "(" + pad(a["from"]) + "," + pad(a["to"]) + ")";
         };
         char value[32];
@@ -315,8 +325,9 @@ TEST(BatchTool, QuietPrintsOnlyTheResult) {
     Tool t;
     std::string prob = Fixture("../../examples/prob01.znp");
     ASSERT_EQ(t.Run({prob, "--quiet"}), 0);
-    EXPECT_EQ(t.out, "Kaldora has successfully solved the network problem in file '" + prob +
-                         "'.\nThe solution has been stored in the Data-window and in '/dev/null'.\n");
+    EXPECT_EQ(t.out,
+              "Kaldora has successfully solved the network problem in file '" + prob +
+                  "'.\nThe solution has been stored in the Data-window and in '/dev/null'.\n");
     EXPECT_EQ(t.Run({Fixture("report/infeasible01.znp"), "--quiet"}), 1);
     EXPECT_EQ(t.out, "Kaldora Error 16\n\nThe problem is INFEASIBLE!\n");
     // the report still goes to -o
@@ -339,8 +350,9 @@ TEST(BatchTool, ADimacsProblemOrAConversionIsNeverWrittenOver) {
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0] + " " + args[1] + " " + args[2]);
         EXPECT_EQ(t.Run(args), 2);
-        EXPECT_NE((t.out + t.err).find(" is the input file itself; choose another name for the output."),
-                  std::string::npos)
+        EXPECT_NE(
+            (t.out + t.err).find(" is the input file itself; choose another name for the output."),
+            std::string::npos)
             << t.out << t.err;
         EXPECT_EQ(Slurp(t.dir / "p.min"), dimacs);
         EXPECT_EQ(Slurp(t.dir / "q.znp"), Slurp(Fixture("../../examples/prob01.znp")));

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "branchbound/store.h"
-#include "random_int.h"
 #include "model/effects.h"
 #include "model/model.h"
 #include "pure/start.h"
+#include "random_int.h"
 #include "run/run.h"
 #include "scratch.h"
 
@@ -101,7 +101,8 @@ TEST(BranchAndBoundCrossCheck, RandomProblemsAgreeWithGlpkMip) {
         }
     }
     // the generator must reach every kind of end
-    std::printf("solved %d, no integral solution %d, infeasible %d\n", solved, noIntegral, infeasible);
+    std::printf("solved %d, no integral solution %d, infeasible %d\n", solved, noIntegral,
+                infeasible);
     EXPECT_GT(solved, 50);
     EXPECT_GT(noIntegral + infeasible, 5);
 }

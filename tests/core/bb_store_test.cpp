@@ -19,11 +19,21 @@ struct TwoNodes : ::testing::Test {
         New2(M);
         New4(M);
         k = M.NewArc();
-        k->v = 1; k->w = 2; k->a = 0; k->cap = 10; k->c = 1; k->multv = -1; k->multw = 1;
+        k->v = 1;
+        k->w = 2;
+        k->a = 0;
+        k->cap = 10;
+        k->c = 1;
+        k->multv = -1;
+        k->multw = 1;
         k->integerflow = true;
         PositionGenArc(M, k);
         M.print[1] = k;
-        M.pred[1] = 1; M.pred[2] = 1; M.pre[2] = k; M.size[1] = 2; M.size[2] = 1;
+        M.pred[1] = 1;
+        M.pred[2] = 1;
+        M.pre[2] = k;
+        M.size[1] = 2;
+        M.size[2] = 1;
         M.cap[2] = 10;
         SetFlow(2.5);
     }
@@ -108,8 +118,16 @@ TEST_F(TwoNodes, ChoosesLargestRelativeFraction) {
     // a second integer arc 1 -> 3 with flow 3.9: 0.5/2.5 beats 0.1/3.9
     M.n = 3;
     arcpointer q = M.NewArc();
-    q->v = 1; q->w = 3; q->a = 0; q->cap = 10; q->multv = -1; q->multw = 1; q->integerflow = true;
-    M.pred[3] = 1; M.pre[3] = q; M.netcap[3] = 10 - 3.9;
+    q->v = 1;
+    q->w = 3;
+    q->a = 0;
+    q->cap = 10;
+    q->multv = -1;
+    q->multw = 1;
+    q->integerflow = true;
+    M.pred[3] = 1;
+    M.pre[3] = q;
+    M.netcap[3] = 10 - 3.9;
     arcpointer b = nullptr;
     node r = 0, u = 0;
     double s = 0;
@@ -121,8 +139,16 @@ TEST_F(TwoNodes, TwoNodeCircuitPicksTheEndWhoseTreeArcIsK) {
     // 1 and 2 are each other's parent (a circuit through a parallel arc);
     // k is the tree arc of 1, the circuit arc of root 2 is another arc.
     arcpointer other = M.NewArc();
-    other->v = 2; other->w = 1; other->a = 0; other->cap = 5; other->multv = -1; other->multw = 1;
-    M.pred[1] = 2; M.pre[1] = k; M.pred[2] = 1; M.pre[2] = other;
+    other->v = 2;
+    other->w = 1;
+    other->a = 0;
+    other->cap = 5;
+    other->multv = -1;
+    other->multw = 1;
+    M.pred[1] = 2;
+    M.pre[1] = k;
+    M.pred[2] = 1;
+    M.pre[2] = other;
     M.netcap[1] = 10 - 2.5;
     arcpointer b = nullptr;
     node r = 0, u = 0;

@@ -11,11 +11,11 @@
 #include <sstream>
 #include <string>
 
-#include "random_int.h"
-#include "tool_run.h"
 #include "model/effects.h"
 #include "model/model.h"
+#include "random_int.h"
 #include "run/run.h"
+#include "tool_run.h"
 
 using namespace kaldora;
 using namespace kaldora::intgen;
@@ -230,8 +230,8 @@ TEST(BestBoundSearch, BothSearchesFindAnOptimumOfAnySize) {
     for (const char* search : {"depth-first", "best-bound"}) {
         SCOPED_TRACE(search);
         std::string out;
-        ASSERT_EQ(kaldora::testing::RunCommand(std::string(KALDORA_SOLVE) + " " + file + " --json --search " + search,
-                                               out),
+        ASSERT_EQ(kaldora::testing::RunCommand(
+                      std::string(KALDORA_SOLVE) + " " + file + " --json --search " + search, out),
                   0)
             << out;
         EXPECT_NE(out.find("\"errorcode\":0,"), std::string::npos) << out;

@@ -2,10 +2,10 @@
 // converters, round trips both ways, and DIMACS problems solved by
 // kaldora-solve to the optimum LEMON finds reading the same file.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <lemon/dimacs.h>
 #include <lemon/list_graph.h>
 #include <lemon/network_simplex.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -102,7 +102,8 @@ TEST(Dimacs, ReaderNamesTheFaultyLine) {
     // comments, blank lines and CR LF line ends are fine; supplies add up
     NetworkTable t;
     std::string error;
-    ASSERT_TRUE(ReadDimacs("c a\r\n\r\np min 3 1\r\nn 1 4\r\nn 1 1\r\nn 3 -5\r\na 1 3 0 9 2\r\n", t, error))
+    ASSERT_TRUE(
+        ReadDimacs("c a\r\n\r\np min 3 1\r\nn 1 4\r\nn 1 1\r\nn 3 -5\r\na 1 3 0 9 2\r\n", t, error))
         << error;
     EXPECT_EQ(t.n, 3);
     EXPECT_EQ(t.supply[1], 5);
@@ -117,7 +118,8 @@ TEST(Dimacs, ConvertersRefuseWhatTheOtherFormatCannotHold) {
     EXPECT_FALSE(ProblemText(t, "big", text, error));
     EXPECT_NE(error.find("at most 500 nodes"), std::string::npos) << error;
     // a kept name that a problem file cannot read back
-    ASSERT_TRUE(ReadDimacs("p min 2 1\nc node 1 Hoogeveen12x\nc node 2 B\na 1 2 0 1 1\n", t, error));
+    ASSERT_TRUE(
+        ReadDimacs("p min 2 1\nc node 1 Hoogeveen12x\nc node 2 B\na 1 2 0 1 1\n", t, error));
     EXPECT_FALSE(ProblemText(t, "names", text, error));
     EXPECT_NE(error.find("Hoogeveen12x"), std::string::npos) << error;
     // a supply beyond the 32-bit amounts of DEM and SUP lines
@@ -127,9 +129,10 @@ TEST(Dimacs, ConvertersRefuseWhatTheOtherFormatCannotHold) {
     // a fractional bound has no place in a DIMACS file
     Scratch s("dimacs-test");
     std::string out;
-    std::string p = s.Write("frac.znp",
-                            "t\nNodes          FRAC  2\nARCS\n   A B 1 0 2.5\nSUPPLY\n   A       1\n"
-                            "DEMAND\n   B       1\nEND\n");
+    std::string p =
+        s.Write("frac.znp",
+                "t\nNodes          FRAC  2\nARCS\n   A B 1 0 2.5\nSUPPLY\n   A       1\n"
+                "DEMAND\n   B       1\nEND\n");
     EXPECT_EQ(Solve(p + " --write-dimacs " + s.Path("frac.min"), out), 2);
     EXPECT_NE(out.find("integer bounds and costs only, not 2.5"), std::string::npos) << out;
     EXPECT_FALSE(std::filesystem::exists(s.Path("frac.min")));
@@ -154,17 +157,22 @@ TEST(Dimacs, AnInputThatIsNotARegularFileIsRefusedNotWaitedOn) {
         SCOPED_TRACE(special);
         for (const std::string& what : {std::string(" --format dimacs --quiet"),
                                         " --format dimacs --write-problem " + s.Path("p.znp")}) {
-            EXPECT_EQ(Solve("timeout 20 " + std::string(KALDORA_SOLVE) + " " + special + what, out, false), 2);
-            EXPECT_NE(out.find("kaldora-solve: The input file " + special + " is not a regular file.\n"),
-                      std::string::npos)
+            EXPECT_EQ(Solve("timeout 20 " + std::string(KALDORA_SOLVE) + " " + special + what, out,
+                            false),
+                      2);
+            EXPECT_NE(
+                out.find("kaldora-solve: The input file " + special + " is not a regular file.\n"),
+                std::string::npos)
                 << out;
         }
-        EXPECT_EQ(Solve("timeout 20 " + std::string(KALDORA_SOLVE) + " " + special +
-                            " --format problem --kind pure --dutch --write-dimacs " + s.Path("p.min"),
-                        out, false),
-                  2);
-        EXPECT_NE(out.find("Kaldora Foutmelding 1: Invoerfile " + special + " is geen gewoon bestand."),
-                  std::string::npos)
+        EXPECT_EQ(
+            Solve("timeout 20 " + std::string(KALDORA_SOLVE) + " " + special +
+                      " --format problem --kind pure --dutch --write-dimacs " + s.Path("p.min"),
+                  out, false),
+            2);
+        EXPECT_NE(
+            out.find("Kaldora Foutmelding 1: Invoerfile " + special + " is geen gewoon bestand."),
+            std::string::npos)
             << out;
         EXPECT_FALSE(std::filesystem::exists(s.Path("p.znp")));
         EXPECT_FALSE(std::filesystem::exists(s.Path("p.min")));
@@ -209,7 +217,10 @@ TEST(Dimacs, RoundTripsBothWays) {
         "a 1 2 0 10 3\na 2 4 1 8 -2\na 1 4 0 3 5\n";
     std::string written = s.Write("d.min", dimacs);
     ASSERT_EQ(Solve(written + " --write-problem " + s.Path("d.znp") + " --write-dimacs " +
-                        s.Path("d2.min"), out), 0) << out;
+                        s.Path("d2.min"),
+                    out),
+              0)
+        << out;
     ASSERT_EQ(Solve(s.Path("d.znp") + " --write-dimacs " + s.Path("e.min"), out), 0) << out;
     EXPECT_EQ(ReadWhole(s.Path("e.min")), ReadWhole(written));
     EXPECT_EQ(ReadWhole(s.Path("d2.min")), ReadWhole(written));

@@ -17,10 +17,13 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"gen_thread_ring_end.gnp", "T(u) ends its ring below the root's circuit partner: last of the ancestors"},
+    {"gen_thread_ring_end.gnp",
+     "T(u) ends its ring below the root's circuit partner: last of the ancestors"},
     {"gen_thread_ring_end2.gnp", "the same without loops"},
-    {"gen_size_climb.gnp", "the climb from w passes the root's circuit partner: it stops at the root"},
-    {"gen_loop_enters.gnp", "a loop closes a circuit: its factor, and the entering arc applied once"},
+    {"gen_size_climb.gnp",
+     "the climb from w passes the root's circuit partner: it stops at the root"},
+    {"gen_loop_enters.gnp",
+     "a loop closes a circuit: its factor, and the entering arc applied once"},
     {"gen_start_offcircuit_potentials.gnp", "START: the sign of the potentials off the circuit"},
     {"gen_start_interleaved_children.gnp", "START: off-circuit children kept per circuit node"},
     {"gen_start_root_lower_bound.gnp", "START: the lower bound of the root's circuit arc"},
@@ -30,7 +33,8 @@ const Case kCases[] = {
     {"gen_start_loop_zero_v.gnp", "START: a loop with a zero multiplier at its v end"},
     {"gen_long_circuit_start.gnp", "START: a long circuit solved by pushing each excess round it"},
     {"gen_long_circuit_pivot.gnp", "hulp_pot round a circuit of tiny gain, from u against pred"},
-    {"gen_drift_below_zero.gnp", "a passed-over arc below zero reduced cost moves to its other bound"},
+    {"gen_drift_below_zero.gnp",
+     "a passed-over arc below zero reduced cost moves to its other bound"},
     {"gen_cycling_zero_costs.gnp", "degenerate pivots that cycle: the lowest-index rule ends them"},
 };
 

@@ -46,8 +46,8 @@ struct Selection {
 Selection Select(Model& M) {
     Selection s;
     M.counter = 1;
-    PivotingPairGen(M, s.us, M.fals, s.finished, s.optimal, s.infeasible, s.r, s.u, s.v, s.w, s.augm,
-                    s.minimum, s.k, s.l);
+    PivotingPairGen(M, s.us, M.fals, s.finished, s.optimal, s.infeasible, s.r, s.u, s.v, s.w,
+                    s.augm, s.minimum, s.k, s.l);
     return s;
 }
 
@@ -126,13 +126,15 @@ TEST(GenPivotUnit, RootImbalancesUpToAThousandthCountAsZero) {
 TEST(GenPivotUnit, AnInproductOfAtMostAThousandthNeverEnters) {
     // A's supply can only leave by an arc whose multiplier at A is -0.0009
     Model M;
-    ASSERT_EQ(Load(M, Problem(2, "ARC\n   A B 0 0 100000 -0.0009 1\nSUPPLY\n   A      5\nEND\n")), 0);
+    ASSERT_EQ(Load(M, Problem(2, "ARC\n   A B 0 0 100000 -0.0009 1\nSUPPLY\n   A      5\nEND\n")),
+              0);
     Selection s = Select(M);
     EXPECT_TRUE(s.infeasible);
     EXPECT_EQ(M.errorcode, kErrInfeasible);
     EXPECT_EQ(M.error, "The problem is INFEASIBLE");
     Model N;
-    ASSERT_EQ(Load(N, Problem(2, "ARC\n   A B 0 0 100000 -0.0011 1\nSUPPLY\n   A      5\nEND\n")), 0);
+    ASSERT_EQ(Load(N, Problem(2, "ARC\n   A B 0 0 100000 -0.0011 1\nSUPPLY\n   A      5\nEND\n")),
+              0);
     EXPECT_FALSE(Select(N).infeasible);
 }
 
@@ -186,7 +188,10 @@ TEST(GenPivotUnit, PivotKindsRootListAndTheLeavingArc) {
             ASSERT_EQ(M.errorcode, 0);
             int change = Roots(M) - before;
             seen[M.situatie] += 1;
-            EXPECT_EQ(change, M.situatie == 3 ? -1 : M.situatie == 2 ? 1 : 0) << "kind " << M.situatie;
+            EXPECT_EQ(change, M.situatie == 3   ? -1
+                              : M.situatie == 2 ? 1
+                                                : 0)
+                << "kind " << M.situatie;
             if (above) {
                 ++turned;
                 EXPECT_NE(s.k->flipped, wasFlipped);

@@ -84,13 +84,14 @@ TEST(GenPlainReading, EveryPivotIsThePlainChoice) {
         if (M.errorcode != 0) continue;
         M.counter = M.degcount = 0;
         while (!M.finished && M.errorcode == 0 && M.counter < 100000) {
-            SCOPED_TRACE("trial " + std::to_string(trial) + " pivot " + std::to_string(M.counter + 1));
+            SCOPED_TRACE("trial " + std::to_string(trial) + " pivot " +
+                         std::to_string(M.counter + 1));
             M.counter += 1;
             node plainU = PlainLeaving(M);
             BooleanArray us{};
             double augm = 0;
-            PivotingPairGen(M, us, M.fals, M.finished, M.optimal, M.infeasible, M.r, M.u, M.v, M.w, augm,
-                            M.minimum, M.k, M.l);
+            PivotingPairGen(M, us, M.fals, M.finished, M.optimal, M.infeasible, M.r, M.u, M.v, M.w,
+                            augm, M.minimum, M.k, M.l);
             if (M.errorcode != 0 && M.errorcode != kErrInfeasible) break;
             ASSERT_EQ(M.optimal ? node{0} : M.u, plainU);
             if (!M.optimal) {
@@ -99,7 +100,8 @@ TEST(GenPlainReading, EveryPivotIsThePlainChoice) {
                 ASSERT_EQ(M.l, plainL);
                 if (plainL) ASSERT_EQ(M.minimum, plainMinimum);
             }
-            VoegIteratieToe(M.k, M.l, M.r, M.u, M.v, M.w, M.value, M.optimal, M.finished, M.FirstIteratie);
+            VoegIteratieToe(M.k, M.l, M.r, M.u, M.v, M.w, M.value, M.optimal, M.finished,
+                            M.FirstIteratie);
             if (!M.finished && M.errorcode == 0) {
                 BepaalSituatie(M, us, M.r, M.u, M.v, M.w);
                 UpdateTreeGen(M, augm, M.minimum, M.degcount, M.u, M.r, M.v, M.w, M.k, M.l);

@@ -41,8 +41,8 @@ TEST(GenReader, ArcLines) {
         double multv, multw;
         bool integer;
     } cases[] = {
-        {"   A B 3 1 4", -1, 1, false},             // ends after the capacity
-        {"   A B 3 1 4   ", -1, 1, false},          // blanks after it change nothing
+        {"   A B 3 1 4", -1, 1, false},     // ends after the capacity
+        {"   A B 3 1 4   ", -1, 1, false},  // blanks after it change nothing
         {"   A B 3 1 4 -1 0.5", -1, 0.5, false},
         {"   A B 3 1 4 -1 0.5 INT", -1, 0.5, true},
         {"   A B 3 1 4 -2 1.5 I N T", -2, 1.5, true},  // blanks do not count
@@ -98,8 +98,9 @@ TEST(GenReader, AnArcOfNegativeCostKeepsItsDirectionAtItsUpperBound) {
 
 TEST(GenReader, OneNodeQuasiTreesAndUnbalancedSupplies) {
     Model M;
-    ASSERT_EQ(Load(M, Problem(3, "ARC\n   A B 1 0 5\n   B C 1 0 5\nSUPPLY\n   A      7\n"
-                                 "DEMAND\n   C      2\nEND\n")),
+    ASSERT_EQ(Load(M, Problem(3,
+                              "ARC\n   A B 1 0 5\n   B C 1 0 5\nSUPPLY\n   A      7\n"
+                              "DEMAND\n   C      2\nEND\n")),
               0);  // supplies need not balance
     std::vector<int> roots;
     for (wortelwijzer p = M.firstwortel; p; p = p->next) roots.push_back(p->wortel);
@@ -125,10 +126,10 @@ TEST(GenReader, StartLinesFindTheirArcWithinATenThousandth) {
         {"   A B 2.50005 TREE -1 0.5", 0},
         {"   A B 2.5 TREE -1.00005 0.49995", 0},
         {"   A B 2.501 TREE -1 0.5", 6},
-        {"   A B 2.5 TREE", 6},          // −1 and 1 are not the arc's multipliers
-        {"   B A 1 TREE", 0},            // a type word that ends the line: −1 and 1
+        {"   A B 2.5 TREE", 6},  // −1 and 1 are not the arc's multipliers
+        {"   B A 1 TREE", 0},    // a type word that ends the line: −1 and 1
         {"   B A 1 TREE -1 1", 0},
-        {"   A B 2.5 TREE -1 0.5 7", 0}, // rest of the line ignored
+        {"   A B 2.5 TREE -1 0.5 7", 0},  // rest of the line ignored
         {"   A B 2.5 BRANCH -1 0.5", 5},
         {"   A B 2.5 TREE -1", 12},
     };
@@ -143,8 +144,10 @@ TEST(GenReader, StartLinesFindTheirArcWithinATenThousandth) {
 
 TEST(GenReader, StartLineOfANegativeCostArc) {
     Model M;
-    ASSERT_EQ(Load(M, Problem(2, "ARC\n   A B -3 1 4 -1 2\n   B A 1 0 9\nSTART\n   A B -3 TREE -1 2\nEND\n")),
-              0);
+    ASSERT_EQ(
+        Load(M, Problem(
+                    2, "ARC\n   A B -3 1 4 -1 2\n   B A 1 0 9\nSTART\n   A B -3 TREE -1 2\nEND\n")),
+        0);
     arcpointer a = M.arcs[0].get();
     EXPECT_TRUE(a->start);
     EXPECT_FALSE(a->flipped);  // a tree arc is turned back to its lower bound
@@ -167,7 +170,8 @@ TEST(GenReader, ErrorTexts) {
         {"ARC\n   A B 1 0 1\nSUPPLY\n   C      1\nEND\n", 2, 3,
          "The problem has more nodes as stated in the inputfile",
          "Het probleem bevat meer knopen dan opgegeven in de invoerfile"},
-        {"ARC\n   A B 1 0 1\nEND\n", 3, 4, "The problem has fewer nodes as stated in the inputfile.",
+        {"ARC\n   A B 1 0 1\nEND\n", 3, 4,
+         "The problem has fewer nodes as stated in the inputfile.",
          "Het probleem bevat minder knopen dan opgegeven in de invoerfile."},
         {"ARC\n   A B 1 0 1\nSTART\n   A B 1 CEIL\nEND\n", 2, 5,
          "Incorrect arctype in initial solution in inputfile. ",
@@ -175,7 +179,8 @@ TEST(GenReader, ErrorTexts) {
         {"ARC\n   A B 1 0 1\nSTART\n   B A 1 TREE\nEND\n", 2, 6,
          "Arc {B,A} in Initial Solution\r\nin inputfile is unknown.",
          "Tak {B,A} in Startoplossing\r\nin invoerfile is onbekend."},
-        {"ARC\n   A A 1 0 1 -1 2\n   A A 2 0 1 -1 3\nSTART\n   A A 1 TREE -1 2\n   A A 2 TREE -1 3\nEND\n",
+        {"ARC\n   A A 1 0 1 -1 2\n   A A 2 0 1 -1 3\nSTART\n   A A 1 TREE -1 2\n   A A 2 TREE -1 "
+         "3\nEND\n",
          1, 8, "Incorrect initial solution in inputfile for Generalized Network Problem.",
          "Onjuiste startoplossing in invoerfile voor GNP-problemen."},
         {"ARC\n   A B 1 0 1\nCOORDINATES\n   A 10 20\nEND\n", 2, 10,
@@ -183,7 +188,8 @@ TEST(GenReader, ErrorTexts) {
          "destroy all co-ordinates in the inputfile.",
          "Voor niet alle knopen zijn de co\xC3\xB6rdinaten bekend.\r\nVul co\xC3\xB6rdinaten in "
          "invoerfile aan, of verwijder de aanwezige co\xC3\xB6rdinaten."},
-        {"ARC\n   A B 1 0 1\narcs\nEND\n", 2, 12, "Something is wrong with the inputfile in line 5.",
+        {"ARC\n   A B 1 0 1\narcs\nEND\n", 2, 12,
+         "Something is wrong with the inputfile in line 5.",
          "De invoerfile is niet correct in regel 5."},
         {"ARC\n   A B 1 0 1\n", 2, 12, "Something is wrong with the inputfile in line 5.",
          "De invoerfile is niet correct in regel 5."},
@@ -217,20 +223,23 @@ TEST(GenReader, StartSectionNotDualFeasibleIsError9) {
     // With A below B by the tree arc, pot[A] = -1: the BOTTOM arc A->B of cost 0
     // has reduced cost -1 and may not be moved.
     Model M;
-    EXPECT_EQ(Load(M, Problem(2, "ARC\n   A B 1 0 5\n   A B 0 0 5\nSTART\n   A B 1 TREE\n"
-                                 "   A B 0 BOTTOM\nEND\n")),
+    EXPECT_EQ(Load(M, Problem(2,
+                              "ARC\n   A B 1 0 5\n   A B 0 0 5\nSTART\n   A B 1 TREE\n"
+                              "   A B 0 BOTTOM\nEND\n")),
               9);
     EXPECT_EQ(M.error, "Initial solution isn't dual feasible");
     // without the BOTTOM line the arc starts at its upper bound instead
     Model N;
-    EXPECT_EQ(Load(N, Problem(2, "ARC\n   A B 1 0 5\n   A B 0 0 5\nSTART\n   A B 1 TREE\nEND\n")), 0);
+    EXPECT_EQ(Load(N, Problem(2, "ARC\n   A B 1 0 5\n   A B 0 0 5\nSTART\n   A B 1 TREE\nEND\n")),
+              0);
     EXPECT_TRUE(N.arcs[1]->flipped);
 }
 
 TEST(GenReader, AStartBasisThatIsSingularIsError18) {
     for (const char* body :
          {"ARC\n   A B 1 0 5\n   B A 1 0 5\nSTART\n   A B 1 TREE\n   B A 1 TREE\nEND\n",
-          "ARC\n   A B 1 0 5 -2 1\n   B A 1 0 5 -0.5 1\nSTART\n   A B 1 TREE -2 1\n   B A 1 TREE -0.5 1\nEND\n",
+          "ARC\n   A B 1 0 5 -2 1\n   B A 1 0 5 -0.5 1\nSTART\n   A B 1 TREE -2 1\n   B A 1 TREE "
+          "-0.5 1\nEND\n",
           "ARC\n   A A 1 0 5 -1 1\n   A B 1 0 5\nSTART\n   A A 1 TREE -1 1\nEND\n",
           // A hangs below B by an arc that does not touch A's balance
           "ARC\n   A B 1 0 5 0 1\nSTART\n   A B 1 TREE 0 1\nEND\n"}) {
@@ -246,8 +255,9 @@ TEST(GenReader, AStartBasisThatIsSingularIsError18) {
 TEST(GenReader, RootsOfTheStartQuasiTrees) {
     // C hangs below B, B below A; A closes a circuit with a loop. D stays alone.
     Model M;
-    ASSERT_EQ(Load(M, Problem(4, "ARC\n   A A 1 0 5 -1 2\n   B A 1 0 5\n   C B 1 0 5\n   D A 1 0 5\n"
-                                 "START\n   B A 1 TREE\n   C B 1 TREE\n   A A 1 TREE -1 2\nEND\n")),
+    ASSERT_EQ(Load(M, Problem(4,
+                              "ARC\n   A A 1 0 5 -1 2\n   B A 1 0 5\n   C B 1 0 5\n   D A 1 0 5\n"
+                              "START\n   B A 1 TREE\n   C B 1 TREE\n   A A 1 TREE -1 2\nEND\n")),
               0);
     std::vector<int> roots;
     for (wortelwijzer p = M.firstwortel; p; p = p->next) roots.push_back(p->wortel);

@@ -129,7 +129,9 @@ public:
         Check(M, "after pivot " + std::to_string(M.counter));
         return true;
     }
-    void MessageBox(const std::string& text, const std::string&, BoxKind) override { message = text; }
+    void MessageBox(const std::string& text, const std::string&, BoxKind) override {
+        message = text;
+    }
 
 private:
     void Check(const Model& M, const std::string& when) {

@@ -17,7 +17,9 @@ namespace {
 using kaldora::testing::ReadWhole;
 using Scratch = kaldora::testing::ScratchDir;
 
-int Shell(const std::string& cmd, std::string& out) { return kaldora::testing::RunCommand(cmd, out); }
+int Shell(const std::string& cmd, std::string& out) {
+    return kaldora::testing::RunCommand(cmd, out);
+}
 
 int ErrorCode(const std::string& json) {
     std::size_t at = json.find("\"errorcode\":");
@@ -37,7 +39,8 @@ TEST(GenTool, FilesLoadAndFeasibleOnesSolve) {
         for (std::string layout : {"levels", "circle"})
             for (int nodes : {2, 7, 30})
                 for (bool feasible : {true, false}) {
-                    std::string name = "p";  // (built step by step: GCC 12 warns falsely on "p" + ...)
+                    std::string name =
+                        "p";  // (built step by step: GCC 12 warns falsely on "p" + ...)
                     name += std::to_string(file++);
                     name += Extension(kind);
                     std::string path = s.Path(name);
@@ -60,7 +63,8 @@ TEST(GenTool, FilesLoadAndFeasibleOnesSolve) {
                         EXPECT_EQ(code, 0) << out;
                     } else {
                         // loads: whatever ends the run is infeasibility at worst
-                        EXPECT_TRUE(code == 0 || code == 14 || code == 15 || code == 16 || code == 17)
+                        EXPECT_TRUE(code == 0 || code == 14 || code == 15 || code == 16 ||
+                                    code == 17)
                             << out;
                     }
                     // readable: names of at most 10 characters, coordinates on the sheet,
@@ -97,12 +101,15 @@ TEST(GenTool, SameSeedSameBytes) {
     EXPECT_EQ(ReadWhole(s.Path("a.inp")), ReadWhole(s.Path("b.inp")));
     EXPECT_NE(ReadWhole(s.Path("a.inp")), ReadWhole(s.Path("c.inp")));
     // the stored file was made on another machine with these options
-    ASSERT_EQ(Shell(std::string(KALDORA_GEN) +
-                      " --kind generalized --nodes 6 --arcs 9 --seed 42 --feasible --layout circle -o " +
-                      s.Path("g.gnp"),
-                  out),
-              0);
-    EXPECT_EQ(ReadWhole(s.Path("g.gnp")), ReadWhole(std::string(KALDORA_FIXTURES) + "/gen/gen-6-9-seed42.gnp"));
+    ASSERT_EQ(
+        Shell(
+            std::string(KALDORA_GEN) +
+                " --kind generalized --nodes 6 --arcs 9 --seed 42 --feasible --layout circle -o " +
+                s.Path("g.gnp"),
+            out),
+        0);
+    EXPECT_EQ(ReadWhole(s.Path("g.gnp")),
+              ReadWhole(std::string(KALDORA_FIXTURES) + "/gen/gen-6-9-seed42.gnp"));
 }
 
 TEST(GenTool, RefusesWhatCannotBeMade) {
@@ -132,7 +139,10 @@ TEST(GenTool, AFailedWriteKeepsTheExistingFile) {
     const std::string keep = "Kept as it was\n";
     const std::string small = s.Path("small.znp");
     std::string out;
-    ASSERT_EQ(Shell(std::string(KALDORA_GEN) + " --kind pure --nodes 6 --arcs 10 --seed 3 -o " + small, out), 0)
+    ASSERT_EQ(
+        Shell(std::string(KALDORA_GEN) + " --kind pure --nodes 6 --arcs 10 --seed 3 -o " + small,
+              out),
+        0)
         << out;
     const std::string limited = "bash -c \"trap '' XFSZ; ulimit -f 1; exec ";
     for (const std::string& tool :
@@ -147,8 +157,12 @@ TEST(GenTool, AFailedWriteKeepsTheExistingFile) {
         if (tool.find("write-dimacs") != std::string::npos) {
             // a DIMACS file of more than one block: the 200-node problem
             const std::string big = s.Path("big.znp");
-            ASSERT_EQ(Shell(std::string(KALDORA_GEN) + " --kind pure --nodes 200 --arcs 2000 --seed 4 -o " + big, out), 0);
-            cmd = limited + std::string(KALDORA_SOLVE) + " " + big + " --write-dimacs " + target + "\"";
+            ASSERT_EQ(Shell(std::string(KALDORA_GEN) +
+                                " --kind pure --nodes 200 --arcs 2000 --seed 4 -o " + big,
+                            out),
+                      0);
+            cmd = limited + std::string(KALDORA_SOLVE) + " " + big + " --write-dimacs " + target +
+                  "\"";
         }
         EXPECT_NE(Shell(cmd, out), 0) << cmd;
         EXPECT_EQ(ReadWhole(target), keep) << cmd;

@@ -20,7 +20,7 @@ TEST(InputField, BareNameInTheCurrentFolderElseThePathCutToFit) {
     struct {
         std::string path, shown;
     } cases[] = {
-        {cwd + "/NET1.GNP", "NET1.GNP"},  // the case stays
+        {cwd + "/NET1.GNP", "NET1.GNP"},      // the case stays
         {dir / "link/NET1.GNP", "NET1.GNP"},  // the same folder by another name
         {"/w/NET1.GNP", "/w/NET1.GNP"},
         {"/a/long/folder/name/with/more/in/it/WATER1.GNP", ".../with/more/in/it/WATER1.GNP"},

@@ -24,8 +24,14 @@ TEST(Model, FlipArcTwiceRestoresAndRelinks) {
     New1(M);
     New3(M);
     arcpointer a = M.NewArc(), b = M.NewArc();
-    a->v = 1; a->w = 2; a->c = 3; a->cap = 4;
-    b->v = 1; b->w = 2; b->c = 5; b->cap = 6;
+    a->v = 1;
+    a->w = 2;
+    a->c = 3;
+    a->cap = 4;
+    b->v = 1;
+    b->w = 2;
+    b->c = 5;
+    b->cap = 6;
     PositionArc(M, a);
     PositionArc(M, b);
     FlipArc(M, b);  // b was the newest of 1's out-list
@@ -33,7 +39,10 @@ TEST(Model, FlipArcTwiceRestoresAndRelinks) {
     EXPECT_EQ(a->postout, nullptr);
     EXPECT_EQ(M.outarcs[2], b);
     FlipArc(M, b);
-    EXPECT_EQ(b->v, 1); EXPECT_EQ(b->w, 2); EXPECT_EQ(b->c, 5); EXPECT_EQ(b->cap, 6);
+    EXPECT_EQ(b->v, 1);
+    EXPECT_EQ(b->w, 2);
+    EXPECT_EQ(b->c, 5);
+    EXPECT_EQ(b->cap, 6);
     EXPECT_FALSE(b->flipped);
     EXPECT_EQ(M.outarcs[1], b);
     EXPECT_EQ(M.inarcs[2], b);
@@ -42,12 +51,19 @@ TEST(Model, FlipArcTwiceRestoresAndRelinks) {
 
 TEST(Model, DraaiTakOmTwice) {
     arcdata d;
-    d.a = 1; d.cap = 3; d.c = 2; d.multv = -1; d.multw = 0.5;
+    d.a = 1;
+    d.cap = 3;
+    d.c = 2;
+    d.multv = -1;
+    d.multw = 0.5;
     arcpointer p = &d;
     DraaiTakOm(p);
     EXPECT_EQ(d.a, -4);
     DraaiTakOm(p);
-    EXPECT_EQ(d.a, 1); EXPECT_EQ(d.c, 2); EXPECT_EQ(d.multv, -1); EXPECT_FALSE(d.flipped);
+    EXPECT_EQ(d.a, 1);
+    EXPECT_EQ(d.c, 2);
+    EXPECT_EQ(d.multv, -1);
+    EXPECT_FALSE(d.flipped);
 }
 
 TEST(Model, IterationLog) {

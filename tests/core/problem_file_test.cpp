@@ -23,7 +23,7 @@ TEST(ProblemFile, NamesAreCutAtTenAndEndAtABlankOrTheLineEnd) {
     EXPECT_EQ(f.ReadName(), "B");           // a tab ends a name too
     EXPECT_EQ(f.ReadName(), "C");           // ended by the line end, which stays
     EXPECT_TRUE(f.AtLineEnd());
-    EXPECT_EQ(f.ReadName(), "");            // names never run on into the next line
+    EXPECT_EQ(f.ReadName(), "");  // names never run on into the next line
     f.SkipLine();
     EXPECT_EQ(f.line(), 2);
     EXPECT_EQ(f.FirstThree(), "   ");
@@ -94,7 +94,7 @@ TEST(ProblemFile, Reals) {
         {"2.5E-1x", Num::Ok, 0.25, 'x'},
         {".5", Num::Ok, 0.5, '\n'},
         {"5.", Num::Ok, 5, '\n'},
-        {"7e", Num::Ok, 7, 'e'},      // an exponent needs digits
+        {"7e", Num::Ok, 7, 'e'},  // an exponent needs digits
         {"7e+", Num::Ok, 7, 'e'},
         {"1.2.3", Num::Ok, 1.2, '.'},
         {"1e15", Num::Ok, 1e15, '\n'},
@@ -191,8 +191,8 @@ TEST(ProblemFile, OpenRefusesMissingFilesDirectoriesAndHugeFiles) {
     // a directory, a device and a named pipe exist but are no problem files
     fs::path fifo = fs::temp_directory_path() / ("kaldora-fifo-" + std::to_string(::getpid()));
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    for (std::string special : {fs::temp_directory_path().string(), std::string("/dev/zero"),
-                                fifo.string()}) {
+    for (std::string special :
+         {fs::temp_directory_path().string(), std::string("/dev/zero"), fifo.string()}) {
         EXPECT_EQ(ProblemFile::Open(special, st), nullptr) << special;
         EXPECT_EQ(st, ProblemFile::OpenStatus::NotRegular) << special;
     }

@@ -39,7 +39,8 @@ TEST(PureGrowth, LargeProblemsSolvedLikeLemonWithThePlainSelection) {
         PureOutcome plain = SolveWithPivots(B, Q, rule, false, 5000000, true);
         ASSERT_EQ(plain.failure, "");
         EXPECT_EQ(plain.optimal, refQ.optimal);
-        if (refQ.optimal) EXPECT_NEAR(plain.objective, refQ.objective, 1e-6 * (1 + std::fabs(refQ.objective)));
+        if (refQ.optimal)
+            EXPECT_NEAR(plain.objective, refQ.objective, 1e-6 * (1 + std::fabs(refQ.objective)));
     }
 }
 
@@ -50,7 +51,8 @@ TEST(PureGrowth, CeilingsCountMoreTurnedArcsAcrossOneCutThanANodeNumberHolds) {
     // sends one unit to Z, so the WithUpper rule pivots; the ceilings after
     // the pivot must hold the count (the check at the end recounts it).
     const int a = 260, b = 260;
-    std::string arcs = "ARCS\n", start = "START\n", sup = "SUPPLY\n   H      1\n", dem = "DEMAND\n   Z      1\n";
+    std::string arcs = "ARCS\n", start = "START\n", sup = "SUPPLY\n   H      1\n",
+                dem = "DEMAND\n   Z      1\n";
     for (int i = 1; i <= a; ++i) {
         const std::string A = "A" + std::to_string(i);
         arcs += "   " + A + " H 10 0 1000\n";
@@ -58,7 +60,8 @@ TEST(PureGrowth, CeilingsCountMoreTurnedArcsAcrossOneCutThanANodeNumberHolds) {
         sup += "   " + A + "      " + std::to_string(b) + "\n";
         for (int j = 1; j <= b; ++j) arcs += "   " + A + " B" + std::to_string(j) + " 1 0 1\n";
     }
-    for (int j = 1; j <= b; ++j) dem += "   B" + std::to_string(j) + "      " + std::to_string(a) + "\n";
+    for (int j = 1; j <= b; ++j)
+        dem += "   B" + std::to_string(j) + "      " + std::to_string(a) + "\n";
     arcs += "   H Z 0 0 5\n";
     Model M;
     M.maxNodes = 2 + a + b;

@@ -93,7 +93,9 @@ inline void ExpectGolden(const std::string& text, const std::string& name) {
     while (at < text.size() && at < golden.size() && text[at] == golden[at]) ++at;
     std::size_t line = 1 + std::count(golden.begin(), golden.begin() + at, '\n');
     ADD_FAILURE() << name << " differs from line " << line << " on (byte " << at << ")\n"
-                  << "--- expected\n" << golden << "--- actual\n" << text;
+                  << "--- expected\n"
+                  << golden << "--- actual\n"
+                  << text;
 }
 
 }  // namespace kaldora::testing

@@ -57,7 +57,8 @@ const Case kCases[] = {
     {10, "e10_coordinates_missing.znp",
      "Some co-ordinates of nodes are missing.\nComplete the co-ordinates in the inputfile or "
      "destroy all co-ordinates in the inputfile.",
-     "Voor niet alle knopen zijn de co\xC3\xB6rdinaten bekend.\nVul co\xC3\xB6rdinaten in invoerfile "
+     "Voor niet alle knopen zijn de co\xC3\xB6rdinaten bekend.\nVul co\xC3\xB6rdinaten in "
+     "invoerfile "
      "aan, of verwijder de aanwezige co\xC3\xB6rdinaten."},
     {11, "e11_not_pure.znp",
      "This problem is not a pure network.\n Use the generalized method to solve this problem.",
@@ -65,9 +66,11 @@ const Case kCases[] = {
      "op te lossen."},
     {12, "e12_bad_line.znp", "Something is wrong with the inputfile in line 5.",
      "De invoerfile is niet correct in regel 5."},
-    {13, "e13_negative_capacity.znp", "The problem is INFEASIBLE!\nArc ( P, Q) has negative capacity.",
+    {13, "e13_negative_capacity.znp",
+     "The problem is INFEASIBLE!\nArc ( P, Q) has negative capacity.",
      "Het probleem is ONOPLOSBAAR!\nTak ( P, Q) heeft negatieve capaciteit."},
-    {14, "e14_nonzero_sum.znp", "The problem is INFEASIBLE!\nThe sum of the external flows is nonzero.",
+    {14, "e14_nonzero_sum.znp",
+     "The problem is INFEASIBLE!\nThe sum of the external flows is nonzero.",
      "Het probleem is ONOPLOSBAAR!\nDe som van de externe stromen is niet-nul."},
     {15, "e15_blocking_node.znp", "The problem is INFEASIBLE!\nNode S is blocking.",
      "Het probleem is ONOPLOSBAAR!\nKnoop S wordt geblokkeerd."},
@@ -109,5 +112,6 @@ TEST(PureLoadErrors, AnInfeasibleRunEndsWithStatusOneInBothLanguages) {
     EXPECT_TRUE(EndsWith(en.out, "Kaldora Error 16\n\nThe problem is INFEASIBLE!\n")) << en.out;
     Result nl = Solve("--dutch " + file);
     EXPECT_EQ(nl.status, 1);
-    EXPECT_TRUE(EndsWith(nl.out, "Kaldora Foutmelding 16\n\nHet probleem is ONOPLOSBAAR!\n")) << nl.out;
+    EXPECT_TRUE(EndsWith(nl.out, "Kaldora Foutmelding 16\n\nHet probleem is ONOPLOSBAAR!\n"))
+        << nl.out;
 }

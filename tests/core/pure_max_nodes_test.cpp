@@ -44,7 +44,8 @@ TEST(PureMaxNodes, OptionReachesDimacsFilesAndTheConverters) {
 
     EXPECT_EQ(RunCommand(tool + "'" + file + "' --write-dimacs '" + min + "'", out), 2);
     EXPECT_NE(out.find("The maximal number is 500."), std::string::npos) << out;
-    ASSERT_EQ(RunCommand(tool + "'" + file + "' --max-nodes 700 --write-dimacs '" + min + "'", out), 0)
+    ASSERT_EQ(RunCommand(tool + "'" + file + "' --max-nodes 700 --write-dimacs '" + min + "'", out),
+              0)
         << out;
 
     EXPECT_EQ(RunCommand(tool + "'" + min + "' --json", out), 2);
@@ -57,7 +58,8 @@ TEST(PureMaxNodes, OptionReachesDimacsFilesAndTheConverters) {
     const std::string back = dir.Path("back.znp");
     EXPECT_EQ(RunCommand(tool + "'" + min + "' --write-problem '" + back + "'", out), 2);
     EXPECT_NE(out.find("at most 500 nodes"), std::string::npos) << out;
-    EXPECT_EQ(RunCommand(tool + "'" + min + "' --max-nodes 700 --write-problem '" + back + "'", out), 0)
+    EXPECT_EQ(
+        RunCommand(tool + "'" + min + "' --max-nodes 700 --write-problem '" + back + "'", out), 0)
         << out;
     ASSERT_EQ(RunCommand(tool + "'" + back + "' --json --max-nodes 700", out), 0) << out;
     EXPECT_EQ(value(out), value(direct));

@@ -21,8 +21,8 @@ struct Pivot {
     arcpointer k = nullptr, l = nullptr;
 
     void Select(Model& M) {
-        PivotingPair(M, us, M.fals, finished, optimal, infeasible, upk, augmup, klow, r, u, v, w, augm,
-                     slop, k, l);
+        PivotingPair(M, us, M.fals, finished, optimal, infeasible, upk, augmup, klow, r, u, v, w,
+                     augm, slop, k, l);
     }
     void Update(Model& M) { UpdateTree(M, augmup, klow, augm, slop, M.degcount, u, r, v, w, k, l); }
 };
@@ -69,7 +69,8 @@ TEST(PurePivot, EqualViolationsLeaveTheLowerNumberedNode) {
     struct Case {
         KeuzeUitgaandeTak rule;
         node u;
-    } cases[] = {{KeuzeUitgaandeTak::Classic, 1}, {KeuzeUitgaandeTak::WithoutUpper, 1},
+    } cases[] = {{KeuzeUitgaandeTak::Classic, 1},
+                 {KeuzeUitgaandeTak::WithoutUpper, 1},
                  {KeuzeUitgaandeTak::WithUpper, 3}};
     for (const Case& c : cases) {
         Model M;
@@ -92,9 +93,9 @@ TEST(PurePivot, ViolationOfOneBillionthCounts) {
     Pivot p;
     p.Select(M);
     EXPECT_FALSE(p.optimal);
-    EXPECT_EQ(p.u, 1);             // A lacks 1e-9; B's excess of 1e-9 ties and comes later
+    EXPECT_EQ(p.u, 1);  // A lacks 1e-9; B's excess of 1e-9 ties and comes later
     EXPECT_FALSE(p.augmup);
-    EXPECT_EQ(p.l, ArcOf(M, 1));   // B -> A brings it in
+    EXPECT_EQ(p.l, ArcOf(M, 1));  // B -> A brings it in
     p.Update(M);
     SolveChecked(M);
     EXPECT_NEAR(M.value, 2e-9, 1e-20);
@@ -103,7 +104,9 @@ TEST(PurePivot, ViolationOfOneBillionthCounts) {
 TEST(PurePivot, NodeOnTheRootWithNothingCrossingIsInfeasible) {
     // The START line only keeps the reader from calling A blocking.
     Model M;
-    LoadPure(M, 2, "SUPPLY\n   A      1\nDEMAND\n   B      1\nARCS\n   B A 1 0 5\nSTART\n   B A 1 BOTTOM\n");
+    LoadPure(
+        M, 2,
+        "SUPPLY\n   A      1\nDEMAND\n   B      1\nARCS\n   B A 1 0 5\nSTART\n   B A 1 BOTTOM\n");
     ASSERT_EQ(M.errorcode, 0);
     std::vector<node> pred(M.pred.begin(), M.pred.begin() + 3);
     double value = M.value;
@@ -128,7 +131,9 @@ TEST(PurePivot, OnlyTheLeavingArcCrossingIsInfeasible) {
     // A hangs below B by its only arc, which carries 3 of at most 1.
     Model M;
     M.Dutch = false;
-    LoadPure(M, 2, "SUPPLY\n   A      3\nDEMAND\n   B      3\nARCS\n   A B 1 0 1\nSTART\n   A B 1 TREE\n");
+    LoadPure(
+        M, 2,
+        "SUPPLY\n   A      3\nDEMAND\n   B      3\nARCS\n   A B 1 0 1\nSTART\n   A B 1 TREE\n");
     ASSERT_EQ(M.errorcode, 0);
     Pivot p;
     p.Select(M);
@@ -222,7 +227,9 @@ TEST(PurePivot, DegeneratePivotKeepsPotentialsAndValue) {
 
 TEST(PurePivot, RootLeavingArcTurnsNoArc) {
     Model M;
-    LoadPure(M, 3, "ARCS\n   A B 2 0 5\n   B C 1 0 5\n   A C 1 0 5\nSUPPLY\n   A      1\nDEMAND\n   C      1\n");
+    LoadPure(M, 3,
+             "ARCS\n   A B 2 0 5\n   B C 1 0 5\n   A C 1 0 5\nSUPPLY\n   A      1\nDEMAND\n   C    "
+             "  1\n");
     ASSERT_EQ(M.errorcode, 0);
     std::vector<bool> flipped;
     for (const auto& a : M.arcs) flipped.push_back(a->flipped);
@@ -246,7 +253,8 @@ TEST(PurePivot, EnteringArcToTheLeavingArcsOtherEnd) {
     // and w stop at once, and the leaving arc is turned to its upper bound.
     Model M;
     LoadPure(M, 2,
-             "SUPPLY\n   A      3\nDEMAND\n   B      3\nARCS\n   A B 1 0 1\n   A B 2 0 5\nSTART\n   A B 1 TREE\n");
+             "SUPPLY\n   A      3\nDEMAND\n   B      3\nARCS\n   A B 1 0 1\n   A B 2 0 5\nSTART\n  "
+             " A B 1 TREE\n");
     ASSERT_EQ(M.errorcode, 0);
     M.TakKeuze = KeuzeUitgaandeTak::WithUpper;
     EXPECT_EQ(M.value, 3);
@@ -278,9 +286,10 @@ TEST(PurePivot, CeilingsAfterTheFirstPivotOfAStartTreeWithTurnedArcs) {
     // zeros (C leaves: t / D = 1 / 1 beats B's 1 / 3); after it ceilings are
     // the recount (B: 0, A and C: 1), not the zeros moved along.
     Model M;
-    LoadPure(M, 3,
-             "SUPPLY\n   A      2\nDEMAND\n   C      2\nARCS\n   A B 1 0 5\n   B C 1 0 5\n   A C 1 0 1\n"
-             "START\n   A B 1 TREE\n   A C 1 CEILING\n");
+    LoadPure(
+        M, 3,
+        "SUPPLY\n   A      2\nDEMAND\n   C      2\nARCS\n   A B 1 0 5\n   B C 1 0 5\n   A C 1 0 1\n"
+        "START\n   A B 1 TREE\n   A C 1 CEILING\n");
     ASSERT_EQ(M.errorcode, 0) << M.error;
     M.TakKeuze = KeuzeUitgaandeTak::WithUpper;
     Pivot p;
@@ -301,9 +310,10 @@ TEST(PurePivot, SubtreeAtTheEndOfTheThreadMoves) {
     // C hangs below B and ends the thread 0 A B C; its arc to B carries 2 of
     // at most 1, and C -> A (reduced cost 0) takes it below A.
     Model M;
-    LoadPure(M, 3,
-             "ARCS\n   A B 1 0 5\n   C B 1 0 1\n   C A 1 0 5\nDEMAND\n   B      2\nSUPPLY\n   C      2\n"
-             "START\n   C B 1 TREE\n");
+    LoadPure(
+        M, 3,
+        "ARCS\n   A B 1 0 5\n   C B 1 0 1\n   C A 1 0 5\nDEMAND\n   B      2\nSUPPLY\n   C      2\n"
+        "START\n   C B 1 TREE\n");
     ASSERT_EQ(M.errorcode, 0);
     ASSERT_EQ(M.thr[2], 3);
     ASSERT_EQ(M.thr[3], 0);
@@ -381,7 +391,8 @@ TEST(PureCyclingGuard, LowestIndexRuleSolvesCorrectly) {
             PureProblem P = RandomPureProblem(seed, o);
             LemonOutcome ref = SolveWithLemon(P);
             Model M;
-            PureOutcome got = SolveWithPivots(M, P, KeuzeUitgaandeTak::Classic, seed % 10 != 0, 5000000, false, mode);
+            PureOutcome got = SolveWithPivots(M, P, KeuzeUitgaandeTak::Classic, seed % 10 != 0,
+                                              5000000, false, mode);
             SCOPED_TRACE("mode " + std::to_string(mode) + " seed " + std::to_string(seed));
             ASSERT_EQ(got.failure, "");
             ASSERT_EQ(got.optimal, ref.optimal);
@@ -408,16 +419,34 @@ struct FullState {
     void Take(const Model& M) {
         arcs.clear();
         for (const auto& a : M.arcs) arcs.push_back(*a);
-        pred = M.pred; thr = M.thr; ithr = M.ithr; size = M.size; last = M.last; ceilings = M.ceilings;
-        pre = M.pre; outarcs = M.outarcs; inarcs = M.inarcs;
-        pot = M.pot; cap = M.cap; netcap = M.netcap;
+        pred = M.pred;
+        thr = M.thr;
+        ithr = M.ithr;
+        size = M.size;
+        last = M.last;
+        ceilings = M.ceilings;
+        pre = M.pre;
+        outarcs = M.outarcs;
+        inarcs = M.inarcs;
+        pot = M.pot;
+        cap = M.cap;
+        netcap = M.netcap;
         value = M.value;
     }
     void Restore(Model& M) const {
         for (std::size_t i = 0; i < arcs.size(); ++i) *M.arcs[i] = arcs[i];
-        M.pred = pred; M.thr = thr; M.ithr = ithr; M.size = size; M.last = last; M.ceilings = ceilings;
-        M.pre = pre; M.outarcs = outarcs; M.inarcs = inarcs;
-        M.pot = pot; M.cap = cap; M.netcap = netcap;
+        M.pred = pred;
+        M.thr = thr;
+        M.ithr = ithr;
+        M.size = size;
+        M.last = last;
+        M.ceilings = ceilings;
+        M.pre = pre;
+        M.outarcs = outarcs;
+        M.inarcs = inarcs;
+        M.pot = pot;
+        M.cap = cap;
+        M.netcap = netcap;
         M.value = value;
     }
 };

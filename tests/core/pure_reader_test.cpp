@@ -75,13 +75,16 @@ TEST(PureReader, LoadErrors) {
         {"start arc not in the network", Problem(2, arcs + "STA\n   B A 1 TREE\nEND\n"), 6, 0},
         {"start arc with another cost", Problem(2, arcs + "STA\n   A B 1.5 TREE\nEND\n"), 6, 0},
         {"start arcs closing a cycle",
-         Problem(3, "ARCS\n   A B 1 0 5\n   B C 1 0 5\n   C A 1 0 5\nSTA\n   A B 1 TREE\n"
-                    "   B C 1 TREE\n   C A 1 TREE\nEND\n"),
+         Problem(3,
+                 "ARCS\n   A B 1 0 5\n   B C 1 0 5\n   C A 1 0 5\nSTA\n   A B 1 TREE\n"
+                 "   B C 1 TREE\n   C A 1 TREE\nEND\n"),
          7, 0},
-        {"a tree arc named twice", Problem(2, arcs + "STA\n   A B 1 TREE\n   A B 1 TREE\nEND\n"), 7, 0},
+        {"a tree arc named twice", Problem(2, arcs + "STA\n   A B 1 TREE\n   A B 1 TREE\nEND\n"), 7,
+         0},
         {"start tree not dual feasible",
-         Problem(2, "ARCS\n   A B 1 0 5\n   B A 1 0 5\nSTA\n   A B 1 TREE\n   B A 1 CEILING\n"
-                    "END\n"),
+         Problem(2,
+                 "ARCS\n   A B 1 0 5\n   B A 1 0 5\nSTA\n   A B 1 TREE\n   B A 1 CEILING\n"
+                 "END\n"),
          9, 0},
         {"coordinates missing", Problem(2, arcs + balanced + "COO\n   A 1 1\nEND\n"), 10, 0},
         {"blank after the upper bound", Problem(2, "ARCS\n   A B 1 0 5 \nEND\n"), 11, 0},
@@ -106,8 +109,8 @@ TEST(PureReader, LoadErrors) {
         {"negative range", Problem(2, "ARCS\n   A B 1 5 4\nEND\n"), 13, 0},
         {"negative range, negative cost", Problem(2, "ARCS\n   A B -1 5 4\nEND\n"), 13, 0},
         {"supplies not balanced", Problem(2, arcs + "SUPPLY\n   A      3\nEND\n"), 14, 0},
-        {"node without an outgoing arc", Problem(2, arcs + "SUPPLY\n   B      3\nDEMAND\n   A      3\nEND\n"),
-         15, 0},
+        {"node without an outgoing arc",
+         Problem(2, arcs + "SUPPLY\n   B      3\nDEMAND\n   A      3\nEND\n"), 15, 0},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -124,7 +127,8 @@ TEST(PureReader, ErrorTextsNameTheirArcsAndNodes) {
     Loaded neg(Problem(2, "ARCS\n   From To -1 5 4\nEND\n"));
     EXPECT_EQ(neg.M.error, "The problem is INFEASIBLE!\n\rArc ( From, To) has negative capacity.");
     Loaded neg_nl(Problem(2, "ARCS\n   From To 1 5 4\nEND\n"), "t.znp", true);
-    EXPECT_EQ(neg_nl.M.error, "Het probleem is ONOPLOSBAAR!\n\rTak ( From, To) heeft negatieve capaciteit.");
+    EXPECT_EQ(neg_nl.M.error,
+              "Het probleem is ONOPLOSBAAR!\n\rTak ( From, To) heeft negatieve capaciteit.");
     // a START line with a negative cost is looked up reversed, but named as written
     Loaded start(Problem(2, "ARCS\n   A B -1 0 5\nSTA\n   B A -1 TREE\nEND\n"));
     EXPECT_EQ(start.M.error, "Arc (B,A) in Initial Solution in inputfile unknown.");
@@ -142,10 +146,12 @@ TEST(PureReader, ErrorsBeforeTheEchoLeaveTheReportEmpty) {
     } cases[] = {
         {Problem(2, "ARCS\n   A B 1 5 4\nEND\n"), 13, false},
         {Problem(2, "ARCS\n   A B 1 0 5\n"), 12, false},
-        {Problem(2, "ARCS\n   A B 1 0 5\n   B A 1 0 5\nSTA\n   A B 1 TREE\n   B A 1 CEILING\nEND\n"),
+        {Problem(2,
+                 "ARCS\n   A B 1 0 5\n   B A 1 0 5\nSTA\n   A B 1 TREE\n   B A 1 CEILING\nEND\n"),
          9, true},
         {Problem(2, "ARCS\n   A B 1 0 5\nSUPPLY\n   A      3\nEND\n"), 14, true},
-        {Problem(2, "ARCS\n   A B 1 0 5\nSUPPLY\n   B      3\nDEMAND\n   A      3\nEND\n"), 15, true},
+        {Problem(2, "ARCS\n   A B 1 0 5\nSUPPLY\n   B      3\nDEMAND\n   A      3\nEND\n"), 15,
+         true},
         {Problem(2, "ARCS\n   A B 1 0 5\nEND\n"), 0, true},
     };
     for (auto& c : cases) {
@@ -161,8 +167,9 @@ TEST(PureReader, ErrorsBeforeTheEchoLeaveTheReportEmpty) {
 }
 
 TEST(PureReader, ErrorFourteenReplacesErrorNine) {
-    Loaded L(Problem(2, "ARCS\n   A B 1 0 5\n   B A 1 0 5\nSTA\n   A B 1 TREE\n   B A 1 CEILING\n"
-                        "SUPPLY\n   A      1\nEND\n"));
+    Loaded L(Problem(2,
+                     "ARCS\n   A B 1 0 5\n   B A 1 0 5\nSTA\n   A B 1 TREE\n   B A 1 CEILING\n"
+                     "SUPPLY\n   A      1\nEND\n"));
     EXPECT_EQ(L.code(), 14);
 }
 
@@ -206,8 +213,9 @@ TEST(PureReader, FractionalBoundsThatBalanceAreNotRejected) {
 TEST(PureReader, ARoundingResidueIsNoBlockingNode) {
     // D's balance is -1 + 0.3 + 0.6 + 0.1 = 2.8e-17 in floating point: D has no
     // outgoing arc, but nothing is left for it to send.
-    Loaded L(Problem(4, "DEMAND\n   D         1\nSUPPLY\n   A         1\nARCS\n   A B 1 0 5\n"
-                        "   A C 1 0 5\n   B D 1 0.3 5\n   C D 1 0.6 5\n   A D 1 0.1 5\nEND\n"));
+    Loaded L(Problem(4,
+                     "DEMAND\n   D         1\nSUPPLY\n   A         1\nARCS\n   A B 1 0 5\n"
+                     "   A C 1 0 5\n   B D 1 0.3 5\n   C D 1 0.6 5\n   A D 1 0.1 5\nEND\n"));
     EXPECT_EQ(L.code(), 0) << L.M.error;
 }
 
@@ -238,15 +246,17 @@ TEST(PureReader, AnEmptyStartSectionLeavesTheStar) {
 }
 
 TEST(PureReader, KeywordsCountByTheirFirstThreeCapitals) {
-    Loaded L(Problem(2, "ARCHIPELAGO\n   A B 1 0 5\nDEMANDS\n   B      1\nSUPPORT\n   A      1\n"
-                        "END OF IT\ngarbage after the end\n"));
+    Loaded L(Problem(2,
+                     "ARCHIPELAGO\n   A B 1 0 5\nDEMANDS\n   B      1\nSUPPORT\n   A      1\n"
+                     "END OF IT\ngarbage after the end\n"));
     EXPECT_EQ(L.code(), 0) << L.M.error;
     EXPECT_EQ(L.M.m, 1);
 }
 
 TEST(PureReader, SectionsMayRepeatInAnyOrder) {
-    Loaded L(Problem(3, "SUPPLY\n   C      2\nARCS\n   A B 1 0 5\nDEMAND\n   B      2\n"
-                        "ARCS\n   C A 1 0 5\nEND\n"));
+    Loaded L(Problem(3,
+                     "SUPPLY\n   C      2\nARCS\n   A B 1 0 5\nDEMAND\n   B      2\n"
+                     "ARCS\n   C A 1 0 5\nEND\n"));
     ASSERT_EQ(L.code(), 0) << L.M.error;
     // numbered by first appearance anywhere
     EXPECT_EQ(L.M.nodename[1], "C");
@@ -256,7 +266,8 @@ TEST(PureReader, SectionsMayRepeatInAnyOrder) {
 }
 
 TEST(PureReader, NamesSharingTheirFirstTenCharactersAreOneNode) {
-    Loaded L(Problem(2, "ARCS\n   Groningen-Noord Assen 1 0 5\n   Assen Groningen-Zuid 1 0 5\nEND\n"));
+    Loaded L(
+        Problem(2, "ARCS\n   Groningen-Noord Assen 1 0 5\n   Assen Groningen-Zuid 1 0 5\nEND\n"));
     ASSERT_EQ(L.code(), 0) << L.M.error;
     EXPECT_EQ(L.M.nodename[1], "Groningen-");
     EXPECT_EQ(L.Arc("Assen", "Groningen-")->v, 2);
@@ -276,19 +287,22 @@ TEST(PureReader, DemandAndSupplySkipFiveCharactersAfterTheName) {
 }
 
 TEST(PureReader, SeveralAmountsForOneNodeAddUp) {
-    Loaded L(Problem(2, "ARCS\n   A B 1 0 50\nSUPPLY\n   A      3\n   A      4\nDEMAND\n   B      7\n"
-                        "   A      0\nEND\n"));
+    Loaded L(Problem(2,
+                     "ARCS\n   A B 1 0 50\nSUPPLY\n   A      3\n   A      4\nDEMAND\n   B      7\n"
+                     "   A      0\nEND\n"));
     ASSERT_EQ(L.code(), 0) << L.M.error;
     EXPECT_EQ(L.M.netcap[1], 7);
     EXPECT_EQ(L.M.demandnode[1], 0);  // the last line for A
 }
 
 TEST(PureReader, CoordinatesAreTurnedAndClamped) {
-    Loaded L(Problem(3, "ARCS\n   A B 1 0 5\n   B C 1 0 5\n   C A 1 0 5\nCOORD\n   A -5 1200\n"
-                        "   B 300 250 extra\n   C 99999999999 -3\nEND\n"));
+    Loaded L(Problem(3,
+                     "ARCS\n   A B 1 0 5\n   B C 1 0 5\n   C A 1 0 5\nCOORD\n   A -5 1200\n"
+                     "   B 300 250 extra\n   C 99999999999 -3\nEND\n"));
     ASSERT_EQ(L.code(), 12);  // a coordinate beyond 32 bits is unreadable
-    Loaded G(Problem(3, "ARCS\n   A B 1 0 5\n   B C 1 0 5\n   C A 1 0 5\nCOORD\n   A -5 1200\n"
-                        "   B 300 250 extra\n   C 2000 -3\nEND\n"));
+    Loaded G(Problem(3,
+                     "ARCS\n   A B 1 0 5\n   B C 1 0 5\n   C A 1 0 5\nCOORD\n   A -5 1200\n"
+                     "   B 300 250 extra\n   C 2000 -3\nEND\n"));
     ASSERT_EQ(G.code(), 0) << G.M.error;
     EXPECT_TRUE(G.M.NWCbekend);
     EXPECT_EQ(G.M.NWC[1].X, 0);
@@ -325,22 +339,25 @@ TEST(PureReader, DosLineEndsReadAlike) {
 TEST(PureReader, BlockingNodeIsTheLastInNodeOrder) {
     // S (node 2) has supply 3 and no outgoing arc, T (node 3) demand 2 and
     // no incoming arc
-    Loaded L(Problem(4, "ARCS\n   X S 1 0 5\n   T Y 1 0 5\n   Y X 1 0 5\nSUPPLY\n   S      3\n"
-                        "DEMAND\n   T      2\n   X      1\nEND\n"));
+    Loaded L(Problem(4,
+                     "ARCS\n   X S 1 0 5\n   T Y 1 0 5\n   Y X 1 0 5\nSUPPLY\n   S      3\n"
+                     "DEMAND\n   T      2\n   X      1\nEND\n"));
     EXPECT_EQ(L.code(), 15);
     EXPECT_EQ(L.M.error, "The problem is INFEASIBLE!\r\nNode T is blocking.");
 }
 
 TEST(PureReader, AStartSectionSwitchesTheBlockingCheckOff) {
-    Loaded L(Problem(3, "ARCS\n   A B 1 0 5\n   C B 1 0 5\nSUPPLY\n   B      1\nDEMAND\n   C      1\n"
-                        "STA\n   A B 1 BOTTOM\nEND\n"));
+    Loaded L(Problem(3,
+                     "ARCS\n   A B 1 0 5\n   C B 1 0 5\nSUPPLY\n   B      1\nDEMAND\n   C      1\n"
+                     "STA\n   A B 1 BOTTOM\nEND\n"));
     EXPECT_EQ(L.code(), 0) << L.M.error;
     EXPECT_TRUE(L.M.StartData);
 }
 
 TEST(PureReader, EnumerationListsKeepFileOrderExceptTurnedStartArcs) {
-    Loaded L(Problem(3, "ARCS\n   A B 0 0 5\n   A C 2 0 5\n   B A 3 0 5\n   C A 4 0 5\n"
-                        "STA\n   A B 0 CEILING\nEND\n"));
+    Loaded L(Problem(3,
+                     "ARCS\n   A B 0 0 5\n   A C 2 0 5\n   B A 3 0 5\n   C A 4 0 5\n"
+                     "STA\n   A B 0 CEILING\nEND\n"));
     ASSERT_EQ(L.code(), 0) << L.M.error;
     auto costs = [&](int x) {
         std::string s;
@@ -363,8 +380,9 @@ TEST(PureReader, AStartArcTurnedOnceIsNotFoundASecondTime) {
 }
 
 TEST(PureReader, CeilingAndBottomMoveArcsBetweenTheirBounds) {
-    Loaded L(Problem(2, "ARCS\n   A B 2 1 4\n   B A -3 1 4\nSTA\n   A B 2 CEILING\n   B A -3 BOTTOM\n"
-                        "END\n"));
+    Loaded L(Problem(2,
+                     "ARCS\n   A B 2 1 4\n   B A -3 1 4\nSTA\n   A B 2 CEILING\n   B A -3 BOTTOM\n"
+                     "END\n"));
     // With every potential 0 both turned arcs have a negative reduced cost.
     EXPECT_EQ(L.code(), 9) << L.M.error;
     // A-B now at its upper bound 4, B-A at its lower bound 1
@@ -386,8 +404,8 @@ TEST(PureReader, ReadsALargeProblem) {
     body << "ARCS\n";
     const int n = 500, m = 20000;
     for (int i = 0; i < m; ++i)
-        body << "   N" << (i % n + 1) << " N" << ((i * 7 + 3) % n + 1) << " " << (i % 13) - 2 << " 0 "
-             << (i % 9 + 1) << "\n";
+        body << "   N" << (i % n + 1) << " N" << ((i * 7 + 3) % n + 1) << " " << (i % 13) - 2
+             << " 0 " << (i % 9 + 1) << "\n";
     body << "END\n";
     Loaded L(Problem(n, body.str()));
     ASSERT_EQ(L.code(), 0) << L.M.error;

@@ -102,13 +102,15 @@ TEST(PureReport, RunLogLine) {
     M.counter = 9;
     M.inittime = 0.05;
     M.time = 1.234;
-    EXPECT_EQ(RunLogLine(M),
-              "   5-12-94  Kaldora   inputprob01.znp    8    12      123.46     2     9   0.05  1.23\n");
+    EXPECT_EQ(
+        RunLogLine(M),
+        "   5-12-94  Kaldora   inputprob01.znp    8    12      123.46     2     9   0.05  1.23\n");
     M.gegevens.initname = "trivial";
     M.inputfile = "a.znp";
     M.value = -1e7;
-    EXPECT_EQ(RunLogLine(M),
-              "   5-12-94  Kaldora trivial   a.znp    8    12-10000000.00     2     9   0.05  1.23\n");
+    EXPECT_EQ(
+        RunLogLine(M),
+        "   5-12-94  Kaldora trivial   a.znp    8    12-10000000.00     2     9   0.05  1.23\n");
 }
 
 TEST(PureReport, RunLogLineOfARunThatDidNotLoad) {
@@ -116,6 +118,7 @@ TEST(PureReport, RunLogLineOfARunThatDidNotLoad) {
     M.inputfile = "missing.znp";
     std::string today;
     Date(today);
-    EXPECT_EQ(RunLogLine(M), Str(today, 10) + "  Kaldora        missing.znp    0     0        0.00     0"
-                                              "     0   0.00  0.00\n");
+    EXPECT_EQ(RunLogLine(M), Str(today, 10) +
+                                 "  Kaldora        missing.znp    0     0        0.00     0"
+                                 "     0   0.00  0.00\n");
 }

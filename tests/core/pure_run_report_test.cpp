@@ -67,7 +67,8 @@ TEST(PureRunReport, InfeasibleRunStillGetsItsTable) {
     Outcome r = Solve(kReports, "infeasible01.znp");
     EXPECT_EQ(r.status, 1);
     ExpectGolden(r.report, "report/infeasible01.report");
-    EXPECT_EQ(LogFields(r.log), "  Kaldora trivialinfeasible01.znp    3     3       60.00     0     4");
+    EXPECT_EQ(LogFields(r.log),
+              "  Kaldora trivialinfeasible01.znp    3     3       60.00     0     4");
 }
 
 TEST(PureRunReport, FailedLoadStillLogsALine) {

@@ -22,7 +22,8 @@ struct Hand {
         M.n = n;
         New1(M);
         New3(M);
-        for (int x = 0; x <= n; ++x) M.nodename[x] = x == 0 ? "0" : std::string(1, char('A' + x - 1));
+        for (int x = 0; x <= n; ++x)
+            M.nodename[x] = x == 0 ? "0" : std::string(1, char('A' + x - 1));
         ZNPStartOplossing(M);
     }
     arcpointer Arc(node v, node w, double c, double range) {
@@ -108,8 +109,9 @@ TEST(PureStart, StarTreeOfThreeNodes) {
 
 TEST(PureStart, ChildrenFollowInAscendingOrderInTheThread) {
     // 3 hangs below 1 and 2 below 3, as two TREE lines of a file make it
-    Loaded L(Problem(3, "SUPPLY\n   A      0\n   B      0\n   C      0\nARCS\n   C A 1 0 5\n"
-                        "   B C 1 0 5\nSTA\n   C A 1 TREE\n   B C 1 TREE\nEND\n"));
+    Loaded L(Problem(3,
+                     "SUPPLY\n   A      0\n   B      0\n   C      0\nARCS\n   C A 1 0 5\n"
+                     "   B C 1 0 5\nSTA\n   C A 1 TREE\n   B C 1 TREE\nEND\n"));
     ASSERT_EQ(L.code(), 0) << L.M.error;
     EXPECT_EQ(Thread(L.M), (std::vector<int>{0, 1, 3, 2}));
     EXPECT_EQ(L.M.size[1], 3);
@@ -122,7 +124,8 @@ TEST(PureStart, ChildrenFollowInAscendingOrderInTheThread) {
 TEST(PureStart, ATreeLineReversesThePathOfItsTail) {
     // A below B first; then the arc A-C hangs A below C, so that B ends up
     // below A and C is the node that hangs from the root.
-    Loaded L(Problem(3, "ARCS\n   A B 1 0 5\n   A C 2 0 5\nSTA\n   A B 1 TREE\n   A C 2 TREE\nEND\n"));
+    Loaded L(
+        Problem(3, "ARCS\n   A B 1 0 5\n   A C 2 0 5\nSTA\n   A B 1 TREE\n   A C 2 TREE\nEND\n"));
     ASSERT_EQ(L.code(), 0) << L.M.error;
     EXPECT_EQ(L.M.pred[L.Node("A")], L.Node("C"));
     EXPECT_EQ(L.M.pred[L.Node("B")], L.Node("A"));
@@ -250,11 +253,12 @@ TEST(PureStart, RootOfANode) {
 
 TEST(PureStart, ALargerStartTreeKeepsEveryInvariant) {
     // a path and a branch, with arcs in both directions and a negative cost
-    Loaded L(Problem(6, "ARCS\n   A B 1 0 5\n   C B 2 0 5\n   C D -1 0 5\n   E D 1 0 5\n"
-                        "   B F 3 0 5\n   F A 2 0 9\n   D A 9 0 9\n"
-                        "SUPPLY\n   A      4\nDEMAND\n   F      4\n"
-                        "STA\n   A B 1 TREE\n   C B 2 TREE\n   C D -1 TREE\n   E D 1 TREE\n"
-                        "   B F 3 TREE\nEND\n"));
+    Loaded L(Problem(6,
+                     "ARCS\n   A B 1 0 5\n   C B 2 0 5\n   C D -1 0 5\n   E D 1 0 5\n"
+                     "   B F 3 0 5\n   F A 2 0 9\n   D A 9 0 9\n"
+                     "SUPPLY\n   A      4\nDEMAND\n   F      4\n"
+                     "STA\n   A B 1 TREE\n   C B 2 TREE\n   C D -1 TREE\n   E D 1 TREE\n"
+                     "   B F 3 TREE\nEND\n"));
     ASSERT_EQ(L.code(), 0) << L.M.error;
     ExpectTreeInvariants(L.M);
     // the flows of all arcs, with the artificial arcs of the nodes that hang

@@ -108,12 +108,12 @@ inline std::vector<double> Supplies(const PureProblem& P) {
 
 // The outcome of a run, in file terms.
 struct PureOutcome {
-    bool optimal = false;       // solved
-    bool infeasible = false;    // infeasible (errors 15 and 16)
-    std::string failure;        // anything else (another error, a broken invariant, no end)
-    double objective = 0;       // from the flows
-    double value = 0;           // the model's booked objective
-    std::vector<double> flow;   // per arc, file order
+    bool optimal = false;      // solved
+    bool infeasible = false;   // infeasible (errors 15 and 16)
+    std::string failure;       // anything else (another error, a broken invariant, no end)
+    double objective = 0;      // from the flows
+    double value = 0;          // the model's booked objective
+    std::vector<double> flow;  // per arc, file order
     int pivots = 0;
 };
 
@@ -125,7 +125,8 @@ inline void ReadOutcome(const Model& M, const PureProblem& P, PureOutcome& out) 
     out.flow.clear();
     double obj = 0, scale = 1;
     std::vector<double> bal(static_cast<std::size_t>(P.n) + 1, 0.0);
-    std::vector<double> through(static_cast<std::size_t>(P.n) + 1, 0.0);  // sum of |flow| at the node
+    std::vector<double> through(static_cast<std::size_t>(P.n) + 1,
+                                0.0);  // sum of |flow| at the node
     for (std::size_t i = 0; i < M.arcs.size(); ++i) {
         double f = Bepaalstroom(M.arcs[i].get(), M.pre, M.netcap, false);
         const PureArc& e = P.arcs[i];
@@ -137,18 +138,21 @@ inline void ReadOutcome(const Model& M, const PureProblem& P, PureOutcome& out) 
         through[static_cast<std::size_t>(e.from)] += std::fabs(f);
         through[static_cast<std::size_t>(e.to)] += std::fabs(f);
         if (out.optimal && out.failure.empty() &&
-            (f < e.lower - 1e-7 * (1 + std::fabs(e.lower)) || f > e.upper + 1e-7 * (1 + std::fabs(e.upper))))
-            out.failure = "flow " + std::to_string(f) + " of arc " + std::to_string(i) + " outside [" +
-                          std::to_string(e.lower) + ", " + std::to_string(e.upper) + "]";
+            (f < e.lower - 1e-7 * (1 + std::fabs(e.lower)) ||
+             f > e.upper + 1e-7 * (1 + std::fabs(e.upper))))
+            out.failure = "flow " + std::to_string(f) + " of arc " + std::to_string(i) +
+                          " outside [" + std::to_string(e.lower) + ", " + std::to_string(e.upper) +
+                          "]";
     }
     out.objective = obj;
     if (!out.optimal || !out.failure.empty()) return;
     for (int x = 1; x <= P.n; ++x)
         if (std::fabs(bal[static_cast<std::size_t>(x)] - static_cast<double>(P.supply[x])) >
-            1e-7 * (1 + std::fabs(static_cast<double>(P.supply[x]))) + 1e-9 * through[static_cast<std::size_t>(x)]) {
-            out.failure = "node " + std::to_string(x) + " unbalanced: " +
-                          std::to_string(bal[static_cast<std::size_t>(x)]) + " vs supply " +
-                          std::to_string(P.supply[x]);
+            1e-7 * (1 + std::fabs(static_cast<double>(P.supply[x]))) +
+                1e-9 * through[static_cast<std::size_t>(x)]) {
+            out.failure = "node " + std::to_string(x) +
+                          " unbalanced: " + std::to_string(bal[static_cast<std::size_t>(x)]) +
+                          " vs supply " + std::to_string(P.supply[x]);
             return;
         }
     if (std::fabs(obj - M.value) > 1e-9 * scale)
@@ -167,7 +171,8 @@ struct ReferencePivot {
 };
 
 // One plain selection over the given flows (netcap).
-inline ReferencePivot ReferenceChoice(Model& M, const std::vector<double>& netcap, const std::vector<int>& ceil) {
+inline ReferencePivot ReferenceChoice(Model& M, const std::vector<double>& netcap,
+                                      const std::vector<int>& ceil) {
     ReferencePivot ref;
     const int n = M.n;
     double s = 0;
@@ -178,17 +183,26 @@ inline ReferencePivot ReferenceChoice(Model& M, const std::vector<double>& netca
         else continue;
         switch (M.TakKeuze) {
         case KeuzeUitgaandeTak::Classic:
-            if (t > s) { ref.u = static_cast<node>(v); s = t; }
+            if (t > s) {
+                ref.u = static_cast<node>(v);
+                s = t;
+            }
             break;
         case KeuzeUitgaandeTak::WithoutUpper:
-            if (t * M.size[ref.u] > s * M.size[v]) { ref.u = static_cast<node>(v); s = t; }
+            if (t * M.size[ref.u] > s * M.size[v]) {
+                ref.u = static_cast<node>(v);
+                s = t;
+            }
             break;
         case KeuzeUitgaandeTak::WithUpper: {
             arcpointer p = M.pre[v];
-            int e = (p && p->v == M.pred[v] && netcap[v] < 0) || (p && p->v == v && netcap[v] > M.cap[v]) ||
-                    (!p && netcap[v] > M.cap[v]);
+            int e = (p && p->v == M.pred[v] && netcap[v] < 0) ||
+                    (p && p->v == v && netcap[v] > M.cap[v]) || (!p && netcap[v] > M.cap[v]);
             double D = M.size[v] + ceil[static_cast<std::size_t>(v)] + e;
-            if (t > D * s) { ref.u = static_cast<node>(v); s = t / D; }
+            if (t > D * s) {
+                ref.u = static_cast<node>(v);
+                s = t / D;
+            }
             break;
         }
         }
@@ -211,13 +225,19 @@ inline ReferencePivot ReferenceChoice(Model& M, const std::vector<double>& netca
             for (arcpointer a = M.outarcs[x]; a; a = a->preout)
                 if (!us[a->w]) {
                     double slope = M.pot[x] + a->c - M.pot[a->w];
-                    if (slope < slop) { slop = slope; ref.l = a; }
+                    if (slope < slop) {
+                        slop = slope;
+                        ref.l = a;
+                    }
                 }
         } else {
             for (arcpointer a = M.inarcs[x]; a; a = a->prein)
                 if (!us[a->v]) {
                     double slope = M.pot[a->v] + a->c - M.pot[x];
-                    if (slope < slop) { slop = slope; ref.l = a; }
+                    if (slope < slop) {
+                        slop = slope;
+                        ref.l = a;
+                    }
                 }
         }
         if (x == M.last[u]) break;
@@ -267,8 +287,9 @@ inline ReferencePivot ReferenceSelection(Model& M) {
 // a time; with `check`, the invariant check runs after every pivot.
 // With `compare`, every selection is compared with ReferenceSelection.
 // With forceGuard 1 or 2 the whole run chooses as the cycling guard does.
-inline PureOutcome SolveWithPivots(Model& M, const PureProblem& P, KeuzeUitgaandeTak rule, bool check,
-                                   long maxPivots = 5000000, bool compare = false, int forceGuard = 0) {
+inline PureOutcome SolveWithPivots(Model& M, const PureProblem& P, KeuzeUitgaandeTak rule,
+                                   bool check, long maxPivots = 5000000, bool compare = false,
+                                   int forceGuard = 0) {
     PureOutcome out;
     BuildPureModel(M, P);
     if (M.errorcode == 15) {
@@ -297,10 +318,12 @@ inline PureOutcome SolveWithPivots(Model& M, const PureProblem& P, KeuzeUitgaand
         PrimalPivotstep(M);
         if (compare) {
             bool same = M.optimal ? ref.u == 0 : (M.u == ref.u && M.k == ref.k && M.l == ref.l);
-            if (M.errorcode == kErrInfeasible) same = ref.u == M.u && (ref.l == nullptr || ref.l == ref.k);
+            if (M.errorcode == kErrInfeasible)
+                same = ref.u == M.u && (ref.l == nullptr || ref.l == ref.k);
             if (!same) {
-                out.failure = "pivot " + std::to_string(M.counter) + " differs from the plain selection: u " +
-                              std::to_string(M.u) + " vs " + std::to_string(ref.u);
+                out.failure = "pivot " + std::to_string(M.counter) +
+                              " differs from the plain selection: u " + std::to_string(M.u) +
+                              " vs " + std::to_string(ref.u);
                 return out;
             }
         }
@@ -352,21 +375,20 @@ public:
             std::string s = CheckPureTree(M, supply);
             if (!s.empty()) failure = "after pivot " + std::to_string(M.counter) + ": " + s;
         }
-        if (M.counter > pivotLimit) failure = "no end after " + std::to_string(pivotLimit) + " pivots";
+        if (M.counter > pivotLimit)
+            failure = "no end after " + std::to_string(pivotLimit) + " pivots";
         return failure.empty();
     }
     void MessageBox(const std::string& text, const std::string&, BoxKind) override { box = text; }
 };
 
 // A scratch directory of the test process for problem and report files.
-inline std::filesystem::path ScratchDir() {
-    return kaldora::testing::ProcessScratch().path();
-}
+inline std::filesystem::path ScratchDir() { return kaldora::testing::ProcessScratch().path(); }
 
 // Writes P as a problem file and solves it the way the desktop program's Start
 // command does (StartKaldora, run at once).
-inline PureOutcome SolveThroughRunControl(Model& M, const PureProblem& P, KeuzeUitgaandeTak rule, bool check,
-                                          const std::string& name = "random.znp") {
+inline PureOutcome SolveThroughRunControl(Model& M, const PureProblem& P, KeuzeUitgaandeTak rule,
+                                          bool check, const std::string& name = "random.znp") {
     PureOutcome out;
     std::filesystem::path file = ScratchDir() / name, report = ScratchDir() / "random.out";
     {
@@ -438,12 +460,14 @@ inline LemonOutcome SolveWithLemon(const PureProblem& P) {
     G::NodeMap<long long> sup(g, 0);
     const double fs = P.flowScale, cs = P.costScale;
     for (const PureArc& e : P.arcs) {
-        G::Arc a = g.addArc(nodes[static_cast<std::size_t>(e.from)], nodes[static_cast<std::size_t>(e.to)]);
+        G::Arc a = g.addArc(nodes[static_cast<std::size_t>(e.from)],
+                            nodes[static_cast<std::size_t>(e.to)]);
         lo[a] = std::llround(e.lower * fs);
         up[a] = std::llround(e.upper * fs);
         cost[a] = std::llround(e.cost * cs);
     }
-    for (int x = 1; x <= P.n; ++x) sup[nodes[static_cast<std::size_t>(x)]] = P.supply[x] * P.flowScale;
+    for (int x = 1; x <= P.n; ++x)
+        sup[nodes[static_cast<std::size_t>(x)]] = P.supply[x] * P.flowScale;
     lemon::NetworkSimplex<G, long long, long long> ns(g);
     ns.lowerMap(lo).upperMap(up).costMap(cost).supplyMap(sup);
     LemonOutcome out;

@@ -19,40 +19,40 @@
 namespace kaldora::testgen {
 
 struct GenArc {
-    int from = 0, to = 0;        // node numbers 1..n
+    int from = 0, to = 0;  // node numbers 1..n
     double c = 0, lo = 0, hi = 0;
-    double mv = -1, mw = 1;      // multipliers at the tail and the head
-    bool writeMults = true;      // false: the line ends after the capacity (−1, 1)
-    bool integer = false;        // "INT" after the multipliers
+    double mv = -1, mw = 1;  // multipliers at the tail and the head
+    bool writeMults = true;  // false: the line ends after the capacity (−1, 1)
+    bool integer = false;    // "INT" after the multipliers
 };
 
 struct GenStartLine {
-    int arc = 0;                 // index into arcs
-    std::string kind;            // "TREE", "BOTTOM", "CEILING"
+    int arc = 0;       // index into arcs
+    std::string kind;  // "TREE", "BOTTOM", "CEILING"
     bool writeMults = true;
 };
 
 struct GenProblem {
     int n = 0;
-    std::vector<std::string> names;   // names[1..n]
+    std::vector<std::string> names;  // names[1..n]
     std::vector<GenArc> arcs;
-    std::vector<double> supply;       // supply[1..n], positive = supply, negative = demand
+    std::vector<double> supply;  // supply[1..n], positive = supply, negative = demand
     std::vector<GenStartLine> start;
 };
 
 struct GenOptions {
     int n = 10;
     int arcsPerNode = 3;
-    double loopShare = 0.05;        // share of arcs that are loops at a node
+    double loopShare = 0.05;  // share of arcs that are loops at a node
     double negativeCostShare = 0.2;
-    double lowerBoundShare = 0.3;   // arcs with a positive lower bound
-    double pureShare = 0.2;         // arcs with multipliers −1, 1
-    double shortLineShare = 0.1;    // of the pure ones: written without multipliers
-    double supplyShare = 0.5;       // nodes with a non-zero supply or demand
+    double lowerBoundShare = 0.3;  // arcs with a positive lower bound
+    double pureShare = 0.2;        // arcs with multipliers −1, 1
+    double shortLineShare = 0.1;   // of the pure ones: written without multipliers
+    double supplyShare = 0.5;      // nodes with a non-zero supply or demand
     int maxSupply = 20;
     int maxCap = 30;
-    double integerShare = 0;        // arcs marked INT
-    bool balanced = false;          // scale supplies so that they sum to 0 (not needed)
+    double integerShare = 0;  // arcs marked INT
+    bool balanced = false;    // scale supplies so that they sum to 0 (not needed)
 };
 
 inline std::string Num(double x) {
@@ -62,7 +62,9 @@ inline std::string Num(double x) {
 }
 
 inline GenProblem RandomGen(std::mt19937& rng, const GenOptions& o) {
-    auto uni = [&rng](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+    auto uni = [&rng](double a, double b) {
+        return std::uniform_real_distribution<double>(a, b)(rng);
+    };
     auto pick = [&rng](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
     auto chance = [&](double p) { return uni(0, 1) < p; };
     static const double tails[] = {-1, -2, -0.5, -1.5, -0.8, -1.25};
@@ -186,7 +188,8 @@ inline void RandomStart(std::mt19937& rng, GenProblem& P, double share = 0.6) {
         const GenArc& a = P.arcs[j];
         for (int i = 0; i < static_cast<int>(P.arcs.size()); ++i) {
             const GenArc& b = P.arcs[i];
-            if (i != j && b.from == a.from && b.to == a.to && b.c == a.c && b.mv == a.mv && b.mw == a.mw)
+            if (i != j && b.from == a.from && b.to == a.to && b.c == a.c && b.mv == a.mv &&
+                b.mw == a.mw)
                 return false;
         }
         return true;

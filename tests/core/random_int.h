@@ -13,7 +13,6 @@
 
 namespace kaldora::intgen {
 
-
 struct Arc {
     int from, to;
     double c, lo, hi, mv, mw;
@@ -124,10 +123,16 @@ inline Glpk SolveGlpk(const Problem& p, int msLimit = 0) {
         glp_set_obj_coef(lp, j, a.c);
         if (a.integer) glp_set_col_kind(lp, j, GLP_IV);
         if (a.from == a.to) {
-            ia.push_back(a.from); ja.push_back(j); ar.push_back(a.mv + a.mw);
+            ia.push_back(a.from);
+            ja.push_back(j);
+            ar.push_back(a.mv + a.mw);
         } else {
-            ia.push_back(a.from); ja.push_back(j); ar.push_back(a.mv);
-            ia.push_back(a.to); ja.push_back(j); ar.push_back(a.mw);
+            ia.push_back(a.from);
+            ja.push_back(j);
+            ar.push_back(a.mv);
+            ia.push_back(a.to);
+            ja.push_back(j);
+            ar.push_back(a.mw);
         }
     }
     glp_load_matrix(lp, static_cast<int>(ia.size()) - 1, ia.data(), ja.data(), ar.data());

@@ -28,13 +28,13 @@ struct PureArc {
 
 struct PureProblem {
     int n = 0;
-    std::vector<std::string> names;     // names[1..n]; names[0] unused
-    std::vector<PureArc> arcs;          // in file order
-    std::vector<long long> supply;      // [0..n]: supply > 0, demand < 0, sum 0
-    bool nodesFirst = false;            // the SUP/DEM section comes before the arcs
-    int flowScale = 1;                  // bounds are multiples of 1 / flowScale
-    int costScale = 1;                  // costs are multiples of 1 / costScale
-    std::string kind;                   // what the generator aimed at, for messages
+    std::vector<std::string> names;  // names[1..n]; names[0] unused
+    std::vector<PureArc> arcs;       // in file order
+    std::vector<long long> supply;   // [0..n]: supply > 0, demand < 0, sum 0
+    bool nodesFirst = false;         // the SUP/DEM section comes before the arcs
+    int flowScale = 1;               // bounds are multiples of 1 / flowScale
+    int costScale = 1;               // costs are multiples of 1 / costScale
+    std::string kind;                // what the generator aimed at, for messages
 
     // The problem file. Every node has a SUP, DEM (or zero DEM) line, so that
     // isolated nodes are named too.
@@ -83,8 +83,8 @@ inline std::string PureProblem::Text() const {
     if (nodesFirst) nodeLines();
     t += "ARCS\n";
     for (const PureArc& a : arcs)
-        t += "   " + names[a.from] + " " + names[a.to] + " " + ExactNumber(a.cost, costScale) + " " +
-             ExactNumber(a.lower, flowScale) + " " + ExactNumber(a.upper, flowScale) + "\n";
+        t += "   " + names[a.from] + " " + names[a.to] + " " + ExactNumber(a.cost, costScale) +
+             " " + ExactNumber(a.lower, flowScale) + " " + ExactNumber(a.upper, flowScale) + "\n";
     if (!nodesFirst) nodeLines();
     t += "END\n";
     return t;
@@ -99,14 +99,15 @@ namespace detail {
 
 inline std::string NodeName(std::mt19937_64& rng, int style, int i) {
     static const char* const words[] = {"Amsterdam", "Delft", "Utrecht", "Gouda", "Zwolle",
-                                        "Breda", "Lisse", "Ede", "Hoorn", "Venlo"};
+                                        "Breda",     "Lisse", "Ede",     "Hoorn", "Venlo"};
     switch (style) {
     case 0: return "N" + std::to_string(i);
     case 1: return std::to_string(i - 1);  // "0" is an ordinary node name
     case 2: {
         std::string w = words[i % 10];
-        std::string s = w.substr(0, std::min<std::size_t>(w.size(), 10 - std::to_string(i).size())) +
-                        std::to_string(i);
+        std::string s =
+            w.substr(0, std::min<std::size_t>(w.size(), 10 - std::to_string(i).size())) +
+            std::to_string(i);
         return s;
     }
     default: {
@@ -181,7 +182,8 @@ inline PureProblem RandomPureProblem(std::uint64_t seed, const PureGenOptions& o
         case 1: {  // layered: arcs go mostly from one layer to the next
             int layers = std::max(2, n / 5);
             int la = static_cast<int>(uni(0, layers - 1));
-            int lb = chance(0.8) ? std::min(layers - 1, la + 1) : static_cast<int>(uni(0, layers - 1));
+            int lb =
+                chance(0.8) ? std::min(layers - 1, la + 1) : static_cast<int>(uni(0, layers - 1));
             auto inLayer = [&](int L) {
                 int lo = L * n / layers, hi = std::max(lo, (L + 1) * n / layers - 1);
                 return perm[static_cast<std::size_t>(uni(lo, hi))];
@@ -208,9 +210,7 @@ inline PureProblem RandomPureProblem(std::uint64_t seed, const PureGenOptions& o
             if (chance(0.1)) std::swap(a, b);
             break;
         }
-        default:
-            a = static_cast<int>(uni(1, n));
-            b = static_cast<int>(uni(1, n));
+        default: a = static_cast<int>(uni(1, n)); b = static_cast<int>(uni(1, n));
         }
         if (a == b && !chance(loopShare * 50) && n > 1) b = a % n + 1;
         return {a, b};
@@ -220,7 +220,8 @@ inline PureProblem RandomPureProblem(std::uint64_t seed, const PureGenOptions& o
     for (long long i = 0; i < m; ++i) {
         PureArc arc;
         if (!P.arcs.empty() && chance(parallelShare)) {
-            const PureArc& e = P.arcs[static_cast<std::size_t>(uni(0, static_cast<long long>(P.arcs.size()) - 1))];
+            const PureArc& e =
+                P.arcs[static_cast<std::size_t>(uni(0, static_cast<long long>(P.arcs.size()) - 1))];
             arc.from = e.from;
             arc.to = e.to;
             if (chance(0.5)) std::swap(arc.from, arc.to);
@@ -238,7 +239,7 @@ inline PureProblem RandomPureProblem(std::uint64_t seed, const PureGenOptions& o
         long long fs = P.flowScale;
         long long f = uni(0, capMax);
         long long below = chance(lowShare) ? uni(0, f * fs) : f * fs;  // lower = f - below / fs
-        long long above = uni(0, capMax * fs);                          // upper = f + above / fs
+        long long above = uni(0, capMax * fs);                         // upper = f + above / fs
         if (chance(fixedShare)) {  // range 0: the arc's flow is fixed
             above = 0;
             below = 0;
@@ -328,7 +329,8 @@ inline PureProblem RandomPureProblem(std::uint64_t seed, const PureGenOptions& o
         int y = number[static_cast<std::size_t>(x)];
         supply[static_cast<std::size_t>(y)] = sup[static_cast<std::size_t>(x)];
     }
-    for (int y = 1; y <= n; ++y) names[static_cast<std::size_t>(y)] = detail::NodeName(rng, nameStyle, y);
+    for (int y = 1; y <= n; ++y)
+        names[static_cast<std::size_t>(y)] = detail::NodeName(rng, nameStyle, y);
     for (PureArc& a : P.arcs) {
         a.from = number[static_cast<std::size_t>(a.from)];
         a.to = number[static_cast<std::size_t>(a.to)];
@@ -357,7 +359,8 @@ inline PureProblem BenchPureProblem(std::uint64_t seed, int n, int m) {
     for (int i = 0; i < m; ++i) {
         PureArc a;
         a.from = static_cast<int>(uni(1, n));
-        do a.to = static_cast<int>(uni(1, n)); while (a.to == a.from);
+        do a.to = static_cast<int>(uni(1, n));
+        while (a.to == a.from);
         a.cost = static_cast<double>(uni(0, 100));
         if (uni(0, 9) == 0) a.cost = -a.cost;
         long long f = uni(0, 100);
@@ -374,11 +377,14 @@ inline PureProblem BenchPureProblem(std::uint64_t seed, int n, int m) {
     int next = 0;
     for (const PureArc& a : P.arcs)
         for (int x : {a.from, a.to})
-            if (number[static_cast<std::size_t>(x)] == 0) number[static_cast<std::size_t>(x)] = ++next;
+            if (number[static_cast<std::size_t>(x)] == 0)
+                number[static_cast<std::size_t>(x)] = ++next;
     for (int x = 1; x <= n; ++x)
         if (number[static_cast<std::size_t>(x)] == 0) number[static_cast<std::size_t>(x)] = ++next;
     std::vector<long long> supply(static_cast<std::size_t>(n) + 1, 0);
-    for (int x = 1; x <= n; ++x) supply[static_cast<std::size_t>(number[static_cast<std::size_t>(x)])] = P.supply[static_cast<std::size_t>(x)];
+    for (int x = 1; x <= n; ++x)
+        supply[static_cast<std::size_t>(number[static_cast<std::size_t>(x)])] =
+            P.supply[static_cast<std::size_t>(x)];
     for (PureArc& a : P.arcs) {
         a.from = number[static_cast<std::size_t>(a.from)];
         a.to = number[static_cast<std::size_t>(a.to)];

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -84,12 +84,12 @@ TEST(ReportFile, OutputOrRunLogThatIsTheProblemIsRefusedAndTheProblemStays) {
     };
     std::string rel = fs::relative(problem, fs::current_path()).string();
     const Case cases[] = {
-        {problem, ""},                                 // the same name
+        {problem, ""},                                         // the same name
         {(dir.path() / "sub" / ".." / "p.znp").string(), ""},  // another spelling
-        {rel, ""},                                     // relative to the working folder
-        {dir / "link.znp", ""},                        // a symbolic link to it
-        {dir / "hard.znp", ""},                        // a hard link
-        {dir / "fine.out", problem},                   // the run log
+        {rel, ""},                                             // relative to the working folder
+        {dir / "link.znp", ""},                                // a symbolic link to it
+        {dir / "hard.znp", ""},                                // a hard link
+        {dir / "fine.out", problem},                           // the run log
         {dir / "fine.out", dir / "link.znp"},
     };
     for (const Case& c : cases) {
@@ -99,16 +99,18 @@ TEST(ReportFile, OutputOrRunLogThatIsTheProblemIsRefusedAndTheProblemStays) {
             r.Run(problem, c.output, c.log, dutch);
             EXPECT_EQ(r.M.gegevens.errorcode, kErrWriteFailed);
             const std::string& named = c.log.empty() ? c.output : c.log;
-            EXPECT_EQ(r.fx.box, dutch ? "Kaldora Foutmelding 19\r\n\r\n" + named +
-                                            " is de invoerfile zelf; kies een andere naam voor de uitvoer."
-                                      : "Kaldora Error 19\r\n\r\n" + named +
-                                            " is the input file itself; choose another name for the output.");
+            EXPECT_EQ(r.fx.box,
+                      dutch ? "Kaldora Foutmelding 19\r\n\r\n" + named +
+                                  " is de invoerfile zelf; kies een andere naam voor de uitvoer."
+                            : "Kaldora Error 19\r\n\r\n" + named +
+                                  " is the input file itself; choose another name for the output.");
             EXPECT_EQ(Slurp(problem), text);
             EXPECT_FALSE(fs::exists(dir / "fine.out"));
         }
     }
     // nothing but the files made here: no temporary file, no report
-    EXPECT_EQ(Others(dir.path(), {"p.znp", "link.znp", "hard.znp", "sub"}), std::vector<std::string>{});
+    EXPECT_EQ(Others(dir.path(), {"p.znp", "link.znp", "hard.znp", "sub"}),
+              std::vector<std::string>{});
 }
 
 TEST(ReportFile, ARunLogNamingAMissingProblemIsNotCreated) {
@@ -191,7 +193,7 @@ TEST(ReportFile, ARunStoppedMidwayLeavesTheOldReport) {
     // the desktop program's Stop button in the progress box of a run at once
     r.fx.during = [](const Model& M) { return M.BBsubproblems < 3; };
     r.Run(Fixture("integer/slow.inp"), report, "", false, true);
-    EXPECT_EQ(r.fx.box, "");  // no result
+    EXPECT_EQ(r.fx.box, "");                            // no result
     EXPECT_EQ(Slurp(report).rfind("   arcs ", 0), 0u);  // Stop keeps what was written
     EXPECT_EQ(Others(dir.path(), {"rep.out"}), std::vector<std::string>{});
 }
@@ -232,7 +234,8 @@ TEST(ReportFile, ReportInAFolderThatCannotTakeItIsErrorNineteen) {
     StartRun r;
     r.Run(Fixture("report/table01.znp"), dir / "missing/rep.out", "");
     EXPECT_EQ(r.M.gegevens.errorcode, kErrWriteFailed);
-    EXPECT_EQ(r.fx.box, "Kaldora Error 19\r\n\r\nCannot write the output to " + (dir / "missing/rep.out") + ".");
+    EXPECT_EQ(r.fx.box, "Kaldora Error 19\r\n\r\nCannot write the output to " +
+                            (dir / "missing/rep.out") + ".");
 }
 
 TEST(ReportFile, AReportThatIsALinkReplacesTheFileItPointsAt) {

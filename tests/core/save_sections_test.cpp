@@ -40,7 +40,8 @@ struct Scratch {
     }
     std::vector<std::string> names() const {
         std::vector<std::string> out;
-        for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(dir))
+            out.push_back(e.path().filename().string());
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -96,7 +97,8 @@ Basis BasisOf(const Model& M) {
 
 // Solves the problem, saves the solution, and reads the saved file as the
 // start of a step-by-step run: the same basis, optimal at its first step.
-void ExpectSavedSolutionReadsBack(const std::string& text, bool generalized, const std::string& tag) {
+void ExpectSavedSolutionReadsBack(const std::string& text, bool generalized,
+                                  const std::string& tag) {
     SCOPED_TRACE(tag);
     Scratch s(tag);
     const std::string file = generalized ? "problem.gnp" : "problem.znp";
@@ -128,8 +130,8 @@ void ExpectSavedSolutionReadsBack(const std::string& text, bool generalized, con
 }
 
 TEST(SaveSolution, SavedTreeIsTheNextRunsStartPure) {
-    ExpectSavedSolutionReadsBack(ReadAll(std::string(KALDORA_FIXTURES) + "/../../examples/prob01.znp"), false,
-                                 "prob01");
+    ExpectSavedSolutionReadsBack(
+        ReadAll(std::string(KALDORA_FIXTURES) + "/../../examples/prob01.znp"), false, "prob01");
     int optimal = 0;
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
         testing::PureGenOptions o;
@@ -138,7 +140,8 @@ TEST(SaveSolution, SavedTreeIsTheNextRunsStartPure) {
         testing::PureProblem P = testing::RandomPureProblem(seed, o);
         if (seed % 2 == 0) {
             // costs of three decimals: two would no longer name the arc
-            for (auto& a : P.arcs) a.cost += 0.001 * static_cast<double>(1 + (a.from * 7 + a.to) % 9);
+            for (auto& a : P.arcs)
+                a.cost += 0.001 * static_cast<double>(1 + (a.from * 7 + a.to) % 9);
             P.costScale = 1000;
         }
         ExpectSavedSolutionReadsBack(P.Text(), false, "pure" + std::to_string(seed));
@@ -149,17 +152,18 @@ TEST(SaveSolution, SavedTreeIsTheNextRunsStartPure) {
 }
 
 TEST(SaveSolution, SavedQuasiTreeIsTheNextRunsStartGeneralized) {
-    for (const char* f : {"gen_loop_enters.gnp", "gen_report_optimal.gnp", "gen_start_loop_own_end.gnp",
-                          "gen_long_circuit_pivot.gnp"})
+    for (const char* f : {"gen_loop_enters.gnp", "gen_report_optimal.gnp",
+                          "gen_start_loop_own_end.gnp", "gen_long_circuit_pivot.gnp"})
         ExpectSavedSolutionReadsBack(ReadAll(std::string(KALDORA_FIXTURES) + "/" + f), true, f);
-    ExpectSavedSolutionReadsBack(ReadAll(std::string(KALDORA_FIXTURES) + "/../../examples/water1.gnp"), true,
-                                 "water1");
+    ExpectSavedSolutionReadsBack(
+        ReadAll(std::string(KALDORA_FIXTURES) + "/../../examples/water1.gnp"), true, "water1");
     std::mt19937 rng(11);
     for (int k = 0; k < 30 && !::testing::Test::HasFailure(); ++k) {
         testgen::GenOptions o;
         o.n = 4 + k % 9;
         o.loopShare = 0.15;  // loops at a node, at either bound or in a circuit
-        ExpectSavedSolutionReadsBack(testgen::ToText(testgen::RandomGen(rng, o)), true, "gen" + std::to_string(k));
+        ExpectSavedSolutionReadsBack(testgen::ToText(testgen::RandomGen(rng, o)), true,
+                                     "gen" + std::to_string(k));
     }
 }
 
@@ -182,20 +186,24 @@ TEST(SaveSolution, ParallelArcsWithTheSameEndsAndCostEachFindTheirOwnArc) {
                                             : "   A B 1 0 " + std::to_string(cap) + "\n";
                         };
                         const std::string s = std::to_string(supply);
-                        ExpectSavedSolutionReadsBack("two parallel arcs\nNAME           PAR   3\nARCS\n" +
-                                                         arc(older, olderReversed) + arc(newer, newerReversed) +
-                                                         "   B C 2 0 20\n   A C 5 0 3\nSUPPLY\n   A      " + s +
-                                                         "\nDEMAND\n   C      " + s + "\nEND\n",
-                                                     false, "parallel-pure" + std::to_string(k++));
+                        ExpectSavedSolutionReadsBack(
+                            "two parallel arcs\nNAME           PAR   3\nARCS\n" +
+                                arc(older, olderReversed) + arc(newer, newerReversed) +
+                                "   B C 2 0 20\n   A C 5 0 3\nSUPPLY\n   A      " + s +
+                                "\nDEMAND\n   C      " + s + "\nEND\n",
+                            false, "parallel-pure" + std::to_string(k++));
                     }
                 }
             }
         }
     }
-    for (const char* arcs : {"   A B 1 0 10 -1 0.9\n   A B 1 0 8 -1 0.9\n", "   A B 1 0 3 -1 1\n   A B 1 0 20 -1 1\n"}) {
-        ExpectSavedSolutionReadsBack(std::string("two parallel arcs\nNAME           PAR   3\nARCS\n") + arcs +
-                                         "   B C 2 0 20 -1 1\n   A C 5 0 3 -1 1\nSUPPLY\n   A      20\nDEMAND\n   C      12\nEND\n",
-                                     true, "parallel-gen");
+    for (const char* arcs : {"   A B 1 0 10 -1 0.9\n   A B 1 0 8 -1 0.9\n",
+                             "   A B 1 0 3 -1 1\n   A B 1 0 20 -1 1\n"}) {
+        ExpectSavedSolutionReadsBack(
+            std::string("two parallel arcs\nNAME           PAR   3\nARCS\n") + arcs +
+                "   B C 2 0 20 -1 1\n   A C 5 0 3 -1 1\nSUPPLY\n   A      20\nDEMAND\n   C      "
+                "12\nEND\n",
+            true, "parallel-gen");
     }
 }
 
@@ -204,9 +212,11 @@ TEST(SaveSolution, ParallelArcsWithTheSameEndsAndCostEachFindTheirOwnArc) {
 // to its upper bound, not the tree arc the first line made of the newer one.
 TEST(SaveSolution, StartLinesOfParallelArcsTakeOneArcEach) {
     Scratch s("parallel-start");
-    s.write("p.znp",
-            "parallel\nNAME           PA    2\nARCS\n   A B 1 0 4\n   A B 1 0 10\nSUPPLY\n   A      6\n"
-            "DEMAND\n   B      6\nSTART\n       A       B      1.00    TREE\n       A       B      1.00    CEILING\nEND\n");
+    s.write(
+        "p.znp",
+        "parallel\nNAME           PA    2\nARCS\n   A B 1 0 4\n   A B 1 0 10\nSUPPLY\n   A      6\n"
+        "DEMAND\n   B      6\nSTART\n       A       B      1.00    TREE\n       A       B      "
+        "1.00    CEILING\nEND\n");
     Model M;
     RunFile(M, s, "p.znp", false, true);
     ASSERT_EQ(M.gegevens.errorcode, 0) << M.gegevens.error;
@@ -222,11 +232,13 @@ TEST(SaveSolution, StartLinesOfParallelArcsTakeOneArcEach) {
 TEST(SaveSolution, StartLineGivenTwiceStillNamesItsArc) {
     Scratch s("twice");
     s.write("p.znp",
-            "twice\nNAME           TW    2\nARCS\n   A B 1 0 10\nSUPPLY\n   A      5\nDEMAND\n   B      5\n"
+            "twice\nNAME           TW    2\nARCS\n   A B 1 0 10\nSUPPLY\n   A      5\nDEMAND\n   B "
+            "     5\n"
             "START\n    A    B    1.00    TREE\n    A    B    1.00    TREE\nEND\n");
     Model M;
     RunFile(M, s, "p.znp", false, true);
-    EXPECT_EQ(M.gegevens.errorcode, 7) << M.gegevens.error;  // the second TREE line closes a cycle, as before
+    EXPECT_EQ(M.gegevens.errorcode, 7)
+        << M.gegevens.error;  // the second TREE line closes a cycle, as before
 }
 
 TEST(SaveSolution, CostsGetTheDecimalsTheyNeed) {
@@ -235,8 +247,8 @@ TEST(SaveSolution, CostsGetTheDecimalsTheyNeed) {
         double tolerance;
         const char* text;
     } cases[] = {
-        {3, 0, "  3.00"},       {-1.5, 0, " -1.50"},     {0.1, 0, "  0.10"},
-        {1.234, 0, " 1.234"},   {2.0005, 0, "2.0005"},   {-0.001, 0, "-0.001"},
+        {3, 0, "  3.00"},          {-1.5, 0, " -1.50"},     {0.1, 0, "  0.10"},
+        {1.234, 0, " 1.234"},      {2.0005, 0, "2.0005"},   {-0.001, 0, "-0.001"},
         {1.00001, 1e-4, "  1.00"}, {1.234, 1e-4, " 1.234"}, {-0.0, 0, "  0.00"},
     };
     for (const Case& c : cases) EXPECT_EQ(SavedReal(c.x, 6, 2, c.tolerance), c.text) << c.x;
@@ -270,23 +282,23 @@ TEST(SaveNetwork, CoordinateSectionReplacedAndEverythingElseKept) {
         const char* name;
         std::string in, out;
     } cases[] = {
-        {"no section: COORD before END",
-         "title line\nNAME  X 3\nARCS\n   A Bb 1 0 1\nEND\n",
+        {"no section: COORD before END", "title line\nNAME  X 3\nARCS\n   A Bb 1 0 1\nEND\n",
          "title line\nNAME  X 3\nARCS\n   A Bb 1 0 1\nCOORD\n" + coords + "END\n"},
         {"keyword line kept, data replaced",
          "t\nn 3\nCOORDINATES here\n   A 1 1\n   Bb 2 2\nARCS\n   A Bb 1 0 1\nEND\n",
          "t\nn 3\nCOORDINATES here\n" + coords + "ARCS\n   A Bb 1 0 1\nEND\n"},
         {"a second section dropped, stray lines and text after END kept",
-         "COO title\nSTA second title\nARCS\n   A Bb 1 0 1\nCOO\n   A 5 5\nstray remark\nCOORD again\n   Bb 1 1\n"
+         "COO title\nSTA second title\nARCS\n   A Bb 1 0 1\nCOO\n   A 5 5\nstray remark\nCOORD "
+         "again\n   Bb 1 1\n"
          "SUPPLY\n   A      1\nEND\nCOO after the end\n   A 9 9\n",
          "COO title\nSTA second title\nARCS\n   A Bb 1 0 1\nCOO\n" + coords +
              "stray remark\nSUPPLY\n   A      1\nEND\nCOO after the end\n   A 9 9\n"},
         {"line ends kept: CRLF and no line end after END",
          "t\r\nn 3\r\nARCS\r\n   A Bb 1 0 1\r\nEND",
-         "t\r\nn 3\r\nARCS\r\n   A Bb 1 0 1\r\nCOORD\r\n      A      0   1000\r\n     Bb    500      0\r\n"
+         "t\r\nn 3\r\nARCS\r\n   A Bb 1 0 1\r\nCOORD\r\n      A      0   1000\r\n     Bb    500    "
+         "  0\r\n"
          "   LongName    999    750\r\nEND"},
-        {"no END line: the section at the end",
-         "t\nn 3\nARCS\n   A Bb 1 0 1",
+        {"no END line: the section at the end", "t\nn 3\nARCS\n   A Bb 1 0 1",
          "t\nn 3\nARCS\n   A Bb 1 0 1\nCOORD\n" + coords},
     };
     for (const Case& c : cases) EXPECT_EQ(RewriteCoordSection(M, c.in), c.out) << c.name;
@@ -294,11 +306,13 @@ TEST(SaveNetwork, CoordinateSectionReplacedAndEverythingElseKept) {
 
 TEST(SaveNetwork, SavedPositionsReadBackUnchanged) {
     Scratch s("positions");
-    const std::string path = s.write("prob01.znp", ReadAll(std::string(KALDORA_FIXTURES) + "/../../examples/prob01.znp"));
+    const std::string path = s.write(
+        "prob01.znp", ReadAll(std::string(KALDORA_FIXTURES) + "/../../examples/prob01.znp"));
     Model M;
     RunFile(M, s, "prob01.znp", false, false);
     ASSERT_EQ(M.gegevens.errorcode, 0) << M.gegevens.error;
-    for (int x = 1; x <= M.n; ++x) M.NWC[x] = {(x * 137) % 1001, x == 1 ? 0 : x == 2 ? 1000 : (x * 311) % 1001};
+    for (int x = 1; x <= M.n; ++x)
+        M.NWC[x] = {(x * 137) % 1001, x == 1 ? 0 : x == 2 ? 1000 : (x * 311) % 1001};
     const std::string before = ReadAll(path);
     ASSERT_TRUE(SaveNetworkFile(M, path).ok);
     Model N;
@@ -311,31 +325,38 @@ TEST(SaveNetwork, SavedPositionsReadBackUnchanged) {
     }
     // only the coordinate lines changed
     const std::string after = ReadAll(path);
-    EXPECT_EQ(after.substr(0, after.find("COORDINATES")), before.substr(0, before.find("COORDINATES")));
+    EXPECT_EQ(after.substr(0, after.find("COORDINATES")),
+              before.substr(0, before.find("COORDINATES")));
     EXPECT_EQ(after.substr(after.find("END")), before.substr(before.find("END")));
 }
 
 TEST(SaveSolution, StartSectionLayoutPureAndGeneralized) {
     Scratch s("layout");
-    s.write("p.znp", "t\nNAME           L     2\nARCS\n   A B 1.5 0 10\n   B A -2 0 4\nSUPPLY\n   A      3\n"
-                     "DEMAND\n   B      3\nSTART\n    A    B    1.5    BOTTOM\nEND\ntrailer\n");
+    s.write("p.znp",
+            "t\nNAME           L     2\nARCS\n   A B 1.5 0 10\n   B A -2 0 4\nSUPPLY\n   A      3\n"
+            "DEMAND\n   B      3\nSTART\n    A    B    1.5    BOTTOM\nEND\ntrailer\n");
     Model M;
     RunFile(M, s, "p.znp", false, false);
     ASSERT_EQ(M.gegevens.errorcode, 0) << M.gegevens.error;
     std::string text = RewriteStartSection(M, ReadAll((s.dir / "p.znp").string()));
     EXPECT_EQ(text,
-              "t\nNAME           L     2\nARCS\n   A B 1.5 0 10\n   B A -2 0 4\nSUPPLY\n   A      3\nDEMAND\n   B      3\n"
-              "START\n       A       B      1.50    TREE\n       B       A     -2.00    CEILING\nEND\ntrailer\n");
-    s.write("g.gnp", "t\nNAME           G     2\nARCS\n   A B 1.5 0 10 -1 0.5\n   B A -2 0 4 -1 2\nSUPPLY\n"
-                     "   A      6\nDEMAND\n   B      1\nEND\n");
+              "t\nNAME           L     2\nARCS\n   A B 1.5 0 10\n   B A -2 0 4\nSUPPLY\n   A      "
+              "3\nDEMAND\n   B      3\n"
+              "START\n       A       B      1.50    TREE\n       B       A     -2.00    "
+              "CEILING\nEND\ntrailer\n");
+    s.write("g.gnp",
+            "t\nNAME           G     2\nARCS\n   A B 1.5 0 10 -1 0.5\n   B A -2 0 4 -1 2\nSUPPLY\n"
+            "   A      6\nDEMAND\n   B      1\nEND\n");
     Model G;
     RunFile(G, s, "g.gnp", true, true);  // loaded, not solved: the layout is what counts
     ASSERT_EQ(G.gegevens.errorcode, 0) << G.gegevens.error;
     text = RewriteStartSection(G, ReadAll((s.dir / "g.gnp").string()));
     const std::string start = text.substr(text.find("START"));
     // name 4, cost 6.2, the type word padded to 7, multipliers 9.4 as in the file
-    std::regex line1(R"(\n       A       B      1\.50    (TREE   |BOTTOM |CEILING)      -1\.0000       0\.5000\n)");
-    std::regex line2(R"(\n       B       A     -2\.00    (TREE   |BOTTOM |CEILING)      -1\.0000       2\.0000\n)");
+    std::regex line1(
+        R"(\n       A       B      1\.50    (TREE   |BOTTOM |CEILING)      -1\.0000       0\.5000\n)");
+    std::regex line2(
+        R"(\n       B       A     -2\.00    (TREE   |BOTTOM |CEILING)      -1\.0000       2\.0000\n)");
     EXPECT_TRUE(std::regex_search(start, line1)) << start;
     EXPECT_TRUE(std::regex_search(start, line2)) << start;
 }

@@ -28,10 +28,11 @@ std::string Printf(double x, int w, int d) {
 }  // namespace
 
 TEST(ReportNumbers, RealWritesWhatPrintfWrites) {
-    std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.125, 0.375, 1.005, 2.675, 0.045,
-                                  -0.001, -0.004999, 0.005, 0.015, 0.025, 1e-300, -1e-300, 4.9e-324,
-                                  DBL_MAX, -DBL_MAX, 1e15 + 0.5, 123456789.125, 9.995, 99.995,
-                                  999999.995, 1e22, 1e23, 2.0 / 3.0};
+    std::vector<double> values = {
+        0.0,    -0.0,       0.5,      1.5,     2.5,       -2.5,       0.125,         0.375,
+        1.005,  2.675,      0.045,    -0.001,  -0.004999, 0.005,      0.015,         0.025,
+        1e-300, -1e-300,    4.9e-324, DBL_MAX, -DBL_MAX,  1e15 + 0.5, 123456789.125, 9.995,
+        99.995, 999999.995, 1e22,     1e23,    2.0 / 3.0};
     std::mt19937_64 rng(20261224);
     std::uniform_real_distribution<double> unit(-1, 1);
     std::uniform_int_distribution<int> exponent(-12, 18);
@@ -50,8 +51,8 @@ TEST(ReportNumbers, RealWritesWhatPrintfWrites) {
         for (int d : {0, 2, 3, 6})
             for (int w : {0, 8, 12})
                 if (Real(x, w, d) != Printf(x, w, d))
-                    FAIL() << "x " << std::hexfloat << x << " w " << w << " d " << d << ": " << Real(x, w, d)
-                           << " vs " << Printf(x, w, d);
+                    FAIL() << "x " << std::hexfloat << x << " w " << w << " d " << d << ": "
+                           << Real(x, w, d) << " vs " << Printf(x, w, d);
 }
 
 TEST(ReportNumbers, IntWritesWhatPrintfWrites) {

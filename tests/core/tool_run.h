@@ -30,7 +30,8 @@ struct ScratchDir {
     std::filesystem::path dir;
     explicit ScratchDir(const std::string& tag) {
         std::random_device rd;
-        dir = std::filesystem::temp_directory_path() / ("kaldora-" + tag + "-" + std::to_string(rd()));
+        dir = std::filesystem::temp_directory_path() /
+              ("kaldora-" + tag + "-" + std::to_string(rd()));
         std::filesystem::create_directories(dir);
     }
     ~ScratchDir() {

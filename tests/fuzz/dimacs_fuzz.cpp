@@ -35,7 +35,8 @@ void CheckTable(const NetworkTable& t) {
     Check(t.n >= 1);
     Check(t.names.size() == static_cast<std::size_t>(t.n) + 1);
     Check(t.supply.size() == static_cast<std::size_t>(t.n) + 1);
-    for (const NetworkTable::Arc& a : t.arcs) Check(a.from >= 1 && a.from <= t.n && a.to >= 1 && a.to <= t.n);
+    for (const NetworkTable::Arc& a : t.arcs)
+        Check(a.from >= 1 && a.from <= t.n && a.to >= 1 && a.to <= t.n);
     for (int x = 1; x <= t.n; ++x) Check(!t.names[x].empty());
 }
 
@@ -50,8 +51,8 @@ bool SameTable(const NetworkTable& a, const NetworkTable& b) {
     if (sa != sb) return false;
     for (std::size_t j = 0; j < a.arcs.size(); ++j) {
         const NetworkTable::Arc &p = a.arcs[j], &q = b.arcs[j];
-        if (a.names[p.from] != b.names[q.from] || a.names[p.to] != b.names[q.to] || p.cost != q.cost ||
-            p.lower != q.lower || p.upper != q.upper)
+        if (a.names[p.from] != b.names[q.from] || a.names[p.to] != b.names[q.to] ||
+            p.cost != q.cost || p.lower != q.lower || p.upper != q.upper)
             return false;
     }
     return true;

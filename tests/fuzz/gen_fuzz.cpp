@@ -4,8 +4,8 @@
 // of the run's numerical-failure errors, never a crash, a hang or an infinity
 // in the result. Built with -DKALDORA_FUZZ=ON and clang:
 //   build-fuzz/tests/fuzz/gen_fuzz -dict=tests/fuzz/reader.dict CORPUS examples tests/fixtures
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>

@@ -6,8 +6,8 @@
 // other end is an integral optimum or one of the run's errors. Built with
 // -DKALDORA_FUZZ=ON and clang:
 //   build-fuzz/tests/fuzz/int_fuzz -dict=tests/fuzz/reader.dict CORPUS examples tests/fixtures
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>

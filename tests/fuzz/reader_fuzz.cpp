@@ -1,6 +1,7 @@
 // libFuzzer target for the pure problem reader: any bytes must end in a
 // loaded problem or a clean load error, never a crash, a hang or a model that
-// breaks its own invariants; a loaded problem is then solved to its end. Built with -DKALDORA_FUZZ=ON and clang:
+// breaks its own invariants; a loaded problem is then solved to its end. Built with
+// -DKALDORA_FUZZ=ON and clang:
 //   build-fuzz/tests/fuzz/reader_fuzz -dict=tests/fuzz/reader.dict CORPUS tests/fixtures
 #include <algorithm>
 #include <cstdint>

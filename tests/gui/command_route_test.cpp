@@ -110,12 +110,13 @@ TEST_F(C, EveryFrameButtonArrivesWhereItsMenuItemSendsIt) {
     auto* net = new NetworkRecorder(&frame());
     ASSERT_TRUE(net->Create());
     Settle();
-    for (int id : {cm_CostInNetwork, cm_FlowInNetwork, cm_CapInNetwork, cm_MargCInNetwork, cm_MultInNetwork}) {
+    for (int id : {cm_CostInNetwork, cm_FlowInNetwork, cm_CapInNetwork, cm_MargCInNetwork,
+                   cm_MultInNetwork}) {
         EXPECT_TRUE(toolbar().IsEnable(id)) << id;
         click(id);
     }
-    EXPECT_EQ(net->got, (std::vector<int>{cm_CostInNetwork, cm_FlowInNetwork, cm_CapInNetwork, cm_MargCInNetwork,
-                                          cm_MultInNetwork}));
+    EXPECT_EQ(net->got, (std::vector<int>{cm_CostInNetwork, cm_FlowInNetwork, cm_CapInNetwork,
+                                          cm_MargCInNetwork, cm_MultInNetwork}));
     // an editor on top: the label buttons go off and their clicks go nowhere
     frame().OpenEditor(QString());
     for (int id : {cm_CostInNetwork, cm_MultInNetwork}) {

@@ -7,8 +7,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <cmath>
 #include <QMdiSubWindow>
+#include <cmath>
 
 #include "model/textfile.h"
 #include "netkit.h"
@@ -90,13 +90,16 @@ protected:
             dc.SetTextColor(QColor::fromRgb(colour));
             dc.TextOut(x, y, text);
         }
-        const QRect box = QRect(x, y, width >= 0 ? width : 8 * static_cast<int>(text.size()), 16) & img.rect();
+        const QRect box =
+            QRect(x, y, width >= 0 ? width : 8 * static_cast<int>(text.size()), 16) & img.rect();
         for (int yy = box.top(); yy <= box.bottom(); ++yy)
             for (int xx = box.left(); xx <= box.right(); ++xx)
                 if ((img.pixel(xx, yy) & 0xFFFFFF) != (ref.pixel(xx, yy) & 0xFFFFFF)) return false;
         return !box.isEmpty();
     }
-    bool has(const QImage& img, int x, int y, int w, QRgb c) { return CountColour(img, QRect(x, y, w, 14), c) > 0; }
+    bool has(const QImage& img, int x, int y, int w, QRgb c) {
+        return CountColour(img, QRect(x, y, w, 14), c) > 0;
+    }
     // The log's length and where the iteration table begins.
     long entries() { return M().FirstIteratie ? M().FirstIteratie->aantal : 0; }
     int roots() {
@@ -129,13 +132,16 @@ TEST_F(DW, PureRowsAtTheirPositionsAndColours) {
     ASSERT_TRUE(M().optimal);
     open();
     const QImage img = picture();
-    EXPECT_TRUE(textAt(img, 112, 5, QStringLiteral("Stroomwaarden en Restricties op de takken"), kWhite));
+    EXPECT_TRUE(
+        textAt(img, 112, 5, QStringLiteral("Stroomwaarden en Restricties op de takken"), kWhite));
     EXPECT_TRUE(textAt(img, 25, 50, QStringLiteral("Kaldora"), kWhite));
     EXPECT_TRUE(textAt(img, 537, 50, QString::fromStdString(Int(M().gegevens.counter, 4)), kWhite));
-    EXPECT_TRUE(textAt(img, 577, 30, QStringLiteral("inittijd    tijd"), kWhite));  // the run has ended
+    EXPECT_TRUE(
+        textAt(img, 577, 30, QStringLiteral("inittijd    tijd"), kWhite));  // the run has ended
     EXPECT_TRUE(textAt(img, 25, 71, QStringLiteral("tak       "), kWhite));
     EXPECT_TRUE(has(img, 5, 90, 600, kWhite));  // the line under the headers
-    EXPECT_EQ(CountColour(img, QRect(0, 90, 700, 1), kWhite), 695);  // from x 5 on, the end point left out
+    EXPECT_EQ(CountColour(img, QRect(0, 90, 700, 1), kWhite),
+              695);  // from x 5 on, the end point left out
     int j = 1, flipped = 0, bottom = 0;
     for (int i = 1; i <= M().n; ++i)
         for (arcpointer p = M().print[i]; p; p = p->succ, ++j) {
@@ -146,10 +152,12 @@ TEST_F(DW, PureRowsAtTheirPositionsAndColours) {
             const node tail = p->flipped ? p->w : p->v, head = p->flipped ? p->v : p->w;
             SCOPED_TRACE(M().nodename[tail] + "-" + M().nodename[head]);
             EXPECT_TRUE(textAt(img, 5, RowY(j), QString::fromStdString(M().nodename[tail]), c, 48));
-            EXPECT_TRUE(textAt(img, 55, RowY(j), QString::fromStdString(M().nodename[head]), c, 48));
+            EXPECT_TRUE(
+                textAt(img, 55, RowY(j), QString::fromStdString(M().nodename[head]), c, 48));
             const char* type = tree ? "boom" : p->flipped ? "plafond" : "bodem";
             EXPECT_TRUE(textAt(img, 105, RowY(j), QString::fromLatin1(type), c));
-            EXPECT_TRUE(textAt(img, 440, RowY(j), QString::fromStdString(Real(p->flipped ? -p->c : p->c, 6, 2)), c));
+            EXPECT_TRUE(textAt(img, 440, RowY(j),
+                               QString::fromStdString(Real(p->flipped ? -p->c : p->c, 6, 2)), c));
             // an optimal flow lies within its bounds: yellow
             EXPECT_TRUE(has(img, 284, RowY(j), 48, kYellow));
         }
@@ -167,7 +175,9 @@ TEST_F(DW, PureRowsAtTheirPositionsAndColours) {
     // the iteration table under its double line, ending "optimaal"
     const int y0 = tableY0();
     EXPECT_TRUE(has(img, 5, y0 - 5, 600, kWhite));
-    EXPECT_TRUE(textAt(img, 5, y0, QStringLiteral("Iteratie     Uitgaande tak   Inkomende tak     Doelwaarde"), kWhite));
+    EXPECT_TRUE(textAt(img, 5, y0,
+                       QStringLiteral("Iteratie     Uitgaande tak   Inkomende tak     Doelwaarde"),
+                       kWhite));
     const int last = y0 + 16 * static_cast<int>(entries());
     EXPECT_TRUE(textAt(img, 5, last, QStringLiteral("    9"), kWhite));
     EXPECT_TRUE(textAt(img, 125, last, QStringLiteral("optimaal"), kWhite));
@@ -177,9 +187,10 @@ TEST_F(DW, PureRowsAtTheirPositionsAndColours) {
     ASSERT_NE(e->intak, nullptr);
     const arcpointer in = e->intak;
     const node a = in->flipped ? in->w : in->v, b = in->flipped ? in->v : in->w;
-    EXPECT_TRUE(textAt(img, 253, y0 + 16,
-                       QString::fromStdString("(" + Str(M().nodename[a], 4) + "," + Str(M().nodename[b], 4) + ")"),
-                       kWhite));
+    EXPECT_TRUE(textAt(
+        img, 253, y0 + 16,
+        QString::fromStdString("(" + Str(M().nodename[a], 4) + "," + Str(M().nodename[b], 4) + ")"),
+        kWhite));
     // the scroll range covers the table
     EXPECT_EQ(data()->GetScroller()->YRange, (last + 16) / 20 + 1);
     EXPECT_EQ(data()->GetScroller()->XRange, 25);
@@ -193,7 +204,8 @@ TEST_F(DW, GeneralizedColumnsShiftRightForTheMultipliers) {
     const QImage img = picture();
     const int E = 128;
     EXPECT_TRUE(textAt(img, 105, 71, QStringLiteral("  multv  multw  "), kWhite));
-    EXPECT_TRUE(textAt(img, E + 105, 71, QStringLiteral("arctype      min.flow   flow   max.flow   costs"), kWhite));
+    EXPECT_TRUE(textAt(img, E + 105, 71,
+                       QStringLiteral("arctype      min.flow   flow   max.flow   costs"), kWhite));
     EXPECT_TRUE(has(img, E + 700, 90, 10, kWhite));  // the lines reach E + 715
     int j = 1;
     for (int i = 1; i <= M().n; ++i)
@@ -202,9 +214,15 @@ TEST_F(DW, GeneralizedColumnsShiftRightForTheMultipliers) {
             const QRgb c = tree ? kWhite : p->flipped ? kOlive : kMagenta;
             const double s = p->flipped ? -1 : 1;
             EXPECT_TRUE(textAt(img, 5, RowY(j), QString::fromStdString(M().nodename[p->v]), c, 48));
-            EXPECT_TRUE(textAt(img, 105, RowY(j), QString::fromStdString(Real(s * p->multv, 6, 2)), c));
-            EXPECT_TRUE(textAt(img, 169, RowY(j), QString::fromStdString(Real(s * p->multw, 6, 2)), c));
-            EXPECT_TRUE(textAt(img, E + 105, RowY(j), QString::fromLatin1(tree ? "tree" : p->flipped ? "ceiling" : "bottom"), c));
+            EXPECT_TRUE(
+                textAt(img, 105, RowY(j), QString::fromStdString(Real(s * p->multv, 6, 2)), c));
+            EXPECT_TRUE(
+                textAt(img, 169, RowY(j), QString::fromStdString(Real(s * p->multw, 6, 2)), c));
+            EXPECT_TRUE(textAt(img, E + 105, RowY(j),
+                               QString::fromLatin1(tree         ? "tree"
+                                                   : p->flipped ? "ceiling"
+                                                                : "bottom"),
+                               c));
         }
     for (int i = 1; i <= M().n; ++i) {
         if (M().pre[i]) continue;
@@ -228,12 +246,15 @@ TEST_F(DW, InfeasibleRunEndsTheTableInBothLanguages) {
         open();
         const QImage img = picture();
         const int last = tableY0() + 16 * static_cast<int>(entries());
-        EXPECT_TRUE(textAt(img, 125, last, dutch ? QStringLiteral("onoplosbaar") : QStringLiteral("infeasible"), kWhite))
+        EXPECT_TRUE(textAt(img, 125, last,
+                           dutch ? QStringLiteral("onoplosbaar") : QStringLiteral("infeasible"),
+                           kWhite))
             << dutch;
-        EXPECT_TRUE(textAt(img, 5, tableY0(),
-                           dutch ? QStringLiteral("Iteratie     Uitgaande tak   Inkomende tak     Doelwaarde")
-                                 : QStringLiteral("Iteration    Leaving arc     Entering arc      Value"),
-                           kWhite));
+        EXPECT_TRUE(textAt(
+            img, 5, tableY0(),
+            dutch ? QStringLiteral("Iteratie     Uitgaande tak   Inkomende tak     Doelwaarde")
+                  : QStringLiteral("Iteration    Leaving arc     Entering arc      Value"),
+            kWhite));
     }
 }
 
@@ -251,10 +272,13 @@ TEST_F(DW, StepByStepStartShowsFlowsOutsideTheirBoundsAndAnEmptyLog) {
         for (arcpointer p = M().print[i]; p; p = p->succ, ++j) {
             double flow = Bepaalstroom(p, M().pre, M().netcap, false);
             const double lo = p->a, hi = p->a + std::fabs(p->cap);
-            const QRgb c = flow - hi > 1e-8 ? qRgb(192, 192, 192) : lo - flow > 1e-8 ? qRgb(0, 128, 128) : kYellow;
+            const QRgb c = flow - hi > 1e-8   ? qRgb(192, 192, 192)
+                           : lo - flow > 1e-8 ? qRgb(0, 128, 128)
+                                              : kYellow;
             outside += c != kYellow;
             if (std::fabs(flow) < 1e-8) flow = 0;
-            EXPECT_TRUE(textAt(img, 284, RowY(j), QString::fromStdString(Real(flow, 6, 2)), c)) << j;
+            EXPECT_TRUE(textAt(img, 284, RowY(j), QString::fromStdString(Real(flow, 6, 2)), c))
+                << j;
         }
     // the roots' artificial arcs carry what the tree does not yet deliver
     for (int i = 1; i <= M().n; ++i) {
@@ -274,7 +298,8 @@ TEST_F(DW, StepByStepStartShowsFlowsOutsideTheirBoundsAndAnEmptyLog) {
     // a Next step repaints the window with the new state
     choose(cm_NextStap);
     const QImage next = picture();
-    EXPECT_TRUE(textAt(next, 537, 50, QString::fromStdString(Int(M().gegevens.counter, 4)), kWhite));
+    EXPECT_TRUE(
+        textAt(next, 537, 50, QString::fromStdString(Int(M().gegevens.counter, 4)), kWhite));
     EXPECT_TRUE(textAt(next, 5, tableY0() + 16, QStringLiteral("    1"), kWhite));
 }
 
@@ -291,9 +316,12 @@ TEST_F(DW, IntegerOptimumInGreenWithTheIntegralFlows) {
     for (int i = 1; i <= M().n; ++i)
         for (arcpointer p = M().print[i]; p; p = p->succ, ++j) {
             ASSERT_NE(f, nullptr);
-            EXPECT_TRUE(textAt(img, 5, RowY(j), QString::fromStdString(M().nodename[p->v]), qRgb(0, 128, 0), 48));
+            EXPECT_TRUE(textAt(img, 5, RowY(j), QString::fromStdString(M().nodename[p->v]),
+                               qRgb(0, 128, 0), 48));
             EXPECT_TRUE(has(img, E + 440, RowY(j), 48, qRgb(0, 128, 0)));
-            EXPECT_TRUE(textAt(img, E + 284, RowY(j), QString::fromStdString(Real(f->flow, 6, 2)), kYellow)) << j;
+            EXPECT_TRUE(
+                textAt(img, E + 284, RowY(j), QString::fromStdString(Real(f->flow, 6, 2)), kYellow))
+                << j;
             f = f->next;
         }
 }
@@ -311,7 +339,9 @@ TEST_F(DW, PageDownByAKeyMovesTheTable100Pixels) {
         for (int x = 0; x < w; ++x) differ += after.pixel(x, y) != before.pixel(x, y + 100);
     EXPECT_EQ(differ, 0);
     // the rows that came into view are painted: the table's row 14 at 90 + 224 - 100
-    EXPECT_GT(CountColour(after, QRect(0, h - 100, w, 100), kWhite) + CountColour(after, QRect(0, h - 100, w, 100), kRed), 0);
+    EXPECT_GT(CountColour(after, QRect(0, h - 100, w, 100), kWhite) +
+                  CountColour(after, QRect(0, h - 100, w, 100), kRed),
+              0);
     QTest::keyClick(data()->HWindow(), Qt::Key_Down);
     EXPECT_EQ(data()->GetScroller()->YPos, 6);
     QTest::keyClick(data()->HWindow(), Qt::Key_PageUp);

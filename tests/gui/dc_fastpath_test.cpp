@@ -13,7 +13,8 @@ namespace kaldora::platform {
 namespace {
 
 // The ellipse as the painter draws it with the DC's pen conventions.
-void PainterEllipse(QImage& img, QPoint org, const QRect* clip, int l, int t, int r, int b, int width, QColor c) {
+void PainterEllipse(QImage& img, QPoint org, const QRect* clip, int l, int t, int r, int b,
+                    int width, QColor c) {
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, false);
     if (clip) p.setClipRect(*clip);
@@ -28,16 +29,20 @@ void PainterEllipse(QImage& img, QPoint org, const QRect* clip, int l, int t, in
 }
 
 TEST(DCFastPath, StampedEllipsesCoverThePaintersPixels) {
-    struct Size { int w, h, pen; } sizes[] = {{44, 44, 2}, {48, 44, 2}, {9, 7, 3}, {30, 61, 4}, {3, 2, 2}, {700, 90, 2}};
+    struct Size {
+        int w, h, pen;
+    } sizes[] = {{44, 44, 2}, {48, 44, 2}, {9, 7, 3}, {30, 61, 4}, {3, 2, 2}, {700, 90, 2}};
     for (int ratio : {1, 2})
         for (const Size& s : sizes)
             for (int i = 0; i < 40; ++i) {
                 // boxes inside, across and beyond each edge of a 120 x 90 target
-                const int l = -s.w + (i * 37) % (120 + s.w + 10), t = -s.h + (i * 53) % (90 + s.h + 10);
+                const int l = -s.w + (i * 37) % (120 + s.w + 10),
+                          t = -s.h + (i * 53) % (90 + s.h + 10);
                 const QPoint org = i % 3 == 0 ? QPoint(-7, 5) : QPoint();
                 const QRect clip(13, 9, 70, 50);
                 const bool clipped = i % 4 == 1;
-                QImage fast(120 * ratio, 90 * ratio, QImage::Format_RGB32), slow(fast.size(), QImage::Format_RGB32);
+                QImage fast(120 * ratio, 90 * ratio, QImage::Format_RGB32),
+                    slow(fast.size(), QImage::Format_RGB32);
                 fast.setDevicePixelRatio(ratio);
                 slow.setDevicePixelRatio(ratio);
                 fast.fill(Qt::black);
@@ -50,9 +55,11 @@ TEST(DCFastPath, StampedEllipsesCoverThePaintersPixels) {
                     dc.SelectObject(Brush::HollowBrush());
                     dc.Ellipse(l, t, l + s.w, t + s.h);
                 }
-                PainterEllipse(slow, org, clipped ? &clip : nullptr, l, t, l + s.w, t + s.h, s.pen, QColor(255, 0, 255));
-                ASSERT_EQ(fast, slow) << "ratio " << ratio << ", box " << l << "," << t << " " << s.w << "x" << s.h
-                                      << " pen " << s.pen << (clipped ? ", clipped" : "");
+                PainterEllipse(slow, org, clipped ? &clip : nullptr, l, t, l + s.w, t + s.h, s.pen,
+                               QColor(255, 0, 255));
+                ASSERT_EQ(fast, slow)
+                    << "ratio " << ratio << ", box " << l << "," << t << " " << s.w << "x" << s.h
+                    << " pen " << s.pen << (clipped ? ", clipped" : "");
             }
 }
 

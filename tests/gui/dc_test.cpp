@@ -32,13 +32,16 @@ TEST(DC, RectangleAndLineToLeaveOutTheirEndEdge) {
     EXPECT_EQ(img.pixel(6, 1), white);
     EXPECT_EQ(img.pixel(1, 4), black);
     EXPECT_EQ(img.pixel(1, 5), white);
-    EXPECT_EQ(img.pixel(3, 2), grey);   // the brush inside
+    EXPECT_EQ(img.pixel(3, 2), grey);  // the brush inside
     for (int x = 0; x < 4; ++x) EXPECT_EQ(img.pixel(x, 8), black) << x;
     EXPECT_EQ(img.pixel(4, 8), white);
 }
 
 TEST(DC, TernaryRasterOperations) {
-    struct { std::uint8_t rop; QRgb p, s, d, want; } cases[] = {
+    struct {
+        std::uint8_t rop;
+        QRgb p, s, d, want;
+    } cases[] = {
         {0xCC, 0x123456, 0xABCDEF, 0x000000, 0xABCDEF},  // SRCCOPY
         {0xF0, 0x123456, 0xABCDEF, 0x000000, 0x123456},  // PATCOPY
         {0xA8, 0xFFFFFF, 0x000000, 0xC0C0C0, 0xC0C0C0},  // DPSoa: white pattern keeps D
@@ -48,7 +51,8 @@ TEST(DC, TernaryRasterOperations) {
         {0x88, 0x000000, 0x0F0F0F, 0xFF00FF, 0x0F000F},  // SRCAND
     };
     for (auto c : cases)
-        EXPECT_EQ(TernaryRop(c.rop, 0xFF000000 | c.p, 0xFF000000 | c.s, 0xFF000000 | c.d), 0xFF000000 | c.want)
+        EXPECT_EQ(TernaryRop(c.rop, 0xFF000000 | c.p, 0xFF000000 | c.s, 0xFF000000 | c.d),
+                  0xFF000000 | c.want)
             << int(c.rop);
 }
 

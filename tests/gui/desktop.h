@@ -9,9 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
-#include <QMenuBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>

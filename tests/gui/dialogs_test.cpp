@@ -2,8 +2,8 @@
 // records, Browse and the options button.
 #include "desktop.h"
 
-#include <QDir>
 #include <QAbstractButton>
+#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 
@@ -69,9 +69,11 @@ TEST_F(D, EnglishTemplatesAndTheirTexts) {
 TEST_F(D, DialogSizesFollowTheTemplatesInDialogUnits) {
     QSize base = platform::DialogBaseUnits(platform::DialogFont());
     TStartDialog s(frame().HWindow(), "DialogKaldoraENG", M().dialogBuffer, M(), svc);
-    EXPECT_EQ(s.widget()->size(), QSize((204 * base.width() + 2) / 4, (127 * base.height() + 4) / 8));
+    EXPECT_EQ(s.widget()->size(),
+              QSize((204 * base.width() + 2) / 4, (127 * base.height() + 4) / 8));
     TOptionsDialog o(frame().HWindow(), "OptionsKaldoraNL", M().OptionsBuffer);
-    EXPECT_EQ(o.widget()->size(), QSize((221 * base.width() + 2) / 4, (92 * base.height() + 4) / 8));
+    EXPECT_EQ(o.widget()->size(),
+              QSize((221 * base.width() + 2) / 4, (92 * base.height() + 4) / 8));
 }
 
 // The name keeps its case (a file system that tells cases apart would not
@@ -79,7 +81,11 @@ TEST_F(D, DialogSizesFollowTheTemplatesInDialogUnits) {
 TEST_F(D, BrowseKeepsTheNamesCaseAndTakesTheKindFromTheExtension) {
     QDir().mkpath(path("sub"));
     writeFile("sub/NET1.GNP", "x\n");
-    struct { const char* file; int kind; int filterIndexBefore; } cases[] = {
+    struct {
+        const char* file;
+        int kind;
+        int filterIndexBefore;
+    } cases[] = {
         {"sub/NET1.GNP", id_generalized, 1},
         {"sub/CASE.INP", id_integer, 2},
         {"sub/Plain.PNP", id_zuiver, 3},
@@ -102,7 +108,8 @@ TEST_F(D, BrowseKeepsTheNamesCaseAndTakesTheKindFromTheExtension) {
         EXPECT_EQ(platform::FilterPairs(r.filter)[1].second, "*.GNP");
         QString bare = QString::fromLatin1(c.file).mid(4);
         EXPECT_EQ(M().dialogBuffer.Inputfile, bare.toStdString());
-        EXPECT_EQ(M().dialogBuffer.InputPath, QFileInfo(path(c.file)).absoluteFilePath().toStdString());
+        EXPECT_EQ(M().dialogBuffer.InputPath,
+                  QFileInfo(path(c.file)).absoluteFilePath().toStdString());
         // the chosen file's folder became the current one
         EXPECT_EQ(QDir::currentPath(), QDir(path("sub")).absolutePath());
     }
@@ -135,7 +142,9 @@ TEST_F(D, OptionsButtonRefusesForGeneralizedAndIntegerKinds) {
         for (const auto& b : svc.boxes) {
             EXPECT_EQ(b.style, platform::MB_OK);
             if (dutch) {
-                EXPECT_EQ(b.text, "Opties niet beschikbaar voor gegeneraliseerde en\r\ngeheeltallige netwerkproblemen.");
+                EXPECT_EQ(b.text,
+                          "Opties niet beschikbaar voor gegeneraliseerde en\r\ngeheeltallige "
+                          "netwerkproblemen.");
                 EXPECT_EQ(b.caption, "Kaldora Opties");
             } else {
                 EXPECT_EQ(b.text, "Options not available for generalized and integer networks.");

@@ -30,7 +30,8 @@ protected:
         ASSERT_TRUE(src.open(QIODevice::ReadOnly));
         writeFile("prob01.znp", src.readAll());
     }
-    Drawn draw(const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+    Drawn draw(const QStringList& args,
+               const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
         QProcess p;
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(dir());
@@ -50,16 +51,21 @@ protected:
     // What the user sees of a window's client area.
     static QImage Shown(platform::Window* w) {
         auto* ww = qobject_cast<platform::WindowWidget*>(w->HWindow());
-        return ww->grab(QRect(ww->clientOrigin(), ww->clientSize())).toImage().convertToFormat(QImage::Format_RGB32);
+        return ww->grab(QRect(ww->clientOrigin(), ww->clientSize()))
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
     }
-    static QString SizeOf(const QImage& img) { return QStringLiteral("%1x%2").arg(img.width()).arg(img.height()); }
+    static QString SizeOf(const QImage& img) {
+        return QStringLiteral("%1x%2").arg(img.width()).arg(img.height());
+    }
     // The first pixel where two pictures differ, for the failure message.
     static std::string FirstDifference(const QImage& a, const QImage& b) {
         if (a.size() != b.size()) return "sizes differ";
         for (int y = 0; y < a.height(); ++y)
             for (int x = 0; x < a.width(); ++x)
                 if (a.pixel(x, y) != b.pixel(x, y))
-                    return "first difference at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+                    return "first difference at (" + std::to_string(x) + ", " + std::to_string(y) +
+                           ")";
         return "same";
     }
 };
@@ -77,23 +83,27 @@ TEST_F(Draw, TreeWindowsPngMatchTheProgramsWindowsPixelForPixel) {
         choose(cm_NextStap);
         ASSERT_EQ(M().counter, 2) << mode;
         for (const char* which : {"before", "after"}) {
-            platform::Window* w = child(QStringLiteral("Tree/Network %1 iteration 2").arg(QLatin1String(which)));
+            platform::Window* w =
+                child(QStringLiteral("Tree/Network %1 iteration 2").arg(QLatin1String(which)));
             ASSERT_NE(w, nullptr) << mode << " " << which;
             w->Invalidate(true);
             w->UpdateWindow();
             const QImage shown = Shown(w);
-            const QString file = path(QStringLiteral("%1-%2.png").arg(QLatin1String(mode), QLatin1String(which)));
-            Drawn d = draw({QStringLiteral("prob01.znp"), QStringLiteral("--dutch"), QStringLiteral("--mode"),
-                            QLatin1String(mode), QStringLiteral("--iteration"), QStringLiteral("2"),
-                            QStringLiteral("--window"), QLatin1String(which), QStringLiteral("--size"), SizeOf(shown),
-                            QStringLiteral("-o"), file});
+            const QString file =
+                path(QStringLiteral("%1-%2.png").arg(QLatin1String(mode), QLatin1String(which)));
+            Drawn d =
+                draw({QStringLiteral("prob01.znp"), QStringLiteral("--dutch"),
+                      QStringLiteral("--mode"), QLatin1String(mode), QStringLiteral("--iteration"),
+                      QStringLiteral("2"), QStringLiteral("--window"), QLatin1String(which),
+                      QStringLiteral("--size"), SizeOf(shown), QStringLiteral("-o"), file});
             ASSERT_EQ(d.status, 0) << d.err.toStdString();
             EXPECT_EQ(d.out.trimmed(), file);
             QImage drawn(file);
             ASSERT_FALSE(drawn.isNull());
             drawn = drawn.convertToFormat(QImage::Format_RGB32);
             EXPECT_EQ(drawn.size(), shown.size()) << mode << " " << which;
-            EXPECT_TRUE(drawn == shown) << mode << " " << which << ": " << FirstDifference(drawn, shown);
+            EXPECT_TRUE(drawn == shown)
+                << mode << " " << which << ": " << FirstDifference(drawn, shown);
         }
         choose(cm_StopKaldora);
     }
@@ -110,8 +120,9 @@ TEST_F(Draw, NetworkWindowPngMatchesTheProgramsWindowPixelForPixel) {
     click(cm_CostInNetwork);
     const QImage shown = Shown(w);
     const QString file = path(QStringLiteral("network.png"));
-    Drawn d = draw({QStringLiteral("prob01.znp"), QStringLiteral("--dutch"), QStringLiteral("--labels"),
-                    QStringLiteral("costs"), QStringLiteral("--size"), SizeOf(shown), QStringLiteral("-o"), file});
+    Drawn d = draw({QStringLiteral("prob01.znp"), QStringLiteral("--dutch"),
+                    QStringLiteral("--labels"), QStringLiteral("costs"), QStringLiteral("--size"),
+                    SizeOf(shown), QStringLiteral("-o"), file});
     ASSERT_EQ(d.status, 0) << d.err.toStdString();
     QImage drawn = QImage(file).convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(drawn.size(), shown.size());
@@ -127,14 +138,16 @@ TEST_F(Draw, DataWindowPngMatchesTheProgramsWindowPixelForPixel) {
     ASSERT_NE(w, nullptr);
     const QImage shown = Shown(w);
     const QString file = path(QStringLiteral("data.png"));
-    Drawn d = draw({QStringLiteral("prob01.znp"), QStringLiteral("--dutch"), QStringLiteral("--window"),
-                    QStringLiteral("data"), QStringLiteral("--size"), SizeOf(shown), QStringLiteral("-o"), file});
+    Drawn d = draw({QStringLiteral("prob01.znp"), QStringLiteral("--dutch"),
+                    QStringLiteral("--window"), QStringLiteral("data"), QStringLiteral("--size"),
+                    SizeOf(shown), QStringLiteral("-o"), file});
     ASSERT_EQ(d.status, 0) << d.err.toStdString();
     QImage drawn = QImage(file).convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(drawn.size(), shown.size());
     EXPECT_TRUE(drawn == shown) << FirstDifference(drawn, shown);
     // without a size the picture holds the whole table, whatever the window shows
-    d = draw({QStringLiteral("prob01.znp"), QStringLiteral("--window"), QStringLiteral("data"), QStringLiteral("-o"), file});
+    d = draw({QStringLiteral("prob01.znp"), QStringLiteral("--window"), QStringLiteral("data"),
+              QStringLiteral("-o"), file});
     ASSERT_EQ(d.status, 0) << d.err.toStdString();
     drawn = QImage(file);
     EXPECT_EQ(drawn.width(), 720);
@@ -147,25 +160,27 @@ TEST_F(Draw, DataWindowPngMatchesTheProgramsWindowPixelForPixel) {
 // its texts drawn as outlines.
 TEST_F(Draw, NetworkSvgHoldsOneLinePerArcBetweenItsNodes) {
     const QString file = path(QStringLiteral("network.svg"));
-    Drawn d = draw({QStringLiteral("prob01.znp"), QStringLiteral("--size"), QStringLiteral("800x600"),
-                    QStringLiteral("-o"), file});
+    Drawn d = draw({QStringLiteral("prob01.znp"), QStringLiteral("--size"),
+                    QStringLiteral("800x600"), QStringLiteral("-o"), file});
     ASSERT_EQ(d.status, 0) << d.err.toStdString();
     // the arcs and node positions of examples/prob01.znp (its y counts
     // upwards), mapped as the network picture maps them:
     // x * 800 / 1000, (600 - 40) * (1000 - y) / 1000 + 40
-    const std::map<QString, QPoint> at = {
-        {"Haarlem", {240, 141}}, {"Leiden", {184, 230}}, {"Delft", {104, 320}}, {"Gouda", {320, 309}},
-        {"Utrecht", {464, 264}}, {"Breda", {336, 499}}, {"Arnhem", {688, 309}}, {"Zwolle", {656, 96}}};
-    const char* const arcs[][2] = {{"Delft", "Leiden"},    {"Delft", "Gouda"},    {"Leiden", "Haarlem"},
-                                   {"Gouda", "Utrecht"},   {"Gouda", "Breda"},    {"Utrecht", "Haarlem"},
-                                   {"Utrecht", "Arnhem"},  {"Utrecht", "Leiden"}, {"Zwolle", "Utrecht"},
-                                   {"Zwolle", "Arnhem"},   {"Arnhem", "Breda"},   {"Breda", "Gouda"}};
+    const std::map<QString, QPoint> at = {{"Haarlem", {240, 141}}, {"Leiden", {184, 230}},
+                                          {"Delft", {104, 320}},   {"Gouda", {320, 309}},
+                                          {"Utrecht", {464, 264}}, {"Breda", {336, 499}},
+                                          {"Arnhem", {688, 309}},  {"Zwolle", {656, 96}}};
+    const char* const arcs[][2] = {
+        {"Delft", "Leiden"},   {"Delft", "Gouda"},     {"Leiden", "Haarlem"}, {"Gouda", "Utrecht"},
+        {"Gouda", "Breda"},    {"Utrecht", "Haarlem"}, {"Utrecht", "Arnhem"}, {"Utrecht", "Leiden"},
+        {"Zwolle", "Utrecht"}, {"Zwolle", "Arnhem"},   {"Arnhem", "Breda"},   {"Breda", "Gouda"}};
     std::multiset<std::pair<std::pair<int, int>, std::pair<int, int>>> want, got;
     auto key = [](QPoint a, QPoint b) {
         std::pair<int, int> p{a.x(), a.y()}, q{b.x(), b.y()};
         return p < q ? std::make_pair(p, q) : std::make_pair(q, p);
     };
-    for (const auto& a : arcs) want.insert(key(at.at(QLatin1String(a[0])), at.at(QLatin1String(a[1]))));
+    for (const auto& a : arcs)
+        want.insert(key(at.at(QLatin1String(a[0])), at.at(QLatin1String(a[1]))));
 
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -177,14 +192,21 @@ TEST_F(Draw, NetworkSvgHoldsOneLinePerArcBetweenItsNodes) {
         const auto t = x.readNext();
         if (t == QXmlStreamReader::EndElement && x.name() == QLatin1String("g")) strokes.pop_back();
         if (t != QXmlStreamReader::StartElement) continue;
-        if (x.name() == QLatin1String("g")) strokes.push_back(x.attributes().value(QLatin1String("stroke")).toString());
+        if (x.name() == QLatin1String("g"))
+            strokes.push_back(x.attributes().value(QLatin1String("stroke")).toString());
         // texts come as glyph outlines, not as text for the viewer's fonts
         EXPECT_NE(x.name(), QLatin1String("text"));
         if (x.name() != QLatin1String("polyline") && x.name() != QLatin1String("line")) continue;
         ++lines;
-        const QStringList pts = x.attributes().value(QLatin1String("points")).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QStringList pts = x.attributes()
+                                    .value(QLatin1String("points"))
+                                    .toString()
+                                    .split(QLatin1Char(' '), Qt::SkipEmptyParts);
         ASSERT_EQ(pts.size(), 2);
-        auto point = [](const QString& s) { return QPoint(s.section(QLatin1Char(','), 0, 0).toInt(), s.section(QLatin1Char(','), 1, 1).toInt()); };
+        auto point = [](const QString& s) {
+            return QPoint(s.section(QLatin1Char(','), 0, 0).toInt(),
+                          s.section(QLatin1Char(','), 1, 1).toInt());
+        };
         got.insert(key(point(pts[0]), point(pts[1])));
         ASSERT_FALSE(strokes.empty());
         EXPECT_TRUE(arcColours.contains(strokes.back())) << strokes.back().toStdString();
@@ -201,9 +223,9 @@ TEST_F(Draw, AllIterationsOfAnIntegerSearchEndWithTheIntegerSolution) {
     QFile src(QStringLiteral(KALDORA_EXAMPLES "/water2.inp"));
     ASSERT_TRUE(src.open(QIODevice::ReadOnly));
     writeFile("water2.inp", src.readAll());
-    Drawn d = draw({QStringLiteral("water2.inp"), QStringLiteral("--all"), QStringLiteral("--window"),
-                    QStringLiteral("network"), QStringLiteral("--size"), QStringLiteral("400x300"), QStringLiteral("-o"),
-                    QStringLiteral("w.png")});
+    Drawn d = draw({QStringLiteral("water2.inp"), QStringLiteral("--all"),
+                    QStringLiteral("--window"), QStringLiteral("network"), QStringLiteral("--size"),
+                    QStringLiteral("400x300"), QStringLiteral("-o"), QStringLiteral("w.png")});
     ASSERT_EQ(d.status, 0) << d.err.toStdString();
     const QStringList files = d.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     svc.dialogAnswers.push_back([](platform::Dialog& dlg) {
@@ -247,8 +269,10 @@ TEST_F(Draw, RequestsItCannotDrawEndWithAClearErrorAndNoFile) {
     };
     for (const auto& c : cases) {
         Drawn d = draw(c.args);
-        EXPECT_EQ(d.status, c.status) << c.args.join(' ').toStdString() << "\n" << d.err.toStdString();
-        EXPECT_TRUE(d.err.contains(QLatin1String(c.says))) << c.args.join(' ').toStdString() << "\n" << d.err.toStdString();
+        EXPECT_EQ(d.status, c.status) << c.args.join(' ').toStdString() << "\n"
+                                      << d.err.toStdString();
+        EXPECT_TRUE(d.err.contains(QLatin1String(c.says))) << c.args.join(' ').toStdString() << "\n"
+                                                           << d.err.toStdString();
         EXPECT_TRUE(d.out.isEmpty()) << c.args.join(' ').toStdString();
         EXPECT_FALSE(QFile::exists(path(QStringLiteral("x.png"))));
         EXPECT_FALSE(QFile::exists(path(QStringLiteral("x.jpg"))));
@@ -263,10 +287,13 @@ TEST_F(Draw, NeverWritesOverTheProblemAndABadTemporaryFolderIsAClearError) {
     ASSERT_TRUE(src.open(QIODevice::ReadOnly));
     const QByteArray problem = src.readAll();
     writeFile("p.png", problem);
-    for (const QString& out : {QStringLiteral("p.png"), QStringLiteral("./p.png"), path(QStringLiteral("p.png"))}) {
-        Drawn d = draw({QStringLiteral("p.png"), QStringLiteral("--kind"), QStringLiteral("pure"), QStringLiteral("-o"), out});
+    for (const QString& out :
+         {QStringLiteral("p.png"), QStringLiteral("./p.png"), path(QStringLiteral("p.png"))}) {
+        Drawn d = draw({QStringLiteral("p.png"), QStringLiteral("--kind"), QStringLiteral("pure"),
+                        QStringLiteral("-o"), out});
         EXPECT_EQ(d.status, 2) << out.toStdString() << "\n" << d.err.toStdString();
-        EXPECT_TRUE(d.err.contains(QStringLiteral("is the input file itself"))) << d.err.toStdString();
+        EXPECT_TRUE(d.err.contains(QStringLiteral("is the input file itself")))
+            << d.err.toStdString();
         EXPECT_TRUE(d.out.isEmpty());
         QFile f(path(QStringLiteral("p.png")));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -274,9 +301,11 @@ TEST_F(Draw, NeverWritesOverTheProblemAndABadTemporaryFolderIsAClearError) {
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TMPDIR"), path(QStringLiteral("absent")));
-    Drawn d = draw({QStringLiteral("prob01.znp"), QStringLiteral("-o"), QStringLiteral("x.png")}, env);
+    Drawn d =
+        draw({QStringLiteral("prob01.znp"), QStringLiteral("-o"), QStringLiteral("x.png")}, env);
     EXPECT_EQ(d.status, 2) << d.err.toStdString();
-    EXPECT_TRUE(d.err.endsWith(QStringLiteral("kaldora-draw: cannot create a temporary report file\n")))
+    EXPECT_TRUE(
+        d.err.endsWith(QStringLiteral("kaldora-draw: cannot create a temporary report file\n")))
         << d.err.toStdString();
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("x.png"))));
 }
@@ -284,9 +313,9 @@ TEST_F(Draw, NeverWritesOverTheProblemAndABadTemporaryFolderIsAClearError) {
 // --all: one picture per iteration, numbered from 001 on, the last one the
 // finished run; in a folder the names carry the problem and the window.
 TEST_F(Draw, AllIterationsAreNumberedAndFoldersNameProblemAndWindow) {
-    Drawn d = draw({QStringLiteral("prob01.znp"), QStringLiteral("--all"), QStringLiteral("--window"),
-                    QStringLiteral("network"), QStringLiteral("--size"), QStringLiteral("320x240"), QStringLiteral("-o"),
-                    QStringLiteral("slide.png")});
+    Drawn d = draw({QStringLiteral("prob01.znp"), QStringLiteral("--all"),
+                    QStringLiteral("--window"), QStringLiteral("network"), QStringLiteral("--size"),
+                    QStringLiteral("320x240"), QStringLiteral("-o"), QStringLiteral("slide.png")});
     ASSERT_EQ(d.status, 0) << d.err.toStdString();
     const QStringList files = d.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_GT(files.size(), 2);
@@ -299,8 +328,8 @@ TEST_F(Draw, AllIterationsAreNumberedAndFoldersNameProblemAndWindow) {
     choose(cm_StartKaldora);
     EXPECT_EQ(M().counter, files.size());
 
-    d = draw({QStringLiteral("prob01.znp"), QStringLiteral("--iteration"), QStringLiteral("1"), QStringLiteral("-o"),
-              QStringLiteral("pictures/")});
+    d = draw({QStringLiteral("prob01.znp"), QStringLiteral("--iteration"), QStringLiteral("1"),
+              QStringLiteral("-o"), QStringLiteral("pictures/")});
     ASSERT_EQ(d.status, 0) << d.err.toStdString();
     EXPECT_EQ(d.out, "pictures/prob01-before.png\npictures/prob01-after.png\n");
     EXPECT_EQ(QImage(path(QStringLiteral("pictures/prob01-before.png"))).size(), QSize(800, 600));

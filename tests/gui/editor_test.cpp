@@ -42,7 +42,8 @@ TEST_F(E, UntitledEditorProposesUntitledZnpWithThePureFilterFirst) {
     choose(cm_English);
     choose(cm_FileSaveAs);
     EXPECT_EQ(svc.fileRequests[1].title, "Save as");
-    EXPECT_EQ(platform::FilterPairs(svc.fileRequests[1].filter)[0].first, "Pure Networks (*.ZNP;*.PNP)");
+    EXPECT_EQ(platform::FilterPairs(svc.fileRequests[1].filter)[0].first,
+              "Pure Networks (*.ZNP;*.PNP)");
 }
 
 TEST_F(E, SaveAsWritesTheTextAndRetitles) {

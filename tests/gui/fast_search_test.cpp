@@ -4,8 +4,8 @@
 // depth-first one.
 #include "desktop.h"
 
-#include <QFile>
 #include <QAbstractButton>
+#include <QFile>
 #include <QMenu>
 
 #include "run/dialogs/start_dialog.h"

@@ -6,7 +6,6 @@
 
 #include <QPlainTextEdit>
 
-
 namespace kaldora::test {
 namespace {
 
@@ -14,28 +13,34 @@ using F = Desktop;
 
 TEST_F(F, StartsInDutchWithCommandsGreyedAndToolsDisabled) {
     EXPECT_EQ(frame().MainWindow()->windowTitle(), "Kaldora for Windows");
-    EXPECT_EQ(barTitles(), (QStringList{"&Bestand", "Be&werken", "&Zoeken", "Start&Kaldora", "&Venster",
-                                        "&Opties", "&Help"}));
+    EXPECT_EQ(barTitles(), (QStringList{"&Bestand", "Be&werken", "&Zoeken", "Start&Kaldora",
+                                        "&Venster", "&Opties", "&Help"}));
     EXPECT_TRUE(M().Dutch);
     EXPECT_TRUE(M().NamesInWindows);
     // run and view commands greyed by the templates; editing and window
     // commands by the counters
     for (int id :
-         {cm_NextStap,     cm_StopKaldora,  cm_SolveFast,       cm_Network,      cm_Data,        cm_SaveNetwork,
-          cm_SaveSolution, cm_FileSave,     cm_FileSaveAs,      cm_EditCut,      cm_EditCopy,    cm_EditPaste,
-          cm_EditDelete,   cm_EditClear,    cm_EditUndo,        cm_EditFind,     cm_EditReplace, cm_EditFindNext,
-          cm_ArrangeIcons, cm_TileChildren, cm_CascadeChildren, cm_CloseChildren})
+         {cm_NextStap,        cm_StopKaldora,  cm_SolveFast,    cm_Network,      cm_Data,
+          cm_SaveNetwork,     cm_SaveSolution, cm_FileSave,     cm_FileSaveAs,   cm_EditCut,
+          cm_EditCopy,        cm_EditPaste,    cm_EditDelete,   cm_EditClear,    cm_EditUndo,
+          cm_EditFind,        cm_EditReplace,  cm_EditFindNext, cm_ArrangeIcons, cm_TileChildren,
+          cm_CascadeChildren, cm_CloseChildren})
         EXPECT_FALSE(enabled(id)) << id;
-    for (int id : {cm_StartKaldora, cm_MDIFileNew, cm_MDIFileOpen, cm_Exit, cm_HorizontalToolbar,
-                   cm_RightVerticalToolbar, cm_LeftVerticalToolbar, cm_NamesInWindows, cm_KaldoraOptions, cm_Dutch,
-                   cm_English, cm_HelpIndex, cm_HelpKeyboard, cm_HelpHelp, cm_HelpAbout})
+    for (int id :
+         {cm_StartKaldora, cm_MDIFileNew, cm_MDIFileOpen, cm_Exit, cm_HorizontalToolbar,
+          cm_RightVerticalToolbar, cm_LeftVerticalToolbar, cm_NamesInWindows, cm_KaldoraOptions,
+          cm_Dutch, cm_English, cm_HelpIndex, cm_HelpKeyboard, cm_HelpHelp, cm_HelpAbout})
         EXPECT_TRUE(enabled(id)) << id;
-    for (int id : {cm_HorizontalToolbar, cm_Dutch, cm_NamesInWindows}) EXPECT_TRUE(checked(id)) << id;
-    for (int id : {cm_RightVerticalToolbar, cm_LeftVerticalToolbar, cm_English}) EXPECT_FALSE(checked(id)) << id;
+    for (int id : {cm_HorizontalToolbar, cm_Dutch, cm_NamesInWindows})
+        EXPECT_TRUE(checked(id)) << id;
+    for (int id : {cm_RightVerticalToolbar, cm_LeftVerticalToolbar, cm_English})
+        EXPECT_FALSE(checked(id)) << id;
     // tools: only help, open and start
-    for (int c : {cm_HelpIndex, cm_MDIFileOpen, cm_StartKaldora}) EXPECT_TRUE(toolbar().IsEnable(c)) << c;
-    for (int c : {cm_FileSave, cm_EditCut, cm_EditCopy, cm_EditPaste, cm_NextStap, cm_StopKaldora, cm_Network, cm_Data,
-                  cm_CostInNetwork, cm_FlowInNetwork, cm_CapInNetwork, cm_MargCInNetwork, cm_MultInNetwork})
+    for (int c : {cm_HelpIndex, cm_MDIFileOpen, cm_StartKaldora})
+        EXPECT_TRUE(toolbar().IsEnable(c)) << c;
+    for (int c : {cm_FileSave, cm_EditCut, cm_EditCopy, cm_EditPaste, cm_NextStap, cm_StopKaldora,
+                  cm_Network, cm_Data, cm_CostInNetwork, cm_FlowInNetwork, cm_CapInNetwork,
+                  cm_MargCInNetwork, cm_MultInNetwork})
         EXPECT_FALSE(toolbar().IsEnable(c)) << c;
     EXPECT_EQ(toolbar().GetOrientation(), tbHorizontal);
     // nothing read or opened
@@ -59,7 +64,8 @@ TEST_F(F, LanguageSwitchRenamesKeepsStatesAndChecks) {
     frame().OpenEditor(QString());  // the editing and window commands come on
     choose(cm_English);
     EXPECT_FALSE(M().Dutch);
-    EXPECT_EQ(barTitles(), (QStringList{"&File", "&Edit", "&Search", "Start&Kaldora", "&Window", "&Options", "&Help"}));
+    EXPECT_EQ(barTitles(), (QStringList{"&File", "&Edit", "&Search", "Start&Kaldora", "&Window",
+                                        "&Options", "&Help"}));
     EXPECT_EQ(item(cm_TileChildren)->text(), "&Tile");
     EXPECT_EQ(item(cm_CloseChildren)->text(), "C&lose all");
     EXPECT_EQ(item(cm_RightVerticalToolbar)->text(), "&Right Vertical Toolbar");
@@ -104,7 +110,8 @@ TEST_F(F, LanguageSwitchWithAMaximizedChildRenamesTheRightPopups) {
     frame().MDIClient()->currentSubWindow()->showMaximized();
     Settle();
     choose(cm_English);
-    EXPECT_EQ(barTitles(), (QStringList{"&File", "&Edit", "&Search", "Start&Kaldora", "&Window", "&Options", "&Help"}));
+    EXPECT_EQ(barTitles(), (QStringList{"&File", "&Edit", "&Search", "Start&Kaldora", "&Window",
+                                        "&Options", "&Help"}));
     EXPECT_EQ(platform::GetSubMenu(frame().theMenu, 4)->title(), "&Window");
     EXPECT_EQ(item(cm_CascadeChildren)->text(), "&Cascade");
     EXPECT_EQ(item(cm_MDIFileNew)->text(), "&New");
@@ -126,11 +133,12 @@ TEST_F(F, ClosingTheLastEditorGreysEditingAndWindowCommands) {
     Settle();
     EXPECT_EQ(frame().EditorCount(), 0);
     EXPECT_EQ(frame().TotalChilds(), 0);
-    for (int id : {cm_FileSave, cm_FileSaveAs, cm_EditCut, cm_EditCopy, cm_EditPaste, cm_EditDelete, cm_EditClear,
-                   cm_EditUndo, cm_EditFind, cm_EditReplace, cm_EditFindNext, cm_ArrangeIcons, cm_TileChildren,
-                   cm_CascadeChildren, cm_CloseChildren})
+    for (int id : {cm_FileSave, cm_FileSaveAs, cm_EditCut, cm_EditCopy, cm_EditPaste, cm_EditDelete,
+                   cm_EditClear, cm_EditUndo, cm_EditFind, cm_EditReplace, cm_EditFindNext,
+                   cm_ArrangeIcons, cm_TileChildren, cm_CascadeChildren, cm_CloseChildren})
         EXPECT_FALSE(enabled(id)) << id;
-    for (int c : {cm_FileSave, cm_EditCut, cm_EditCopy, cm_EditPaste}) EXPECT_FALSE(toolbar().IsEnable(c)) << c;
+    for (int c : {cm_FileSave, cm_EditCut, cm_EditCopy, cm_EditPaste})
+        EXPECT_FALSE(toolbar().IsEnable(c)) << c;
 }
 
 TEST_F(F, ArrangementCommandsSetTheRememberedLayout) {
@@ -175,7 +183,8 @@ TEST_F(F, MenuKeyAndToolbarReachTheSameHandler) {
     choose(cm_StartKaldora);
     key(Qt::Key_F7);
     click(cm_StartKaldora);
-    EXPECT_EQ(svc.dialogs, (std::vector<QString>{"DialogKaldoraNL", "DialogKaldoraNL", "DialogKaldoraNL"}));
+    EXPECT_EQ(svc.dialogs,
+              (std::vector<QString>{"DialogKaldoraNL", "DialogKaldoraNL", "DialogKaldoraNL"}));
 }
 
 TEST_F(F, AcceleratorsWorkFromInsideAnEditor) {

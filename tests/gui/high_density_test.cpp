@@ -21,7 +21,8 @@ int MixedBlocks(const QImage& img) {
     for (int y = 0; y + 1 < img.height(); y += 2)
         for (int x = 0; x + 1 < img.width(); x += 2) {
             QRgb a = img.pixel(x, y);
-            k += img.pixel(x + 1, y) != a || img.pixel(x, y + 1) != a || img.pixel(x + 1, y + 1) != a;
+            k += img.pixel(x + 1, y) != a || img.pixel(x, y + 1) != a ||
+                 img.pixel(x + 1, y + 1) != a;
         }
     return k;
 }
@@ -41,7 +42,8 @@ TEST(HighDensity, DeviceContextDrawsAtDeviceResolution) {
     QImage img(800, 600, QImage::Format_RGB32);
     img.setDevicePixelRatio(2);
     platform::DC dc(&img);
-    NetPixels px = DrawNetwork(dc, h.M, 400, 300, SoortNetwerk::Kosten, true, h.M.pre, h.M.netcap, h.M.pot);
+    NetPixels px =
+        DrawNetwork(dc, h.M, 400, 300, SoortNetwerk::Kosten, true, h.M.pre, h.M.netcap, h.M.pot);
     BijSchriftNetwork(dc, h.M, SoortNetwerk::Kosten, true);
     EXPECT_EQ(px.P[2], QPoint(320, 118)) << "logical geometry";
     for (int x = 1; x <= 3; ++x) EXPECT_EQ(img.pixel(2 * px.P[x]), netcolor::red.rgb());
@@ -52,7 +54,8 @@ TEST(HighDensity, DeviceContextDrawsAtDeviceResolution) {
     dc.MoveTo(10, 290);
     dc.LineTo(100, 290);
     for (int dx = 0; dx < 2; ++dx)
-        for (int dy = 0; dy < 2; ++dy) EXPECT_EQ(img.pixel(2 * 50 + dx, 2 * 290 + dy), qRgb(255, 255, 255));
+        for (int dy = 0; dy < 2; ++dy)
+            EXPECT_EQ(img.pixel(2 * 50 + dx, 2 * 290 + dy), qRgb(255, 255, 255));
 }
 
 class HighDensityDesktop : public Desktop {};

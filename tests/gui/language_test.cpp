@@ -98,7 +98,8 @@ TEST_F(Q, FileDialogsSpeakTheCurrentLanguageAndShowWholeColumns) {
                 for (int i = 0; i < h->count(); ++i) {
                     QString t = h->model()->headerData(i, Qt::Horizontal).toString();
                     seen.columns << t;
-                    if (!h->isSectionHidden(i) && h->sectionSize(i) < h->fontMetrics().horizontalAdvance(t) + 8)
+                    if (!h->isSectionHidden(i) &&
+                        h->sectionSize(i) < h->fontMetrics().horizontalAdvance(t) + 8)
                         seen.columnsFit = false;
                 }
                 // the type of the problem file in the folder
@@ -172,7 +173,8 @@ TEST_F(Q, GroupBoxAccessKeysAreUnderlinedAndWork) {
                 plain = b->grab().toImage();
                 b->setTitle(title);
             }
-        (void)QTest::qWaitForWindowActive(d);  // a window manager activates it a moment later; offscreen it is at once
+        (void)QTest::qWaitForWindowActive(
+            d);  // a window manager activates it a moment later; offscreen it is at once
         QTest::keyClick(d, Qt::Key_S, Qt::AltModifier);
         // "Direct" is the checked button of the group
         auto* focus = qobject_cast<QAbstractButton*>(d->focusWidget());

@@ -21,8 +21,7 @@ protected:
         frame().MainWindow()->resize(1100, 820);
         Settle();
     }
-    template <class T>
-    T* child(bool before = false) {
+    template <class T> T* child(bool before = false) {
         for (platform::Window* w : frame().MDIChildren())
             if (auto* c = dynamic_cast<T*>(w)) {
                 if constexpr (std::is_same_v<T, TTreeMDIChild>)
@@ -38,7 +37,8 @@ protected:
         QWidget* top = frame().MainWindow();
         QWidget* client = w->HWindow();
         const QPoint at = client->mapTo(top, QPoint(0, 0));
-        QImage all = top->screen()->grabWindow(top->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        QImage all =
+            top->screen()->grabWindow(top->winId()).toImage().convertToFormat(QImage::Format_RGB32);
         return all.copy(QRect(at, client->size()));
     }
     // `text` drawn by the fixed-pitch font at (x, y) on black, cell for cell.
@@ -72,16 +72,19 @@ TEST_F(Lesson, LanguageSwitchMidRunRedrawsTheOpenViews) {
     ASSERT_NE(data, nullptr);
     ASSERT_NE(after, nullptr);
     const QRgb white = qRgb(255, 255, 255);
-    ASSERT_TRUE(textAt(onScreen(data), 112, 5, QStringLiteral("Stroomwaarden en Restricties op de takken"), white));
+    ASSERT_TRUE(textAt(onScreen(data), 112, 5,
+                       QStringLiteral("Stroomwaarden en Restricties op de takken"), white));
     const QImage dutchCaption = onScreen(after).copy(0, 0, 400, 20);
 
     choose(cm_English);
-    EXPECT_TRUE(textAt(onScreen(data), 112, 5, QStringLiteral("Flows and Restrictions of the arcs"), white));
+    EXPECT_TRUE(textAt(onScreen(data), 112, 5, QStringLiteral("Flows and Restrictions of the arcs"),
+                       white));
     // the caption line "Uitg. tak: ..." became "Leav. arc: ..."
     EXPECT_NE(onScreen(after).copy(0, 0, 400, 20), dutchCaption);
     // and back again
     choose(cm_Dutch);
-    EXPECT_TRUE(textAt(onScreen(data), 112, 5, QStringLiteral("Stroomwaarden en Restricties op de takken"), white));
+    EXPECT_TRUE(textAt(onScreen(data), 112, 5,
+                       QStringLiteral("Stroomwaarden en Restricties op de takken"), white));
 }
 
 // The frame made smaller than its tiled children: the window on the right

@@ -24,9 +24,16 @@ struct HandNet {
         M.NWCbekend = true;
     }
     // An arc appended to the print chain of v.
-    arcpointer Arc(node v, node w, double c = 1, double a = 0, double cap = 10, double multv = -1, double multw = 1) {
+    arcpointer Arc(node v, node w, double c = 1, double a = 0, double cap = 10, double multv = -1,
+                   double multw = 1) {
         arcpointer p = M.NewArc();
-        p->v = v; p->w = w; p->c = c; p->a = a; p->cap = cap; p->multv = multv; p->multw = multw;
+        p->v = v;
+        p->w = w;
+        p->c = c;
+        p->a = a;
+        p->cap = cap;
+        p->multv = multv;
+        p->multw = multw;
         arcpointer* q = &M.print[v];
         while (*q) q = &(*q)->succ;
         *q = p;
@@ -56,13 +63,16 @@ inline int CountTint(const QImage& img, const QRect& box, QRgb c) {
             const int pm = std::max({qRed(p), qGreen(p), qBlue(p)});
             if (pm < 64 || cm == 0) continue;
             const double f = static_cast<double>(pm) / cm;
-            if (std::abs(qRed(p) - f * qRed(c)) <= 24 && std::abs(qGreen(p) - f * qGreen(c)) <= 24 &&
+            if (std::abs(qRed(p) - f * qRed(c)) <= 24 &&
+                std::abs(qGreen(p) - f * qGreen(c)) <= 24 &&
                 std::abs(qBlue(p) - f * qBlue(c)) <= 24)
                 ++k;
         }
     return k;
 }
 // The colour is at (x, y) or one pixel beside it.
-inline bool ColourNear(const QImage& img, int x, int y, QRgb c) { return CountColour(img, QRect(x - 1, y - 1, 3, 3), c) > 0; }
+inline bool ColourNear(const QImage& img, int x, int y, QRgb c) {
+    return CountColour(img, QRect(x - 1, y - 1, 3, 3), c) > 0;
+}
 
 }  // namespace kaldora::test

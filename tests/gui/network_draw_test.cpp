@@ -41,17 +41,18 @@ QPoint Along(const NetPixels& px, const arcdata* a, double t) {
 
 TEST(NetworkDraw, ThousandthsBecomePixelsRoundedToEven) {
     HandNet h(4);
-    struct Case { int X, Y, xsize, ysize, px, py; } cases[] = {
-        {5, 5, 500, 540, 2, 42},       // 2.5 -> 2, 42.5 -> 42
-        {7, 7, 500, 540, 4, 44},       // 3.5 -> 4, 43.5 -> 44
-        {1000, 1000, 640, 480, 640, 480},
-        {0, 0, 640, 480, 0, 40},
-        {333, 500, 100, 140, 33, 90},
+    struct Case {
+        int X, Y, xsize, ysize, px, py;
+    } cases[] = {
+        {5, 5, 500, 540, 2, 42},  // 2.5 -> 2, 42.5 -> 42
+        {7, 7, 500, 540, 4, 44},  // 3.5 -> 4, 43.5 -> 44
+        {1000, 1000, 640, 480, 640, 480}, {0, 0, 640, 480, 0, 40}, {333, 500, 100, 140, 33, 90},
     };
     for (const Case& c : cases) {
         h.At(1, c.X, c.Y);
         NetPixels px = NetToPixels(h.M, h.M.NWC, c.xsize, c.ysize);
-        EXPECT_EQ(px.P[1], QPoint(c.px, c.py)) << c.X << "," << c.Y << " at " << c.xsize << "x" << c.ysize;
+        EXPECT_EQ(px.P[1], QPoint(c.px, c.py))
+            << c.X << "," << c.Y << " at " << c.xsize << "x" << c.ysize;
     }
 }
 
@@ -72,9 +73,11 @@ TEST(NetworkDraw, NodesAreRedDiscsWithNamesAndDemandOrSupply) {
     }
     QPoint B = p.px.P[2];
     EXPECT_GT(CountColour(p.img, QRect(B.x() + 4, B.y() + 3, 40, 16), red.rgb()), 10) << "the name";
-    EXPECT_GT(CountColour(p.img, QRect(B.x() + 4 + 8 * 5, B.y() - 8, 8, 14), green.rgb()), 5) << "demand after the name";
+    EXPECT_GT(CountColour(p.img, QRect(B.x() + 4 + 8 * 5, B.y() - 8, 8, 14), green.rgb()), 5)
+        << "demand after the name";
     QPoint C = p.px.P[3];
-    EXPECT_GT(CountColour(p.img, QRect(C.x() - 8 * 2 - 4, C.y() - 8, 16, 14), cyan.rgb()), 5) << "supply left of it";
+    EXPECT_GT(CountColour(p.img, QRect(C.x() - 8 * 2 - 4, C.y() - 8, 16, 14), cyan.rgb()), 5)
+        << "supply left of it";
     // names off: the demand keeps its place
     h.M.NamesInWindows = false;
     Picture q = Draw(h.M, 400, 340);
@@ -94,9 +97,12 @@ TEST(NetworkDraw, ArcColoursByState) {
     ceiling->flipped = true;  // held at its upper bound
     h.M.pre[2] = tree;
     Picture p = Draw(h.M, 500, 440);
-    EXPECT_TRUE(ColourNear(p.img, Along(p.px, tree, 0.3).x(), Along(p.px, tree, 0.3).y(), white.rgb()));
-    EXPECT_TRUE(ColourNear(p.img, Along(p.px, bottom, 0.3).x(), Along(p.px, bottom, 0.3).y(), magenta.rgb()));
-    EXPECT_TRUE(ColourNear(p.img, Along(p.px, ceiling, 0.3).x(), Along(p.px, ceiling, 0.3).y(), olive.rgb()));
+    EXPECT_TRUE(
+        ColourNear(p.img, Along(p.px, tree, 0.3).x(), Along(p.px, tree, 0.3).y(), white.rgb()));
+    EXPECT_TRUE(ColourNear(p.img, Along(p.px, bottom, 0.3).x(), Along(p.px, bottom, 0.3).y(),
+                           magenta.rgb()));
+    EXPECT_TRUE(ColourNear(p.img, Along(p.px, ceiling, 0.3).x(), Along(p.px, ceiling, 0.3).y(),
+                           olive.rgb()));
     // after an integer optimum every line is dark green
     h.M.intoptimal = true;
     Picture q = Draw(h.M, 500, 440);
@@ -124,7 +130,8 @@ TEST(NetworkDraw, ArrowheadsTakeTheCurrentTreeAndBothBranches) {
     ASSERT_EQ(w.x() - v.x(), 200);
     // the fill inside an outline in the line's colour, between base and tip
     EXPECT_GT(CountColour(p.img, QRect(w.x() - 40, w.y() - 4, 20, 9), white.rgb()), 0);
-    EXPECT_GT(CountColour(p.img, QRect(w.x() - 40, w.y() + 2, 8, 3), magenta.rgb()), 0) << "a base wider than the line";
+    EXPECT_GT(CountColour(p.img, QRect(w.x() - 40, w.y() + 2, 8, 3), magenta.rgb()), 0)
+        << "a base wider than the line";
     EXPECT_EQ(p.img.pixel(w.x() - 44, w.y() + 3), black.rgb()) << "nothing before the base";
     EXPECT_EQ(p.img.pixel(w.x() - 16, w.y() + 2), black.rgb()) << "nothing beyond the tip";
     EXPECT_TRUE(ColourNear(p.img, w.x() - 60, w.y(), magenta.rgb()));
@@ -152,9 +159,11 @@ TEST(NetworkDraw, LoopsStandOnTheSideOfTheNearerEdge) {
     const int W = 600, H = 440, d = H / 10;
     Picture p = Draw(h.M, W, H);
     QPoint L = p.px.P[1], R = p.px.P[2];
-    EXPECT_GT(CountColour(p.img, QRect(L.x() - d - 1, L.y() - 3, 4, 7), magenta.rgb()), 0) << "far side of the left circle";
+    EXPECT_GT(CountColour(p.img, QRect(L.x() - d - 1, L.y() - 3, 4, 7), magenta.rgb()), 0)
+        << "far side of the left circle";
     EXPECT_EQ(CountColour(p.img, QRect(L.x() + 6, L.y() - d, d, 2 * d), magenta.rgb()), 0);
-    EXPECT_GT(CountColour(p.img, QRect(R.x() + d - 3, R.y() - 3, 4, 7), magenta.rgb()), 0) << "far side of the right circle";
+    EXPECT_GT(CountColour(p.img, QRect(R.x() + d - 3, R.y() - 3, 4, 7), magenta.rgb()), 0)
+        << "far side of the right circle";
     EXPECT_EQ(CountColour(p.img, QRect(R.x() - d - 6, R.y() - d, d, 2 * d), magenta.rgb()), 0);
     // a hit on the loop is near its circle, not the node's centre
     const TLongPoint node = h.M.NWC[2];
@@ -168,8 +177,12 @@ TEST(NetworkDraw, FlowColoursByBound) {
     arcdata a;
     a.a = 0;
     a.cap = 1;
-    struct Case { double flow; QColor c; } cases[] = {
-        {1.0, yellow}, {1.0 + 5e-9, yellow}, {1.00000002, grey}, {0.0, yellow}, {-5e-9, yellow}, {-2e-8, teal}, {0.5, yellow},
+    struct Case {
+        double flow;
+        QColor c;
+    } cases[] = {
+        {1.0, yellow},   {1.0 + 5e-9, yellow}, {1.00000002, grey}, {0.0, yellow},
+        {-5e-9, yellow}, {-2e-8, teal},        {0.5, yellow},
     };
     for (const Case& c : cases) EXPECT_EQ(KleurStroom(h.M, c.flow, &a), c.c) << c.flow;
     // a generalized flipped arc shows its bounds as [-a - cap, -a]
@@ -196,14 +209,20 @@ TEST(NetworkDraw, FlowLabelsInTheirColoursAtTheMidpoint) {
     h.M.pre[6] = below;
     h.M.netcap[6] = 12;  // flow -2
     Picture p = Draw(h.M, 600, 540, SoortNetwerk::Stroom);
-    auto box = [&](const arcdata* a) { QPoint m = CoordHalfTak(p.px, a, 0); return QRect(m.x(), m.y(), 40, 16); };
+    auto box = [&](const arcdata* a) {
+        QPoint m = CoordHalfTak(p.px, a, 0);
+        return QRect(m.x(), m.y(), 40, 16);
+    };
     EXPECT_GT(CountColour(p.img, box(within), yellow.rgb()), 5);
     EXPECT_GT(CountColour(p.img, box(above), grey.rgb()), 5);
     EXPECT_GT(CountColour(p.img, box(below), teal.rgb()), 5);
     // costs and bounds are yellow, no labels at all in the plain mode
     for (SoortNetwerk m : {SoortNetwerk::Kosten, SoortNetwerk::MargC, SoortNetwerk::Capi})
-        EXPECT_GT(CountColour(Draw(h.M, 600, 540, m).img, QRect(280, 150, 100, 40), yellow.rgb()), 5);
-    EXPECT_EQ(CountColour(Draw(h.M, 600, 540, SoortNetwerk::Geen).img, QRect(0, 40, 600, 500), yellow.rgb()), 0);
+        EXPECT_GT(CountColour(Draw(h.M, 600, 540, m).img, QRect(280, 150, 100, 40), yellow.rgb()),
+                  5);
+    EXPECT_EQ(CountColour(Draw(h.M, 600, 540, SoortNetwerk::Geen).img, QRect(0, 40, 600, 500),
+                          yellow.rgb()),
+              0);
 }
 
 TEST(NetworkDraw, MultipliersNearBothEndsOnGeneralizedNetworksOnly) {
@@ -213,10 +232,13 @@ TEST(NetworkDraw, MultipliersNearBothEndsOnGeneralizedNetworksOnly) {
     arcpointer a = h.Arc(1, 2, 1, 0, 10, -1, 0.9);
     Picture p = Draw(h.M, 500, 440);
     QPoint v = p.px.P[1], w = p.px.P[2];
-    QPoint nearV(qRound(0.8 * v.x() + 0.2 * w.x()), v.y()), nearW(qRound(0.2 * v.x() + 0.8 * w.x()), v.y());
+    QPoint nearV(qRound(0.8 * v.x() + 0.2 * w.x()), v.y()),
+        nearW(qRound(0.2 * v.x() + 0.8 * w.x()), v.y());
     EXPECT_GT(CountColour(p.img, QRect(nearV, QSize(40, 16)), lightBlue.rgb()), 5);
     EXPECT_GT(CountColour(p.img, QRect(nearW, QSize(40, 16)), lightBlue.rgb()), 5);
-    EXPECT_EQ(CountColour(Draw(h.M, 500, 440, SoortNetwerk::Geen, false).img, QRect(0, 40, 500, 400), lightBlue.rgb()), 0);
+    EXPECT_EQ(CountColour(Draw(h.M, 500, 440, SoortNetwerk::Geen, false).img,
+                          QRect(0, 40, 500, 400), lightBlue.rgb()),
+              0);
     h.M.generalized = false;
     (void)a;
     EXPECT_EQ(CountColour(Draw(h.M, 500, 440).img, QRect(0, 40, 500, 400), lightBlue.rgb()), 0);
@@ -231,23 +253,34 @@ TEST(NetworkDraw, LegendWordsAtTheirPlacesInBothLanguages) {
         BijSchriftNetwork(dc, h.M, mode, mult);
         return img;
     };
-    struct Word { bool dutch; int x, y, w; QColor c; } words[] = {
-        {true, 5, 5, 60, red}, {true, 85, 5, 50, white}, {true, 145, 5, 60, magenta}, {true, 215, 5, 70, olive},
-        {true, 5, 23, 90, green}, {true, 105, 23, 100, cyan}, {true, 215, 23, 100, lightBlue}, {true, 335, 23, 80, yellow},
-        {false, 5, 5, 60, red}, {false, 85, 5, 30, white}, {false, 130, 5, 50, magenta}, {false, 190, 5, 50, olive},
-        {false, 5, 23, 50, green}, {false, 60, 23, 50, cyan}, {false, 115, 23, 80, lightBlue}, {false, 203, 23, 40, yellow},
+    struct Word {
+        bool dutch;
+        int x, y, w;
+        QColor c;
+    } words[] = {
+        {true, 5, 5, 60, red},           {true, 85, 5, 50, white},
+        {true, 145, 5, 60, magenta},     {true, 215, 5, 70, olive},
+        {true, 5, 23, 90, green},        {true, 105, 23, 100, cyan},
+        {true, 215, 23, 100, lightBlue}, {true, 335, 23, 80, yellow},
+        {false, 5, 5, 60, red},          {false, 85, 5, 30, white},
+        {false, 130, 5, 50, magenta},    {false, 190, 5, 50, olive},
+        {false, 5, 23, 50, green},       {false, 60, 23, 50, cyan},
+        {false, 115, 23, 80, lightBlue}, {false, 203, 23, 40, yellow},
     };
     for (const Word& wd : words) {
         h.M.Dutch = wd.dutch;
         QImage img = legend(SoortNetwerk::Stroom, true);
-        EXPECT_GT(CountColour(img, QRect(wd.x, wd.y, wd.w, 14), wd.c.rgb()), 5) << wd.dutch << " at " << wd.x << "," << wd.y;
-        EXPECT_EQ(CountColour(img, QRect(wd.x - 3, wd.y, 3, 14), wd.c.rgb()), 0) << "starts at " << wd.x;
+        EXPECT_GT(CountColour(img, QRect(wd.x, wd.y, wd.w, 14), wd.c.rgb()), 5)
+            << wd.dutch << " at " << wd.x << "," << wd.y;
+        EXPECT_EQ(CountColour(img, QRect(wd.x - 3, wd.y, 3, 14), wd.c.rgb()), 0)
+            << "starts at " << wd.x;
     }
     // without multipliers the label mode moves left
     h.M.Dutch = true;
     QImage img = legend(SoortNetwerk::Kosten, false);
     EXPECT_GT(CountColour(img, QRect(215, 23, 50, 14), yellow.rgb()), 5);
-    EXPECT_EQ(CountColour(legend(SoortNetwerk::Geen, false), QRect(0, 0, 600, 60), yellow.rgb()), 0);
+    EXPECT_EQ(CountColour(legend(SoortNetwerk::Geen, false), QRect(0, 0, 600, 60), yellow.rgb()),
+              0);
 }
 
 TEST(NetworkDraw, StoredPositionsAreNeverConverted) {
@@ -258,7 +291,8 @@ TEST(NetworkDraw, StoredPositionsAreNeverConverted) {
     h.Arc(1, 2);
     const TPointArray before = h.M.NWC;
     // a tiny window would quantise them for good if they were converted in place
-    for (QSize s : {QSize(60, 60), QSize(60, 41), QSize(7, 300), QSize(500, 540)}) Draw(h.M, s.width(), s.height(), SoortNetwerk::Stroom);
+    for (QSize s : {QSize(60, 60), QSize(60, 41), QSize(7, 300), QSize(500, 540)})
+        Draw(h.M, s.width(), s.height(), SoortNetwerk::Stroom);
     for (int x = 1; x <= 3; ++x) {
         EXPECT_EQ(h.M.NWC[x].X, before[x].X);
         EXPECT_EQ(h.M.NWC[x].Y, before[x].Y);
@@ -284,8 +318,8 @@ TEST(NetworkDraw, NoDrawingAreaBelowAFortyPixelBand) {
 TEST(NetworkDraw, FarAwayNodesStayInThePaintersRange) {
     HandNet h(3);
     h.At(1, 500, 500);
-    h.At(2, 2000000000, 500);    // dragged far to the right
-    h.At(3, 500, -2000000000);   // and far above
+    h.At(2, 2000000000, 500);   // dragged far to the right
+    h.At(3, 500, -2000000000);  // and far above
     h.Arc(1, 2);
     h.Arc(1, 3);
     Picture p = Draw(h.M, 400, 340);
@@ -298,7 +332,6 @@ TEST(NetworkDraw, FarAwayNodesStayInThePaintersRange) {
     EXPECT_EQ(CountColour(p.img, QRect(0, 40, A.x() - 8, 300), magenta.rgb()), 0);
     EXPECT_EQ(CountColour(p.img, QRect(0, A.y() + 8, 400, 340 - A.y() - 8), magenta.rgb()), 0);
 }
-
 
 // One pivot by hand: arcs A-B, B-C, A-D, D-C; the old tree A-B, B-C, A-D;
 // D-C enters and B-C leaves (r = B, u = C; after the pivot pre[C] = D-C).
@@ -313,11 +346,23 @@ struct Pivot : HandNet {
         bc = Arc(2, 3);
         ad = Arc(1, 4);
         dc = Arc(4, 3);
-        M.oldpre[2] = ab; M.oldpre[3] = bc; M.oldpre[4] = ad;
-        M.pre[2] = ab; M.pre[3] = dc; M.pre[4] = ad;
-        M.pred[2] = 1; M.pred[3] = 4; M.pred[4] = 1;
-        M.size[1] = 4; M.size[2] = 1; M.size[3] = 1; M.size[4] = 2;
-        M.r = 2; M.u = 3; M.v = 3; M.w = 4;
+        M.oldpre[2] = ab;
+        M.oldpre[3] = bc;
+        M.oldpre[4] = ad;
+        M.pre[2] = ab;
+        M.pre[3] = dc;
+        M.pre[4] = ad;
+        M.pred[2] = 1;
+        M.pred[3] = 4;
+        M.pred[4] = 1;
+        M.size[1] = 4;
+        M.size[2] = 1;
+        M.size[3] = 1;
+        M.size[4] = 2;
+        M.r = 2;
+        M.u = 3;
+        M.v = 3;
+        M.w = 4;
         M.k = bc;
         M.l = dc;
     }
@@ -325,7 +370,8 @@ struct Pivot : HandNet {
     QImage before(int w = 500, int h = 440) {
         QImage img(w, h, QImage::Format_RGB32);
         platform::DC dc(&img);
-        NetPixels px = DrawNetwork(dc, M, w, h, SoortNetwerk::Stroom, true, M.oldpre, M.oldnetcap, M.oldpot);
+        NetPixels px =
+            DrawNetwork(dc, M, w, h, SoortNetwerk::Stroom, true, M.oldpre, M.oldnetcap, M.oldpot);
         TekenCircuit(dc, M, px, M.r, M.u, M.v, M.w);
         TekenInEnUitTak(dc, M, px, M.r, M.u, M.v, M.w, true, true);
         BijSchriftCircuit(dc, M);
@@ -353,7 +399,8 @@ TEST(NetworkDraw, PivotOverlaysLeavingRedEnteringCyanCircuitGreen) {
     t.M.optimal = true;
     QImage done = t.before();
     for (const arcdata* a : {t.bc, t.dc, t.ab, t.ad})
-        EXPECT_FALSE(ColourNear(done, at(a).x(), at(a).y(), green.rgb()) || ColourNear(done, at(a).x(), at(a).y(), red.rgb()) ||
+        EXPECT_FALSE(ColourNear(done, at(a).x(), at(a).y(), green.rgb()) ||
+                     ColourNear(done, at(a).x(), at(a).y(), red.rgb()) ||
                      ColourNear(done, at(a).x(), at(a).y(), cyan.rgb()));
     EXPECT_EQ(CountColour(done, QRect(0, 0, 500, 40), green.rgb()), 0);
     EXPECT_EQ(CountColour(done, QRect(0, 0, 500, 40), red.rgb()), 0);
@@ -402,10 +449,15 @@ TEST(NetworkDraw, CaptionLineInBothLanguages) {
 }
 
 TEST(NetworkDraw, ResultMessagesInTheirOrder) {
-    struct Case { bool intgeneral, intoptimal, optimal, infeasible; int RBInteger; int width; } cases[] = {
+    struct Case {
+        bool intgeneral, intoptimal, optimal, infeasible;
+        int RBInteger;
+        int width;
+    } cases[] = {
         // widths of the message in the default font tell them apart
-        {true, true, false, false, 0, 0}, {true, false, true, false, 0, 1}, {true, false, false, false, 0, 2},
-        {false, false, false, false, 1, 1}, {false, false, false, true, 0, 3}, {false, false, true, false, 0, 0},
+        {true, true, false, false, 0, 0},  {true, false, true, false, 0, 1},
+        {true, false, false, false, 0, 2}, {false, false, false, false, 1, 1},
+        {false, false, false, true, 0, 3}, {false, false, true, false, 0, 0},
     };
     Pivot t;
     t.M.finished = true;

@@ -48,8 +48,9 @@ void Same(const QImage& got, const QString& name) {
                 fx = x;
                 fy = y;
             }
-    EXPECT_EQ(differ, 0) << name.toStdString() << ": first at (" << fx << ", " << fy << "), 0x" << std::hex
-                         << (fx >= 0 ? img.pixel(fx, fy) : 0) << " instead of 0x" << (fx >= 0 ? want.pixel(fx, fy) : 0);
+    EXPECT_EQ(differ, 0) << name.toStdString() << ": first at (" << fx << ", " << fy << "), 0x"
+                         << std::hex << (fx >= 0 ? img.pixel(fx, fy) : 0) << " instead of 0x"
+                         << (fx >= 0 ? want.pixel(fx, fy) : 0);
 }
 
 // A fixed generator (not the library's distributions, whose sequences may
@@ -85,7 +86,8 @@ struct Sample : HandNet {
             const double c = g.next(0, 3) == 0 ? g.next(-400, 400) / 8.0 : g.next(-20, 120);
             const double a = g.next(0, 3) == 0 ? g.next(0, 40) : 0;
             const double cap = g.next(1, 900) * (g.next(0, 4) == 0 ? 0.25 : 1.0);
-            arcpointer p = Arc(v, w, c, a, cap, generalized ? mults[g.next(0, 2)] : -1, generalized ? mults[g.next(3, 6)] : 1);
+            arcpointer p = Arc(v, w, c, a, cap, generalized ? mults[g.next(0, 2)] : -1,
+                               generalized ? mults[g.next(3, 6)] : 1);
             p->flipped = g.next(0, 3) == 0;
         }
         pre1.assign(nmax + 1, nullptr);
@@ -98,7 +100,8 @@ struct Sample : HandNet {
             pot1[x] = g.next(-5000, 5000) / 7.0;
         }
     }
-    QImage draw(SoortNetwerk mode, int w, int h, int ratio = 1, const QRegion* clip = nullptr, QPoint org = {}) {
+    QImage draw(SoortNetwerk mode, int w, int h, int ratio = 1, const QRegion* clip = nullptr,
+                QPoint org = {}) {
         QImage img(w * ratio, h * ratio, QImage::Format_RGB32);
         img.setDevicePixelRatio(ratio);
         img.fill(qRgb(40, 40, 90));
@@ -115,8 +118,10 @@ struct ModeName {
     SoortNetwerk mode;
     const char* name;
 };
-const ModeName kModes[] = {{SoortNetwerk::Geen, "none"},   {SoortNetwerk::Kosten, "costs"},
-                           {SoortNetwerk::Stroom, "flows"}, {SoortNetwerk::MargC, "margins"},
+const ModeName kModes[] = {{SoortNetwerk::Geen, "none"},
+                           {SoortNetwerk::Kosten, "costs"},
+                           {SoortNetwerk::Stroom, "flows"},
+                           {SoortNetwerk::MargC, "margins"},
                            {SoortNetwerk::Capi, "bounds"}};
 
 TEST(NetworkPicture, EveryLabelModePureAndGeneralizedAsBefore) {
@@ -133,10 +138,12 @@ TEST(NetworkPicture, AtRatioTwoUnderClipsAndAMovedOriginAsBefore) {
     Same(gen.draw(SoortNetwerk::Stroom, 300, 240, 2), QStringLiteral("gen-flows-ratio2"));
     const QRegion one(QRect(37, 61, 250, 170));
     Same(pure.draw(SoortNetwerk::Kosten, 420, 330, 1, &one), QStringLiteral("pure-costs-clip"));
-    Same(gen.draw(SoortNetwerk::MargC, 300, 240, 2, &one), QStringLiteral("gen-margins-clip-ratio2"));
+    Same(gen.draw(SoortNetwerk::MargC, 300, 240, 2, &one),
+         QStringLiteral("gen-margins-clip-ratio2"));
     const QRegion two = QRegion(QRect(10, 50, 150, 120)) + QRegion(QRect(200, 150, 180, 150));
     Same(pure.draw(SoortNetwerk::Stroom, 420, 330, 1, &two), QStringLiteral("pure-flows-tworects"));
-    Same(gen.draw(SoortNetwerk::Capi, 420, 330, 1, nullptr, QPoint(-23, 17)), QStringLiteral("gen-bounds-origin"));
+    Same(gen.draw(SoortNetwerk::Capi, 420, 330, 1, nullptr, QPoint(-23, 17)),
+         QStringLiteral("gen-bounds-origin"));
 }
 
 // The step windows' overlays on top of a flow picture.
@@ -156,7 +163,8 @@ TEST(NetworkPicture, PivotOverlaysAsBefore) {
     s.M.u = u;
     QImage img(420, 330, QImage::Format_RGB32);
     platform::DC dc(&img);
-    NetPixels px = DrawNetwork(dc, s.M, 420, 330, SoortNetwerk::Stroom, true, s.M.oldpre, s.M.oldnetcap, s.M.oldpot);
+    NetPixels px = DrawNetwork(dc, s.M, 420, 330, SoortNetwerk::Stroom, true, s.M.oldpre,
+                               s.M.oldnetcap, s.M.oldpot);
     TekenCircuit(dc, s.M, px, s.M.r, s.M.u, s.M.u, s.M.r);
     TekenInEnUitTak(dc, s.M, px, s.M.r, s.M.u, s.M.u, s.M.r, true, true);
     BijSchriftCircuit(dc, s.M);
@@ -179,7 +187,8 @@ protected:
         ASSERT_NE(net(), nullptr);
         net()->SubWindow()->resize(620, 500);
         Settle();
-        const int tools[] = {cm_CostInNetwork, cm_FlowInNetwork, cm_MargCInNetwork, cm_CapInNetwork};
+        const int tools[] = {cm_CostInNetwork, cm_FlowInNetwork, cm_MargCInNetwork,
+                             cm_CapInNetwork};
         const char* names[] = {"costs", "flows", "margins", "bounds"};
         // generalized: the multipliers are shown from the start
         EXPECT_EQ(net()->MultInNetwerk, true);
@@ -188,12 +197,15 @@ protected:
         for (int i = 0; i < 4; ++i) {
             click(tools[i]);
             Settle();
-            Same(net()->HWindow()->grab().toImage(), prefix + QLatin1Char('-') + QLatin1String(names[i]) + ratio);
+            Same(net()->HWindow()->grab().toImage(),
+                 prefix + QLatin1Char('-') + QLatin1String(names[i]) + ratio);
         }
     }
 };
 
-TEST_F(NetworkWindowPicture, PureExampleInEveryModeAsBefore) { everyMode("prob01.znp", false, QStringLiteral("window-prob01")); }
+TEST_F(NetworkWindowPicture, PureExampleInEveryModeAsBefore) {
+    everyMode("prob01.znp", false, QStringLiteral("window-prob01"));
+}
 TEST_F(NetworkWindowPicture, GeneralizedExampleInEveryModeAsBefore) {
     everyMode("water1.gnp", true, QStringLiteral("window-water1"));
 }

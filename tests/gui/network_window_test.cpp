@@ -31,7 +31,9 @@ protected:
         Desktop::SetUp();
         for (const char* f : {"prob01.znp", "water1.gnp"}) copyExample(f);
     }
-    void run(const char* file, bool generalized = false, bool stepwise = false) { startRun(file, generalized, stepwise); }
+    void run(const char* file, bool generalized = false, bool stepwise = false) {
+        startRun(file, generalized, stepwise);
+    }
     TNetworkChild* net() {
         for (platform::Window* w : frame().MDIChildren())
             if (auto* n = dynamic_cast<TNetworkChild*>(w)) return n;
@@ -39,7 +41,8 @@ protected:
     }
     int networkWindows() {
         int k = 0;
-        for (platform::Window* w : frame().MDIChildren()) k += dynamic_cast<TNetworkChild*>(w) != nullptr;
+        for (platform::Window* w : frame().MDIChildren())
+            k += dynamic_cast<TNetworkChild*>(w) != nullptr;
         return k;
     }
     void openNetwork() {
@@ -52,7 +55,9 @@ protected:
         Settle();
         return net()->HWindow()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
-    QSize client() { return QSize(net()->GetClientRect().width(), net()->GetClientRect().height()); }
+    QSize client() {
+        return QSize(net()->GetClientRect().width(), net()->GetClientRect().height());
+    }
     NetPixels pixels() { return NetToPixels(M(), M().NWC, client().width(), client().height()); }
     QWidget* surface() { return net()->HWindow(); }
     arcpointer arcNamed(const char* v, const char* w) {
@@ -102,7 +107,8 @@ TEST_F(NW, OneWindowAtMostBroughtToTheFront) {
     Settle();
     EXPECT_FALSE(M().networkwindow);
     EXPECT_FALSE(enabled(cm_SaveNetwork));
-    for (int c = cm_CostInNetwork; c <= cm_MultInNetwork; ++c) EXPECT_FALSE(toolbar().IsEnable(c)) << c;
+    for (int c = cm_CostInNetwork; c <= cm_MultInNetwork; ++c)
+        EXPECT_FALSE(toolbar().IsEnable(c)) << c;
 }
 
 TEST_F(NW, PictureOfTheSolvedNetworkAtTheStoredPositions) {
@@ -194,7 +200,8 @@ TEST_F(NW, ArcClickOpensTheArcBoxInBothLanguages) {
     EXPECT_EQ(box[id_ArcCost], QStringLiteral("3.0"));
     EXPECT_EQ(box[id_ArcLower], QStringLiteral("0.0"));
     EXPECT_EQ(box[id_ArcUpper], QStringLiteral("15.0"));
-    EXPECT_EQ(box[id_ArcFlow], QString::fromStdString(Real(Bepaalstroom(a, M().pre, M().netcap, false), 1, 1)));
+    EXPECT_EQ(box[id_ArcFlow],
+              QString::fromStdString(Real(Bepaalstroom(a, M().pre, M().netcap, false), 1, 1)));
     EXPECT_EQ(box[id_ArcMultV], QStringLiteral("n.v.t."));
     EXPECT_EQ(box[id_ArcMultW], QStringLiteral("n.v.t."));
     choose(cm_English);
@@ -250,7 +257,8 @@ TEST_F(NW, RightDragMovesANodeAndRepaintsEveryChild) {
     EXPECT_EQ(img.pixel(pixels().P[b]), red.rgb());
     EXPECT_NE(img.pixel(from), red.rgb());
     ASSERT_GE(before.size(), 3u);
-    for (platform::Window* w : frame().MDIChildren()) EXPECT_GT(w->InvalidateCount(), before[w]) << w->Caption().toStdString();
+    for (platform::Window* w : frame().MDIChildren())
+        EXPECT_GT(w->InvalidateCount(), before[w]) << w->Caption().toStdString();
     // a press far from every node moves nothing
     const TPointArray keep = M().NWC;
     QTest::mousePress(surface(), Qt::RightButton, {}, QPoint(3, client().height() - 3));
@@ -262,9 +270,14 @@ TEST_F(NW, RightDragMovesANodeAndRepaintsEveryChild) {
 TEST_F(NW, LabelToolsToggleBackToNoLabels) {
     run("prob01.znp");
     openNetwork();
-    struct Mode { int tool; SoortNetwerk mode; } modes[] = {
-        {cm_CostInNetwork, SoortNetwerk::Kosten}, {cm_FlowInNetwork, SoortNetwerk::Stroom},
-        {cm_CapInNetwork, SoortNetwerk::Capi}, {cm_MargCInNetwork, SoortNetwerk::MargC},
+    struct Mode {
+        int tool;
+        SoortNetwerk mode;
+    } modes[] = {
+        {cm_CostInNetwork, SoortNetwerk::Kosten},
+        {cm_FlowInNetwork, SoortNetwerk::Stroom},
+        {cm_CapInNetwork, SoortNetwerk::Capi},
+        {cm_MargCInNetwork, SoortNetwerk::MargC},
     };
     const QRect drawing(0, 41, client().width(), client().height() - 41);
     EXPECT_EQ(CountColour(picture(), drawing, yellow.rgb()), 0);
@@ -273,11 +286,14 @@ TEST_F(NW, LabelToolsToggleBackToNoLabels) {
         click(m.tool);
         EXPECT_EQ(net()->InNetwerk, m.mode);
         QImage img = picture();
-        EXPECT_GT(CountColour(img, QRect(215, 23, 60, 14), yellow.rgb()), 5) << "the legend names the mode";
+        EXPECT_GT(CountColour(img, QRect(215, 23, 60, 14), yellow.rgb()), 5)
+            << "the legend names the mode";
         EXPECT_GT(CountColour(img, drawing, yellow.rgb()), 50) << "labels on the arcs";
         click(m.tool);
         EXPECT_EQ(net()->InNetwerk, SoortNetwerk::Geen);
-        EXPECT_EQ(CountColour(picture(), QRect(0, 0, client().width(), client().height()), yellow.rgb()), 0);
+        EXPECT_EQ(
+            CountColour(picture(), QRect(0, 0, client().width(), client().height()), yellow.rgb()),
+            0);
     }
     // one mode replaces another
     click(cm_CostInNetwork);
@@ -285,7 +301,8 @@ TEST_F(NW, LabelToolsToggleBackToNoLabels) {
     EXPECT_EQ(net()->InNetwerk, SoortNetwerk::Capi);
     // the tools follow the window's activation
     choose(cm_MDIFileNew);
-    for (int c = cm_CostInNetwork; c <= cm_MultInNetwork; ++c) EXPECT_FALSE(toolbar().IsEnable(c)) << c;
+    for (int c = cm_CostInNetwork; c <= cm_MultInNetwork; ++c)
+        EXPECT_FALSE(toolbar().IsEnable(c)) << c;
 }
 
 TEST_F(NW, MultiplierToolOnGeneralizedNetworksOnly) {
@@ -300,11 +317,15 @@ TEST_F(NW, MultiplierToolOnGeneralizedNetworksOnly) {
     run("water1.gnp", true);
     openNetwork();
     EXPECT_TRUE(toolbar().IsEnable(cm_MultInNetwork));
-    EXPECT_GT(CountColour(picture(), QRect(0, 41, client().width(), client().height() - 41), lightBlue.rgb()), 20);
+    EXPECT_GT(CountColour(picture(), QRect(0, 41, client().width(), client().height() - 41),
+                          lightBlue.rgb()),
+              20);
     EXPECT_GT(CountColour(picture(), QRect(215, 23, 110, 14), lightBlue.rgb()), 5);
     click(cm_MultInNetwork);
     EXPECT_FALSE(net()->MultInNetwerk);
-    EXPECT_EQ(CountColour(picture(), QRect(0, 0, client().width(), client().height()), lightBlue.rgb()), 0);
+    EXPECT_EQ(
+        CountColour(picture(), QRect(0, 0, client().width(), client().height()), lightBlue.rgb()),
+        0);
     click(cm_MultInNetwork);
     EXPECT_TRUE(net()->MultInNetwerk);
 }
@@ -430,7 +451,8 @@ TEST(InfoBoxes, TemplatesAndAddedTextsFit) {
         ASSERT_NE(l, nullptr);
         EXPECT_EQ(l->geometry(), QRect(135, 148, 50, 24));
         EXPECT_TRUE(l->alignment() & Qt::AlignRight);
-        EXPECT_TRUE(QRect(QPoint(0, 0), d.widget()->size()).contains(l->geometry())) << "the box holds its texts";
+        EXPECT_TRUE(QRect(QPoint(0, 0), d.widget()->size()).contains(l->geometry()))
+            << "the box holds its texts";
     }
     // the "before" state: the saved arrays
     h.M.size[1] = 3;
@@ -441,7 +463,9 @@ TEST(InfoBoxes, TemplatesAndAddedTextsFit) {
     h.M.oldpot[1] = 2.5;
     TNodeInfoDialog now(nullptr, QStringLiteral("NodeInfoENG"), h.M, 1, false);
     TNodeInfoDialog before(nullptr, QStringLiteral("NodeInfoENG"), h.M, 1, true);
-    auto text = [](platform::Dialog& d, int id) { return qobject_cast<QLabel*>(d.Control(id))->text(); };
+    auto text = [](platform::Dialog& d, int id) {
+        return qobject_cast<QLabel*>(d.Control(id))->text();
+    };
     EXPECT_EQ(text(now, id_NodeSize), QStringLiteral("3"));
     EXPECT_EQ(text(before, id_NodeSize), QStringLiteral("7"));
     EXPECT_EQ(text(now, id_NodePred), QStringLiteral("B"));
@@ -459,7 +483,8 @@ TEST(InfoBoxes, TemplatesAndAddedTextsFit) {
         EXPECT_EQ(qobject_cast<QLabel*>(d.Control(id_ArcName))->text(), QStringLiteral("{A,B}"));
         EXPECT_EQ(qobject_cast<QLabel*>(d.Control(id_ArcCost))->text(), QStringLiteral("2.5"));
         EXPECT_EQ(qobject_cast<QLabel*>(d.Control(id_ArcUpper))->text(), QStringLiteral("5.0"));
-        EXPECT_TRUE(QRect(QPoint(0, 0), d.widget()->size()).contains(d.Control(platform::IDOK)->geometry()));
+        EXPECT_TRUE(QRect(QPoint(0, 0), d.widget()->size())
+                        .contains(d.Control(platform::IDOK)->geometry()));
     }
     // a flipped generalized arc shows its bounds and multipliers in the file's terms
     DraaiTakOm(a);

@@ -25,13 +25,44 @@ std::string Fast(double x, int w, int d) {
 
 TEST(NumText, RealsAsThePrintfTexts) {
     const double inf = std::numeric_limits<double>::infinity();
-    const double cases[] = {0.0, -0.0, 0.05, 0.15, 0.25, 0.35, -0.25, 2.5, 3.5, -2.5, 0.04, -0.04, 1.0 / 3,
-                            2.675, 1.005, 0.125, 0.375, 1e15 + 0.5, 4503599627370495.5, 4503599627370496.0,
-                            9007199254740993.0, 1e18, 1e22, -1e300, 123456.789, 5e-324, 0.95, 9.95, 99.95,
-                            999.5, -999.5, inf, -inf, std::nan("")};
+    const double cases[] = {0.0,
+                            -0.0,
+                            0.05,
+                            0.15,
+                            0.25,
+                            0.35,
+                            -0.25,
+                            2.5,
+                            3.5,
+                            -2.5,
+                            0.04,
+                            -0.04,
+                            1.0 / 3,
+                            2.675,
+                            1.005,
+                            0.125,
+                            0.375,
+                            1e15 + 0.5,
+                            4503599627370495.5,
+                            4503599627370496.0,
+                            9007199254740993.0,
+                            1e18,
+                            1e22,
+                            -1e300,
+                            123456.789,
+                            5e-324,
+                            0.95,
+                            9.95,
+                            99.95,
+                            999.5,
+                            -999.5,
+                            inf,
+                            -inf,
+                            std::nan("")};
     for (double x : cases)
         for (int d : {0, 1, 2, 3, 6, 7})
-            for (int w : {0, 1, 6, 12}) EXPECT_EQ(Fast(x, w, d), Real(x, w, d)) << x << " " << w << " " << d;
+            for (int w : {0, 1, 6, 12})
+                EXPECT_EQ(Fast(x, w, d), Real(x, w, d)) << x << " " << w << " " << d;
     // random values of every size, and the halves and tenths that sit on
     // rounding ties or just beside them
     std::mt19937_64 rng(11);
@@ -46,7 +77,8 @@ TEST(NumText, RealsAsThePrintfTexts) {
 }
 
 TEST(NumText, IntsAsTheProblemFileTexts) {
-    for (long long x : {0LL, 7LL, -7LL, 123456LL, -2147483648LL, 9223372036854775807LL, -9223372036854775807LL - 1})
+    for (long long x : {0LL, 7LL, -7LL, 123456LL, -2147483648LL, 9223372036854775807LL,
+                        -9223372036854775807LL - 1})
         for (int w : {0, 1, 5, 30}) {
             char buf[kNumTextSize];
             const int n = FormatInt(buf, x, w);

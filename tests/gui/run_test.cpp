@@ -124,7 +124,8 @@ TEST_F(R, LoadErrorShowsTheStopBoxAndGreysTheViews) {
     answerStart([](platform::Dialog& d) { d.SetDlgItemText(id_inputf, "missing.znp"); });
     choose(cm_StartKaldora);
     ASSERT_EQ(svc.boxes.size(), 1u);
-    EXPECT_TRUE(svc.boxes[0].text.startsWith("Kaldora Foutmelding 1\r\n\r\n")) << svc.boxes[0].text.toStdString();
+    EXPECT_TRUE(svc.boxes[0].text.startsWith("Kaldora Foutmelding 1\r\n\r\n"))
+        << svc.boxes[0].text.toStdString();
     EXPECT_EQ(svc.boxes[0].style, platform::MB_OK | platform::MB_ICONSTOP);
     EXPECT_EQ(logLines(), 1);
     expectIdle();
@@ -155,7 +156,8 @@ TEST_F(R, ReportNamingTheProblemIsRefusedAndTheProblemStays) {
         ASSERT_FALSE(svc.boxes.empty());
         EXPECT_EQ(svc.boxes.back().text.toStdString(),
                   ("Kaldora Foutmelding 19\r\n\r\n" + output +
-                   " is de invoerfile zelf; kies een andere naam voor de uitvoer.").toStdString());
+                   " is de invoerfile zelf; kies een andere naam voor de uitvoer.")
+                      .toStdString());
         EXPECT_EQ(svc.boxes.back().style, platform::MB_OK | platform::MB_ICONSTOP);
         EXPECT_EQ(read("prob01.znp"), problem);
         expectIdle();
@@ -170,11 +172,13 @@ TEST_F(R, StepByStepRunsOnePivotPerNextStep) {
     EXPECT_EQ(M().counter, 1);  // the first pivot happens inside Start
     EXPECT_TRUE(svc.boxes.empty());
     expectRunning();
-    EXPECT_EQ(childTitles(), (QStringList{"Tree/Network after iteration 1", "Tree/Network before iteration 1"}));
+    EXPECT_EQ(childTitles(),
+              (QStringList{"Tree/Network after iteration 1", "Tree/Network before iteration 1"}));
     EXPECT_EQ(frame().TreeChilds(), 2);
     key(Qt::Key_F8);
     EXPECT_EQ(M().counter, 2);
-    EXPECT_EQ(childTitles(), (QStringList{"Tree/Network after iteration 2", "Tree/Network before iteration 2"}));
+    EXPECT_EQ(childTitles(),
+              (QStringList{"Tree/Network after iteration 2", "Tree/Network before iteration 2"}));
     click(cm_NextStap);
     EXPECT_EQ(M().counter, 3);
     // the language may change during a run: the run commands stay as they are

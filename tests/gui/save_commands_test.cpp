@@ -25,7 +25,9 @@ class SaveCmd : public Desktop {
 protected:
     void TearDown() override {
         for (const QString& m : mounts_) ::umount2(QFile::encodeName(m).constData(), MNT_DETACH);
-        if (!readOnly_.isEmpty()) QFile::setPermissions(readOnly_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (!readOnly_.isEmpty())
+            QFile::setPermissions(readOnly_,
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QDir::setCurrent(dir());
         Desktop::TearDown();
     }
@@ -59,12 +61,14 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
     }
     static QStringList temporaries(const QString& where) {
-        return QDir(where).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+        return QDir(where)
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
             .filter(QStringLiteral("kaldora-save"));
     }
     bool mountTmpfs(const QString& where, const char* options) {
         if (::geteuid() != 0) return false;
-        if (::mount("tmpfs", QFile::encodeName(where).constData(), "tmpfs", 0, options) != 0) return false;
+        if (::mount("tmpfs", QFile::encodeName(where).constData(), "tmpfs", 0, options) != 0)
+            return false;
         mounts_ << where;
         return true;
     }
@@ -75,7 +79,8 @@ protected:
         if (::geteuid() == 0) {
             if (::mount(p.constData(), p.constData(), nullptr, MS_BIND, nullptr) != 0) return false;
             mounts_ << where;
-            return ::mount(nullptr, p.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+            return ::mount(nullptr, p.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
+                           nullptr) == 0;
         }
         readOnly_ = where;
         return QFile::setPermissions(where, QFile::ReadOwner | QFile::ExeOwner);
@@ -84,9 +89,11 @@ protected:
     void expectError(bool dutch, const QString& reason) {
         ASSERT_EQ(svc.boxes.size(), 1u);
         const auto& b = svc.boxes[0];
-        EXPECT_EQ(b.caption, dutch ? QStringLiteral("Kaldora Foutmelding") : QStringLiteral("Kaldora Error"));
+        EXPECT_EQ(b.caption,
+                  dutch ? QStringLiteral("Kaldora Foutmelding") : QStringLiteral("Kaldora Error"));
         EXPECT_EQ(b.style, platform::MB_OK | platform::MB_ICONSTOP);
-        EXPECT_TRUE(b.text.startsWith(dutch ? QStringLiteral("Het probleembestand ") : QStringLiteral("The problem file ")))
+        EXPECT_TRUE(b.text.startsWith(dutch ? QStringLiteral("Het probleembestand ")
+                                            : QStringLiteral("The problem file ")))
             << b.text.toStdString();
         EXPECT_TRUE(b.text.contains(QStringLiteral("prob01.znp")));
         EXPECT_TRUE(b.text.contains(reason)) << b.text.toStdString();
@@ -157,7 +164,8 @@ TEST_F(SaveCmd, NetworkThroughTheMenuWritesTheWindowsPositions) {
     EXPECT_TRUE(svc.boxes.empty());
     const QByteArray after = read(QDir(w).filePath("prob01.znp"));
     EXPECT_TRUE(after.contains("COORDINATES\n"));
-    EXPECT_TRUE(after.contains(QByteArray("   ") + QByteArray::fromStdString(M().nodename[1]).rightJustified(4) +
+    EXPECT_TRUE(after.contains(QByteArray("   ") +
+                               QByteArray::fromStdString(M().nodename[1]).rightJustified(4) +
                                "    123    544\n"))
         << after.toStdString();
     EXPECT_TRUE(temporaries(w).isEmpty());
@@ -185,9 +193,11 @@ TEST_F(SaveCmd, AnEditorOnTheProblemFileShowsTheSavedText) {
         click(cm_Network);
         choose(cm_SaveNetwork);
         ASSERT_EQ(svc.boxes.size(), 1u);
-        EXPECT_EQ(svc.boxes[0].caption, dutch ? QStringLiteral("Kaldora Mededeling") : QStringLiteral("Kaldora Information"));
+        EXPECT_EQ(svc.boxes[0].caption, dutch ? QStringLiteral("Kaldora Mededeling")
+                                              : QStringLiteral("Kaldora Information"));
         EXPECT_TRUE(svc.boxes[0].text.contains(QStringLiteral("prob01.znp")));
-        EXPECT_TRUE(svc.boxes[0].text.contains(dutch ? QStringLiteral("overschrijft") : QStringLiteral("overwrites")));
+        EXPECT_TRUE(svc.boxes[0].text.contains(dutch ? QStringLiteral("overschrijft")
+                                                     : QStringLiteral("overwrites")));
         svc.boxes.clear();
         EXPECT_EQ(e->Editor()->toPlainText(), mine);
         EXPECT_TRUE(read(file).contains("COORDINATES"));
@@ -249,11 +259,9 @@ TEST_F(SaveCmd, FullDisk) {
         QFile filler(QDir(w).filePath("filler"));
         ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
         const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size()) {
-        }
+        while (filler.write(block) == block.size()) {}
         const QByteArray byte(1, 'x');
-        while (filler.write(byte) == 1) {
-        }
+        while (filler.write(byte) == 1) {}
     }
     choose(cm_SaveSolution);
     expectError(true, QStringLiteral("de schijf is vol"));

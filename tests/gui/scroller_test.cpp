@@ -35,9 +35,11 @@ public:
     long shrinkTo = -1;  // a paint that sets a shorter vertical range
     void Paint(DC& dc, const Rect& r, bool) override {
         if (shrinkTo >= 0) GetScroller()->SetRange(GetScroller()->XRange, shrinkTo);
-        calls.push_back({r, QPoint(static_cast<int>(GetScroller()->XPos), static_cast<int>(GetScroller()->YPos))});
+        calls.push_back({r, QPoint(static_cast<int>(GetScroller()->XPos),
+                                   static_cast<int>(GetScroller()->YPos))});
         for (int y = 0; y < 800; y += 40)
-            for (int x = 0; x < 600; x += 40) dc.FillRect(QRect(x, y, 20, 20), Brush::SolidBrush(Qt::white));
+            for (int x = 0; x < 600; x += 40)
+                dc.FillRect(QRect(x, y, 20, 20), Brush::SolidBrush(Qt::white));
     }
     QImage picture() {
         Settle();

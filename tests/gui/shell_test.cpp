@@ -34,9 +34,12 @@ protected:
         ASSERT_FALSE(svc.boxes.empty());
         EXPECT_EQ(svc.boxes.back().style, platform::MB_OK | platform::MB_ICONINFORMATION)
             << svc.boxes.back().text.toStdString();
-        EXPECT_TRUE(svc.boxes.back().text.contains("'" + shownName + "'")) << svc.boxes.back().text.toStdString();
+        EXPECT_TRUE(svc.boxes.back().text.contains("'" + shownName + "'"))
+            << svc.boxes.back().text.toStdString();
     }
-    QMdiSubWindow* sub(platform::Window* w) { return static_cast<platform::MDIChild*>(w)->SubWindow(); }
+    QMdiSubWindow* sub(platform::Window* w) {
+        return static_cast<platform::MDIChild*>(w)->SubWindow();
+    }
     QRect area() { return QRect(QPoint(0, 0), frame().MDIClient()->viewport()->size()); }
 };
 
@@ -94,7 +97,8 @@ TEST_F(S, EditorProposalOfAnUpperCaseFileInAnotherFolderLoadsAndSolves) {
     });
     frame().OpenEditor(path("elsewhere/WATER1.GNP"));
     key(Qt::Key_F7);
-    EXPECT_TRUE(svc.boxes.back().text.startsWith("Kaldora Foutmelding 1")) << svc.boxes.back().text.toStdString();
+    EXPECT_TRUE(svc.boxes.back().text.startsWith("Kaldora Foutmelding 1"))
+        << svc.boxes.back().text.toStdString();
 }
 
 // After a File Open in another folder the run's report and run log stay

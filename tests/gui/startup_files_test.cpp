@@ -67,7 +67,8 @@ TEST_F(StartupFiles, EachFileOpensInItsEditorTheLastActive) {
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(first->Caption(), abs("lesson.znp"));
-    EXPECT_EQ(first->Editor()->toPlainText(), "Lesson one\nProblem:             2\nARCS\n   a b 1 0 5\nEND\n");
+    EXPECT_EQ(first->Editor()->toPlainText(),
+              "Lesson one\nProblem:             2\nARCS\n   a b 1 0 5\nEND\n");
     EXPECT_EQ(second->Caption(), abs("WATER.GNP"));
     EXPECT_EQ(second->Editor()->toPlainText(), "Water\n");
     EXPECT_EQ(frame().GetActiveChild(), second);

@@ -22,10 +22,12 @@ TEST_F(T, HorizontalLayoutFollowsTheResource) {
     struct {
         int command, left;
     } expect[] = {
-        {cm_HelpIndex, 2},       {cm_MDIFileOpen, 34},   {cm_FileSave, 58},        {cm_EditCut, 90},
-        {cm_EditCopy, 114},      {cm_EditPaste, 138},    {cm_StartKaldora, 178},   {cm_NextStap, 202},
-        {cm_StopKaldora, 226},   {cm_Network, 250},      {cm_Data, 274},           {cm_CostInNetwork, 306},
-        {cm_FlowInNetwork, 330}, {cm_CapInNetwork, 354}, {cm_MargCInNetwork, 378}, {cm_MultInNetwork, 410},
+        {cm_HelpIndex, 2},       {cm_MDIFileOpen, 34},   {cm_FileSave, 58},
+        {cm_EditCut, 90},        {cm_EditCopy, 114},     {cm_EditPaste, 138},
+        {cm_StartKaldora, 178},  {cm_NextStap, 202},     {cm_StopKaldora, 226},
+        {cm_Network, 250},       {cm_Data, 274},         {cm_CostInNetwork, 306},
+        {cm_FlowInNetwork, 330}, {cm_CapInNetwork, 354}, {cm_MargCInNetwork, 378},
+        {cm_MultInNetwork, 410},
     };
     for (auto e : expect) {
         TToolButton* b = button(e.command);
@@ -36,7 +38,8 @@ TEST_F(T, HorizontalLayoutFollowsTheResource) {
     // 24 + 8 high, at (-1, -1) and reaching one pixel past the right edge
     const int W = frame().ClientWidget()->width();
     EXPECT_EQ(toolbarWidget()->geometry(), QRect(-1, -1, W + 2, 32));
-    EXPECT_EQ(frame().MDIClient()->geometry(), QRect(0, 31, W, frame().ClientWidget()->height() - 31));
+    EXPECT_EQ(frame().MDIClient()->geometry(),
+              QRect(0, 31, W, frame().ClientWidget()->height() - 31));
 }
 
 TEST_F(T, VerticalDockIs32PixelsWideAndShrinksTheClient) {
@@ -66,7 +69,7 @@ TEST_F(T, RaisedAndPressedButtonPixels) {
     const platform::Rect R = b->R;
     QImage img = Client(toolbarWidget());
     const QRgb white = qRgb(255, 255, 255), dark = qRgb(128, 128, 128), black = qRgb(0, 0, 0);
-    EXPECT_EQ(img.pixel(0, 0), white);  // the white line along the top
+    EXPECT_EQ(img.pixel(0, 0), white);                   // the white line along the top
     EXPECT_EQ(img.pixel(R.left, R.top + 5), black);      // the border, shared
     EXPECT_EQ(img.pixel(R.right, R.top + 5), black);     // with the next button
     EXPECT_EQ(img.pixel(R.left + 1, R.top + 5), white);  // raised: light left

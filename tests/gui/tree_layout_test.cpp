@@ -101,18 +101,23 @@ TEST(TreeLayout, ABetweenNodeIsStrictlyBetweenOnTheCommonLine) {
     c[3] = {100, 500};
     c[4] = {700, 100};
     c[5] = {400, 100};
-    struct Case { node v, w; char hv; int n; bool between; };
+    struct Case {
+        node v, w;
+        char hv;
+        int n;
+        bool between;
+    };
     const Case cases[] = {
-        {1, 2, 'v', 5, true},   // 3 on the vertical line between
-        {2, 1, 'v', 5, true},   // either order
-        {1, 3, 'v', 5, false},  // nothing strictly between
-        {1, 4, 'h', 5, true},   // 5 on the horizontal line between
-        {1, 4, 'h', 4, false},  // node 5 not scanned
-        {1, 5, 'h', 5, false},
-        {1, 2, 'h', 5, false},  // not a horizontal pair
+        {1, 2, 'v', 5, true},                          // 3 on the vertical line between
+        {2, 1, 'v', 5, true},                          // either order
+        {1, 3, 'v', 5, false},                         // nothing strictly between
+        {1, 4, 'h', 5, true},                          // 5 on the horizontal line between
+        {1, 4, 'h', 4, false},                         // node 5 not scanned
+        {1, 5, 'h', 5, false}, {1, 2, 'h', 5, false},  // not a horizontal pair
     };
     for (const Case& k : cases)
-        EXPECT_EQ(Tussenligger(c, k.n, k.v, k.w, k.hv), k.between) << k.v << "-" << k.w << " " << k.hv;
+        EXPECT_EQ(Tussenligger(c, k.n, k.v, k.w, k.hv), k.between)
+            << k.v << "-" << k.w << " " << k.hv;
     // the ends themselves never count
     TPointArray d(4);
     d[1] = {100, 100};

@@ -13,10 +13,10 @@
 #include "model/textfile.h"
 #include "pure/start.h"
 #include "run/dialogs/start_dialog.h"
-#include "views/tree_layout.h"
 #include "treekit.h"
 #include "views/info_boxes.h"
 #include "views/network_draw.h"
+#include "views/tree_layout.h"
 #include "views/tree_window.h"
 
 namespace kaldora::test {
@@ -68,18 +68,22 @@ protected:
         for (int dy = -r; dy <= r; ++dy)
             for (int dx = -r; dx <= r; ++dx) {
                 const int px = x + dx, py = y + dy;
-                if (px >= 0 && py >= 0 && px < img.width() && py < img.height() && img.pixel(px, py) == c) return true;
+                if (px >= 0 && py >= 0 && px < img.width() && py < img.height() &&
+                    img.pixel(px, py) == c)
+                    return true;
             }
         return false;
     }
     static int count(const QImage& img, const QRect& r, QRgb c) {
         int k = 0;
         for (int y = std::max(r.top(), 0); y <= std::min(r.bottom(), img.height() - 1); ++y)
-            for (int x = std::max(r.left(), 0); x <= std::min(r.right(), img.width() - 1); ++x) k += img.pixel(x, y) == c;
+            for (int x = std::max(r.left(), 0); x <= std::min(r.right(), img.width() - 1); ++x)
+                k += img.pixel(x, y) == c;
         return k;
     }
     static QPoint along(const TLongPoint& a, const TLongPoint& b, double f) {
-        return QPoint(static_cast<int>(std::lround(a.X + f * (b.X - a.X))), static_cast<int>(std::lround(a.Y + f * (b.Y - a.Y))));
+        return QPoint(static_cast<int>(std::lround(a.X + f * (b.X - a.X))),
+                      static_cast<int>(std::lround(a.Y + f * (b.Y - a.Y))));
     }
     // The colour rule of the flows: grey above the upper bound, teal below
     // the lower bound, yellow within.
@@ -127,21 +131,31 @@ TEST_F(TreeView, AStepShowsTheSavedTreeBeforeAndTheNewTreeAfterWithTheirArcsFlow
     EXPECT_EQ(after->Caption(), "Tree/Network after iteration 2");
     EXPECT_EQ(before->GetClassName(), "TreeWindow");
 
-    struct View { TTreeMDIChild* w; const TPointArray& tc; const TNodearray& pred; const TPointerArray& pre;
-                  const TRealarray& netcap; const TNodearray& thr; const TNodearray& ithr; };
+    struct View {
+        TTreeMDIChild* w;
+        const TPointArray& tc;
+        const TNodearray& pred;
+        const TPointerArray& pre;
+        const TRealarray& netcap;
+        const TNodearray& thr;
+        const TNodearray& ithr;
+    };
     const Model& m = M();
-    for (const View& v : {View{before, m.oldTC, m.oldpred, m.oldpre, m.oldnetcap, m.oldthr, m.oldithr},
-                          View{after, m.TC, m.pred, m.pre, m.netcap, m.thr, m.ithr}}) {
+    for (const View& v :
+         {View{before, m.oldTC, m.oldpred, m.oldpre, m.oldnetcap, m.oldthr, m.oldithr},
+          View{after, m.TC, m.pred, m.pre, m.netcap, m.thr, m.ithr}}) {
         SCOPED_TRACE(v.w->Caption().toStdString());
         const QImage img = grab(v.w);
-        if (qEnvironmentVariableIsSet("TV_SAVE")) img.save(QStringLiteral("/tmp/tv_%1.png").arg(isBeforeName(v.w)));
+        if (qEnvironmentVariableIsSet("TV_SAVE"))
+            img.save(QStringLiteral("/tmp/tv_%1.png").arg(isBeforeName(v.w)));
         const TPointArray P = pixels(v.w, v.tc);
         const bool isBefore = v.w == before;
         // node discs red at their places
         for (int x = 0; x <= m.n; ++x) EXPECT_EQ(img.pixel(P[x].X, P[x].Y), kRed) << "node " << x;
         // tree arcs white, a quarter of the way from the node to its pred
         auto pivotPair = [&](int a, int b) {
-            return (a == m.r && b == m.u) || (a == m.u && b == m.r) || (a == m.v && b == m.w) || (a == m.w && b == m.v);
+            return (a == m.r && b == m.u) || (a == m.u && b == m.r) || (a == m.v && b == m.w) ||
+                   (a == m.w && b == m.v);
         };
         for (int x = 1; x <= m.n; ++x) {
             if (pivotPair(x, v.pred[x])) continue;
@@ -175,19 +189,22 @@ TEST_F(TreeView, AStepShowsTheSavedTreeBeforeAndTheNewTreeAfterWithTheirArcsFlow
     // nodes of one level, where names would cover it
     choose(cm_NamesInWindows);
     ASSERT_FALSE(M().NamesInWindows);
-    for (const View& v : {View{before, m.oldTC, m.oldpred, m.oldpre, m.oldnetcap, m.oldthr, m.oldithr},
-                          View{after, m.TC, m.pred, m.pre, m.netcap, m.thr, m.ithr}}) {
+    for (const View& v :
+         {View{before, m.oldTC, m.oldpred, m.oldpre, m.oldnetcap, m.oldthr, m.oldithr},
+          View{after, m.TC, m.pred, m.pre, m.netcap, m.thr, m.ithr}}) {
         SCOPED_TRACE(v.w->Caption().toStdString());
         const QImage img = Redrawn(v.w);
         const TPointArray P = pixels(v.w, v.tc);
         for (int x = 1; x <= m.n; ++x)
-            EXPECT_LT(count(img, QRect(P[x].X + 4, P[x].Y + 2, 30, 12), kRed), 3) << "no name at " << x;
+            EXPECT_LT(count(img, QRect(P[x].X + 4, P[x].Y + 2, 30, 12), kRed), 3)
+                << "no name at " << x;
         EXPECT_GT(count(img, QRect(P[0].X - 40, P[0].Y - 8, 38, 14), kRed), 3) << "the root's name";
         // the flow labels of the tree arcs, written over the thread
         std::vector<QRect> labels;
         for (int x = 1; x <= m.n; ++x)
             if (arcpointer p = v.pre[x])
-                labels.push_back(QRect((P[p->v].X + P[p->w].X) / 2, (P[p->v].Y + P[p->w].Y) / 2 - 2, 44, 18));
+                labels.push_back(
+                    QRect((P[p->v].X + P[p->w].X) / 2, (P[p->v].Y + P[p->w].Y) / 2 - 2, 44, 18));
         // the thread: green, "Thread" written top left
         EXPECT_GT(count(img, QRect(5, 20, 50, 14), kGreen), 10);
         int onThread = 0, links = 0;
@@ -198,21 +215,27 @@ TEST_F(TreeView, AStepShowsTheSavedTreeBeforeAndTheNewTreeAfterWithTheirArcsFlow
                 // the quarter through the upper left of the pair's box
                 const int dx = std::abs(a.X - b.X), dy = std::abs(a.Y - b.Y);
                 const int cx = std::max(a.X, b.X), cy = std::max(a.Y, b.Y);
-                q = QPoint(static_cast<int>(cx - dx / std::sqrt(2.0)), static_cast<int>(cy - dy / std::sqrt(2.0)));
+                q = QPoint(static_cast<int>(cx - dx / std::sqrt(2.0)),
+                           static_cast<int>(cy - dy / std::sqrt(2.0)));
             } else if (a.X == b.X) {
                 const int cx = a.X + (a.Y - b.Y) * 8 / 5, cy = (a.Y + b.Y) / 2;
                 const int R = static_cast<int>(std::nearbyint(std::hypot(cy - a.Y, cx - a.X)));
-                q = QPoint(cx - R, cy);  // the arc runs counter-clockwise through the circle's left point
+                q = QPoint(cx - R,
+                           cy);  // the arc runs counter-clockwise through the circle's left point
             } else {
                 const int cx = std::abs(a.X + b.X) / 2, cy = a.Y - (a.X - b.X) * 8 / 5;
                 const int R = static_cast<int>(std::nearbyint(std::hypot(cy - a.Y, cx - a.X)));
                 q = QPoint(cx, cy + R);  // through the circle's bottom point
             }
-            if (std::any_of(labels.begin(), labels.end(), [&](const QRect& r) { return r.contains(q); })) continue;
+            if (std::any_of(labels.begin(), labels.end(),
+                            [&](const QRect& r) { return r.contains(q); }))
+                continue;
             ++links;
             const bool green = near(img, q.x(), q.y(), kGreen, 2);
             onThread += green;
-            if (!green) ADD_FAILURE() << "thread link " << v.ithr[x] << "-" << x << " not green at " << q.x() << "," << q.y();
+            if (!green)
+                ADD_FAILURE() << "thread link " << v.ithr[x] << "-" << x << " not green at "
+                              << q.x() << "," << q.y();
         }
         EXPECT_GT(links, 3);
         EXPECT_EQ(onThread, links) << "thread points found green";
@@ -235,7 +258,9 @@ TEST_F(TreeView, PaintingATinyWindowLeavesTheStoredLayoutAndTheNormalPictureAsTh
         const QImage small = Redrawn(after);
         // a band of 56 pixels or less: nothing below the captions
         if (h <= 56) {
-            EXPECT_EQ(count(small, QRect(0, 36, small.width(), h), kBlack), small.width() * std::max(h - 36, 0)) << h;
+            EXPECT_EQ(count(small, QRect(0, 36, small.width(), h), kBlack),
+                      small.width() * std::max(h - 36, 0))
+                << h;
         }
         // a click there opens nothing and divides by nothing
         QTest::mouseClick(after->HWindow(), Qt::LeftButton, {}, QPoint(10, h - 1));
@@ -266,7 +291,8 @@ TEST_F(TreeView, NamesStayInsideANarrowWindowAndNeverHideTheirNodes) {
         EXPECT_EQ(count(img, QRect(0, 40, 2, h - 40), kRed), 0) << w;
         EXPECT_EQ(count(img, QRect(w - 5, 40, 5, h - 40), kRed), 0) << w;
         const TPointArray P = pixels(after, M().TC);
-        for (int x = 0; x <= M().n; ++x) EXPECT_EQ(img.pixel(P[x].X, P[x].Y), kRed) << w << " node " << x;
+        for (int x = 0; x <= M().n; ++x)
+            EXPECT_EQ(img.pixel(P[x].X, P[x].Y), kRed) << w << " node " << x;
     }
 }
 
@@ -288,13 +314,15 @@ TEST_F(TreeView, ANodeFarOutsideIsDrawnTowardsItWithoutWrappingAround) {
     // to it: the quarter ellipse ends at the lower left corner of their box
     const node before = M().ithr[leaf];
     ASSERT_NE(P[before].Y, P[leaf].Y);
-    EXPECT_GT(count(img, QRect(P[before].X, std::max(P[before].Y, P[leaf].Y) - 12, 80, 14), kGreen), 10);
+    EXPECT_GT(count(img, QRect(P[before].X, std::max(P[before].Y, P[leaf].Y) - 12, 80, 14), kGreen),
+              10);
     // the tree arc from the leaf's pred runs to the right edge, at the height
     // the line has there
     const TLongPoint a = P[M().pred[leaf]];
     const double slope = double(P[leaf].Y - a.Y) / (P[leaf].X - a.X);
     int found = 0;
-    for (int x = a.X + 10; x < img.width() - 2; x += 7) found += near(img, x, int(std::lround(a.Y + slope * (x - a.X))), kWhite, 1);
+    for (int x = a.X + 10; x < img.width() - 2; x += 7)
+        found += near(img, x, int(std::lround(a.Y + slope * (x - a.X))), kWhite, 1);
     EXPECT_GT(found, (img.width() - 2 - a.X - 10) / 7 - 2);
 }
 
@@ -320,7 +348,8 @@ TEST_F(TreeView, NextStepByKeyMenuAndToolbarRetitlesBothWindowsWithoutActivating
     EXPECT_EQ(frame().TreeChilds(), 2);
     // tiled, the before window stands left of the after window
     choose(cm_TileChildren);
-    EXPECT_LT(tree(true)->SubWindow()->geometry().left(), tree(false)->SubWindow()->geometry().left());
+    EXPECT_LT(tree(true)->SubWindow()->geometry().left(),
+              tree(false)->SubWindow()->geometry().left());
     EXPECT_EQ(M().VensterKeuze.indeling, Vensterindeling::NaastElkaar);
     // resizing by hand marks the arrangement hand-made
     tree(true)->SubWindow()->resize(300, 200);
@@ -337,8 +366,9 @@ TEST_F(TreeView, TheFirstPivotOpensBeforeAndAfterSideBySide) {
     start("prob01.znp", id_staptree, id_zuiver);
     ASSERT_EQ(trees().size(), 2u);
     const QRect b = tree(true)->SubWindow()->geometry(), a = tree(false)->SubWindow()->geometry();
-    EXPECT_FALSE(b.intersects(a)) << "before " << b.x() << "," << b.y() << " " << b.width() << "x" << b.height()
-                                  << ", after " << a.x() << "," << a.y() << " " << a.width() << "x" << a.height();
+    EXPECT_FALSE(b.intersects(a)) << "before " << b.x() << "," << b.y() << " " << b.width() << "x"
+                                  << b.height() << ", after " << a.x() << "," << a.y() << " "
+                                  << a.width() << "x" << a.height();
     EXPECT_LT(b.left(), a.left());
     EXPECT_EQ(b.width() + a.width(), frame().MDIClient()->contentsRect().width());
     EXPECT_GE(tree(true)->GetClientRect().width(), 560);
@@ -358,7 +388,8 @@ TEST_F(TreeView, AGeneralizedRunDrawsLoopsRightOfTheirRootsAndTheDottedCircuitLi
             const TPointArray& tc = b ? M().oldTC : M().TC;
             const TNodearray& pred = b ? M().oldpred : M().pred;
             const QImage img = grab(t);
-            if (qEnvironmentVariableIsSet("TV_SAVE")) img.save(QStringLiteral("/tmp/tv_gen%1_%2.png").arg(step).arg(isBeforeName(t)));
+            if (qEnvironmentVariableIsSet("TV_SAVE"))
+                img.save(QStringLiteral("/tmp/tv_gen%1_%2.png").arg(step).arg(isBeforeName(t)));
             const TPointArray P = pixels(t, tc);
             const int ysize = t->GetClientRect().height();
             for (wortelwijzer q = b ? M().oldwortel : M().firstwortel; q; q = q->next) {
@@ -369,21 +400,27 @@ TEST_F(TreeView, AGeneralizedRunDrawsLoopsRightOfTheirRootsAndTheDottedCircuitLi
                     const bool leaving = !M().finished && M().r == x && M().u == x;
                     const bool entering = !M().finished && M().v == x && M().w == x;
                     const QRgb c = entering ? kCyan : leaving ? kRed : kWhite;
-                    EXPECT_TRUE(near(img, p.X + ysize / 20 - 1, p.Y, c, 1)) << t->Caption().toStdString() << " loop at " << x;
+                    EXPECT_TRUE(near(img, p.X + ysize / 20 - 1, p.Y, c, 1))
+                        << t->Caption().toStdString() << " loop at " << x;
                     // (the top of the circle may lie under the flow label)
-                    EXPECT_TRUE(near(img, p.X + ysize / 40, p.Y + ysize / 40 - 1, c, 1)) << "loop bottom at " << x;
-                    EXPECT_FALSE(near(img, p.X - ysize / 40, p.Y + ysize / 40 - 1, c, 1)) << "loop on the left of " << x;
+                    EXPECT_TRUE(near(img, p.X + ysize / 40, p.Y + ysize / 40 - 1, c, 1))
+                        << "loop bottom at " << x;
+                    EXPECT_FALSE(near(img, p.X - ysize / 40, p.Y + ysize / 40 - 1, c, 1))
+                        << "loop on the left of " << x;
                     sawLoop = true;
                 } else {
                     const TLongPoint o = P[pred[x]];
-                    const bool pivot = !M().finished && ((M().v == x && M().w == pred[x]) || (M().w == x && M().v == pred[x]));
+                    const bool pivot = !M().finished && ((M().v == x && M().w == pred[x]) ||
+                                                         (M().w == x && M().v == pred[x]));
                     if (o.X == p.X && Tussenligger(P, M().n, x, pred[x], 'v')) {
                         // a node between: the left half of the ellipse spanning the two
                         const int h = std::abs((p.Y - o.Y) / 10);
-                        EXPECT_TRUE(near(img, p.X - h, (p.Y + o.Y) / 2, pivot ? kCyan : kWhite, 2)) << t->Caption().toStdString();
+                        EXPECT_TRUE(near(img, p.X - h, (p.Y + o.Y) / 2, pivot ? kCyan : kWhite, 2))
+                            << t->Caption().toStdString();
                         sawCurved = true;
                     } else if (!pivot) {
-                        // the dotted link to the other end of the circuit: white dots and black gaps
+                        // the dotted link to the other end of the circuit: white dots and black
+                        // gaps
                         int white = 0, dark = 0;
                         for (double f = 0.3; f < 0.7; f += 0.01) {
                             QPoint s = along(p, o, f);
@@ -421,9 +458,11 @@ TEST_F(TreeView, AQuasiTreeWhoseRootIsTheLastChildOfItsCircuitNodeIsLaidOut) {
             const TPointArray B = pixels(t, b ? M().oldTC : M().TC);
             for (wortelwijzer q = b ? M().oldwortel : M().firstwortel; q; q = q->next) {
                 const node root = q->wortel, other = (b ? M().oldpred : M().pred)[root];
-                const bool pivot = (M().v == root && M().w == other) || (M().w == root && M().v == other) ||
-                                   (M().r == root && M().u == other) || (M().u == root && M().r == other);
-                if (root == other || pivot || (B[root].X == B[other].X && Tussenligger(B, M().n, root, other, 'v')))
+                const bool pivot =
+                    (M().v == root && M().w == other) || (M().w == root && M().v == other) ||
+                    (M().r == root && M().u == other) || (M().u == root && M().r == other);
+                if (root == other || pivot ||
+                    (B[root].X == B[other].X && Tussenligger(B, M().n, root, other, 'v')))
                     continue;
                 int white = 0, dark = 0;
                 for (double f = 0.2; f < 0.8; f += 0.01)
@@ -461,7 +500,8 @@ TEST_F(TreeView, AnIntegerRunStepByStepKeepsItsTreeWindowsInStepWithTheSearch) {
         const auto t = trees();
         EXPECT_EQ(static_cast<int>(t.size()), frame().TreeChilds());
         if (t.empty()) removed = true;
-        for (TTreeMDIChild* w : t) EXPECT_TRUE(w->Caption().endsWith(QString::number(M().counter))) << i;
+        for (TTreeMDIChild* w : t)
+            EXPECT_TRUE(w->Caption().endsWith(QString::number(M().counter))) << i;
     }
     ASSERT_EQ(svc.boxes.size(), 1u);
     EXPECT_EQ(svc.boxes[0].style, platform::MB_OK | platform::MB_ICONINFORMATION);
@@ -485,7 +525,8 @@ void ExpectCaption(const QImage& img, const char* where) {
 TEST_F(TreeView, NetworkModeShowsTheNetworkWithThePivotCaptionsAndCircuitInBothLanguages) {
     pure();
     copyIn(QStringLiteral(KALDORA_EXAMPLES "/water1.gnp"), "water1.gnp");
-    for (const auto& [file, kind] : {std::pair{"prob01.znp", id_zuiver}, std::pair{"water1.gnp", id_generalized}}) {
+    for (const auto& [file, kind] :
+         {std::pair{"prob01.znp", id_zuiver}, std::pair{"water1.gnp", id_generalized}}) {
         SCOPED_TRACE(file);
         start(file, id_stapnetwork, kind);
         for (int step = 0; step < 3 && !M().finished; ++step) {
@@ -496,19 +537,22 @@ TEST_F(TreeView, NetworkModeShowsTheNetworkWithThePivotCaptionsAndCircuitInBothL
             for (TTreeMDIChild* t : trees()) {
                 const bool b = t->ShowsBefore();
                 SCOPED_TRACE(t->Caption().toStdString());
-                EXPECT_EQ(t->Caption(), b ? TreeTitleBefore(M().counter) : TreeTitleAfter(M().counter));
+                EXPECT_EQ(t->Caption(),
+                          b ? TreeTitleBefore(M().counter) : TreeTitleAfter(M().counter));
                 const QImage img = Redrawn(t);
                 dutch[b] = img;
                 const platform::Rect rc = t->GetClientRect();
                 const NetPixels px = NetToPixels(M(), M().NWC, rc.width(), rc.height());
                 // (the overlays are drawn over the discs: red shows around them)
-                for (int x = 1; x <= M().n; ++x) EXPECT_TRUE(near(img, px.P[x].x(), px.P[x].y(), kRed, 2)) << "node " << x;
+                for (int x = 1; x <= M().n; ++x)
+                    EXPECT_TRUE(near(img, px.P[x].x(), px.P[x].y(), kRed, 2)) << "node " << x;
                 ExpectCaption(img, "Dutch");
                 // "Circuit" in the before window only
                 EXPECT_EQ(count(img, QRect(5, 20, 50, 14), kGreen) > 10, b);
                 // the entering arc cyan, in both windows
                 if (arcpointer l = M().pre[M().v]; l && l->v != l->w) {
-                    const QPoint q = along({px.P[l->v].x(), px.P[l->v].y()}, {px.P[l->w].x(), px.P[l->w].y()}, 0.3);
+                    const QPoint q = along({px.P[l->v].x(), px.P[l->v].y()},
+                                           {px.P[l->w].x(), px.P[l->w].y()}, 0.3);
                     EXPECT_TRUE(near(img, q.x(), q.y(), kCyan, 1)) << "entering arc";
                 }
             }
@@ -566,10 +610,13 @@ TEST_F(TreeView, ClicksOpenTheInfoBoxOfTheStateEachWindowShows) {
     ASSERT_NE(x, 0);
     // a tree arc between two problem nodes before and after the pivot, whose flow it changed
     arcpointer arc = nullptr;
-    auto inTree = [](const TPointerArray& pre, arcpointer p) { return std::find(pre.begin(), pre.end(), p) != pre.end(); };
+    auto inTree = [](const TPointerArray& pre, arcpointer p) {
+        return std::find(pre.begin(), pre.end(), p) != pre.end();
+    };
     for (int y = 1; y <= M().n && !arc; ++y)
         if (arcpointer p = M().pre[y]; p && p->v != 0 && p->w != 0 && inTree(M().oldpre, p) &&
-            Bepaalstroom(p, M().pre, M().netcap, false) != Bepaalstroom(p, M().oldpre, M().oldnetcap, false))
+                                       Bepaalstroom(p, M().pre, M().netcap, false) !=
+                                           Bepaalstroom(p, M().oldpre, M().oldnetcap, false))
             arc = p;
     ASSERT_NE(arc, nullptr);
     QString flows[2];
@@ -606,13 +653,16 @@ TEST_F(TreeView, ClicksOpenTheInfoBoxOfTheStateEachWindowShows) {
             ASSERT_EQ(svc.dialogs.size(), before + 2);
             EXPECT_EQ(svc.dialogs.back(), dutch ? "TakInfoNL" : "TakInfoENG");
             const std::string v = M().nodename[arc->v], w = M().nodename[arc->w];
-            EXPECT_EQ(arcName.toStdString(), arc->flipped ? "(" + w + "," + v + ")" : "(" + v + "," + w + ")");
+            EXPECT_EQ(arcName.toStdString(),
+                      arc->flipped ? "(" + w + "," + v + ")" : "(" + v + "," + w + ")");
             // its flow in the state the window shows
-            const double flow = Bepaalstroom(arc, b ? M().oldpre : M().pre, b ? M().oldnetcap : M().netcap, false);
+            const double flow =
+                Bepaalstroom(arc, b ? M().oldpre : M().pre, b ? M().oldnetcap : M().netcap, false);
             EXPECT_EQ(arcFlow.toStdString(), Real(std::abs(flow) < 1e-8 ? 0.0 : flow, 1, 1));
             flows[b] = arcFlow;
             // away from everything: nothing
-            QTest::mouseClick(t->HWindow(), Qt::LeftButton, {}, QPoint(t->GetClientRect().width() - 3, 45));
+            QTest::mouseClick(t->HWindow(), Qt::LeftButton, {},
+                              QPoint(t->GetClientRect().width() - 3, 45));
             Settle();
             EXPECT_EQ(svc.dialogs.size(), before + 2);
         }
@@ -654,12 +704,14 @@ TEST_F(TreeView, InNetworkModeClicksOpenTheInfoBoxesOfTheShownStateToo) {
                 arcName = d.GetDlgItemText(id_ArcName);
                 return platform::IDOK;
             });
-            QTest::mouseClick(t->HWindow(), Qt::LeftButton, {}, (px.P[l->v] + px.P[l->w]) / 2 + QPoint(0, 1));
+            QTest::mouseClick(t->HWindow(), Qt::LeftButton, {},
+                              (px.P[l->v] + px.P[l->w]) / 2 + QPoint(0, 1));
             Settle();
             ASSERT_EQ(svc.dialogs.size(), before + 2);
             EXPECT_EQ(svc.dialogs.back(), dutch ? "TakInfoNL" : "TakInfoENG");
             const std::string v = M().nodename[l->v], w = M().nodename[l->w];
-            EXPECT_EQ(arcName.toStdString(), l->flipped ? "(" + w + "," + v + ")" : "(" + v + "," + w + ")");
+            EXPECT_EQ(arcName.toStdString(),
+                      l->flipped ? "(" + w + "," + v + ")" : "(" + v + "," + w + ")");
         }
     }
 }
@@ -672,7 +724,11 @@ struct HandTree : TreeWindowHost {
 };
 
 TEST_F(TreeView, TheThreadClosesEachComponentInOneOfThreeWays) {
-    struct Case { const char* what; int n; std::vector<int> pred; };
+    struct Case {
+        const char* what;
+        int n;
+        std::vector<int> pred;
+    };
     const Case cases[] = {
         {"last node more than a level below the root: out right, then up", 2, {0, 0, 1}},
         {"last node straight below, one level: the right half ellipse", 1, {0, 0}},
@@ -707,7 +763,8 @@ TEST_F(TreeView, TheThreadClosesEachComponentInOneOfThreeWays) {
             const int b = std::abs(R.X - L.X), a = std::abs(R.Y - L.Y);
             on = {QPoint(R.X + int(b * s45), L.Y - int(a * s45))};
         }
-        for (const QPoint& q : on) EXPECT_TRUE(near(img, q.x(), q.y(), kGreen, 2)) << q.x() << "," << q.y();
+        for (const QPoint& q : on)
+            EXPECT_TRUE(near(img, q.x(), q.y(), kGreen, 2)) << q.x() << "," << q.y();
         // and nothing green on the other side of the root
         EXPECT_FALSE(near(img, R.X - 30, (R.Y + L.Y) / 2, kGreen, 2));
         t->Destroy();
@@ -734,7 +791,9 @@ TEST_F(HighDensityTrees, TreeWindowsAreCrispAtScaleFactorTwo) {
             EXPECT_EQ(shot.devicePixelRatio(), 2.0);
             const QImage img = shot.toImage().convertToFormat(QImage::Format_RGB32);
             ASSERT_EQ(img.size(), logical * 2);
-            const TPointArray P = mode == id_staptree ? pixels(t, t->ShowsBefore() ? M().oldTC : M().TC) : TPointArray{};
+            const TPointArray P = mode == id_staptree
+                                      ? pixels(t, t->ShowsBefore() ? M().oldTC : M().TC)
+                                      : TPointArray{};
             for (int x = 0; x <= M().n && mode == id_staptree; ++x)
                 EXPECT_EQ(img.pixel(2 * P[x].X, 2 * P[x].Y), kRed) << x;
             // 2 x 2 device blocks of more than one colour: edges drawn at device resolution
@@ -742,7 +801,8 @@ TEST_F(HighDensityTrees, TreeWindowsAreCrispAtScaleFactorTwo) {
             for (int y = 0; y + 1 < img.height(); y += 2)
                 for (int x = 0; x + 1 < img.width(); x += 2) {
                     const QRgb a = img.pixel(x, y);
-                    mixed += img.pixel(x + 1, y) != a || img.pixel(x, y + 1) != a || img.pixel(x + 1, y + 1) != a;
+                    mixed += img.pixel(x + 1, y) != a || img.pixel(x, y + 1) != a ||
+                             img.pixel(x + 1, y + 1) != a;
                 }
             EXPECT_GT(mixed, 200);
         }

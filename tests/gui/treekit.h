@@ -14,12 +14,16 @@ namespace kaldora::test {
 // pred is its own number (a loop) or another node of its component (the
 // other end of its circuit), which is never counted as its parent.
 struct Forest {
-    explicit Forest(Model& M, int n, const std::vector<int>& pred, const std::vector<int>& roots, bool gen) : M(M) {
+    explicit Forest(Model& M, int n, const std::vector<int>& pred, const std::vector<int>& roots,
+                    bool gen)
+        : M(M) {
         M.n = n;
         M.generalized = gen;
         New1(M);
         std::vector<std::vector<int>> kids(n + 1);
-        auto isRoot = [&](int x) { return std::find(roots.begin(), roots.end(), x) != roots.end(); };
+        auto isRoot = [&](int x) {
+            return std::find(roots.begin(), roots.end(), x) != roots.end();
+        };
         for (int x = 0; x <= n; ++x) {
             M.pred[x] = static_cast<node>(pred[x]);
             if (!isRoot(x)) kids[pred[x]].push_back(x);
@@ -44,7 +48,8 @@ struct Forest {
             }
         }
         ReleaseRoots(M.firstwortel);
-        for (auto it = roots.rbegin(); it != roots.rend(); ++it) NieuweWortel(M, static_cast<node>(*it));
+        for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+            NieuweWortel(M, static_cast<node>(*it));
     }
     Model& M;
 };

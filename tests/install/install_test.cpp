@@ -42,8 +42,8 @@ const Installed& Install() {
         env.remove(QStringLiteral("DESTDIR"));  // into the prefix itself, not a staging folder
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(KALDORA_CMAKE),
-                {QStringLiteral("--install"), QStringLiteral(KALDORA_BUILD_DIR), QStringLiteral("--prefix"),
-                 i->dir.path()});
+                {QStringLiteral("--install"), QStringLiteral(KALDORA_BUILD_DIR),
+                 QStringLiteral("--prefix"), i->dir.path()});
         p.waitForFinished(120000);
         i->log = QString::fromLocal8Bit(p.readAll());
         i->status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
@@ -70,7 +70,8 @@ std::map<QString, QString> DesktopEntry(const QString& file) {
 
 QString Tool(const char* name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
 
-const QStringList kTypes = {QStringLiteral("application/x-kaldora-pure"), QStringLiteral("application/x-kaldora-generalized"),
+const QStringList kTypes = {QStringLiteral("application/x-kaldora-pure"),
+                            QStringLiteral("application/x-kaldora-generalized"),
                             QStringLiteral("application/x-kaldora-integer")};
 
 class InstallTest : public ::testing::Test {
@@ -109,8 +110,10 @@ TEST_F(InstallTest, DesktopEntryStartsTheInstalledProgramWithFiles) {
     EXPECT_EQ(keys[QStringLiteral("Name")], QStringLiteral("Kaldora"));
     EXPECT_EQ(keys[QStringLiteral("Icon")], QStringLiteral("kaldora"));
     // the full path of this prefix's program, with the files it is given
-    EXPECT_EQ(keys[QStringLiteral("Exec")], path(QStringLiteral("bin/kaldora")) + QStringLiteral(" %F"));
-    QStringList types = keys[QStringLiteral("MimeType")].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    EXPECT_EQ(keys[QStringLiteral("Exec")],
+              path(QStringLiteral("bin/kaldora")) + QStringLiteral(" %F"));
+    QStringList types =
+        keys[QStringLiteral("MimeType")].split(QLatin1Char(';'), Qt::SkipEmptyParts);
     EXPECT_EQ(types, kTypes);
 
     const QString validate = Tool("desktop-file-validate");
@@ -127,19 +130,23 @@ TEST_F(InstallTest, DesktopEntryStartsTheInstalledProgramWithFiles) {
 TEST_F(InstallTest, IconsInEverySizeAndScalable) {
     for (const char* kind : {"apps/kaldora", "mimetypes/application-x-kaldora-problem"}) {
         for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-            const QString file = path(QStringLiteral("share/icons/hicolor/%1x%1/%2.png").arg(size).arg(QLatin1String(kind)));
+            const QString file = path(QStringLiteral("share/icons/hicolor/%1x%1/%2.png")
+                                          .arg(size)
+                                          .arg(QLatin1String(kind)));
             QImageReader r(file);
             EXPECT_TRUE(r.canRead()) << file.toStdString();
             EXPECT_EQ(r.size(), QSize(size, size)) << file.toStdString();
         }
-        QFile svg(path(QStringLiteral("share/icons/hicolor/scalable/%1.svg").arg(QLatin1String(kind))));
+        QFile svg(
+            path(QStringLiteral("share/icons/hicolor/scalable/%1.svg").arg(QLatin1String(kind))));
         ASSERT_TRUE(svg.open(QIODevice::ReadOnly)) << kind;
         QXmlStreamReader x(&svg);
         int shapes = 0;
         while (!x.atEnd())
-            if (x.readNext() == QXmlStreamReader::StartElement && x.name() != QLatin1String("svg") &&
-                x.name() != QLatin1String("g") && x.name() != QLatin1String("title") &&
-                x.name() != QLatin1String("desc") && x.name() != QLatin1String("defs"))
+            if (x.readNext() == QXmlStreamReader::StartElement &&
+                x.name() != QLatin1String("svg") && x.name() != QLatin1String("g") &&
+                x.name() != QLatin1String("title") && x.name() != QLatin1String("desc") &&
+                x.name() != QLatin1String("defs"))
                 ++shapes;
         EXPECT_FALSE(x.hasError()) << x.errorString().toStdString();
         EXPECT_GT(shapes, 3) << kind;
@@ -154,7 +161,8 @@ TEST_F(InstallTest, MimeXmlParsesAndNamesEveryExtension) {
     QString type;
     while (!x.atEnd()) {
         if (x.readNext() != QXmlStreamReader::StartElement) continue;
-        if (x.name() == QLatin1String("mime-type")) type = x.attributes().value(QLatin1String("type")).toString();
+        if (x.name() == QLatin1String("mime-type"))
+            type = x.attributes().value(QLatin1String("type")).toString();
         if (x.name() == QLatin1String("glob")) {
             // a case-sensitive glob would miss the upper-case names
             EXPECT_NE(x.attributes().value(QLatin1String("case-sensitive")), QLatin1String("true"));
@@ -174,9 +182,9 @@ TEST_F(InstallTest, InstalledMimeDatabaseKnowsBothCases) {
         GTEST_SKIP() << "update-mime-database is not installed";
     QTemporaryDir home(QDir::temp().filePath(QStringLiteral("kaldora-xdg-XXXXXX")));
     ASSERT_TRUE(home.isValid());
-    const std::pair<const char*, int> cases[] = {{"prob01.znp", 0}, {"PROB01.ZNP", 0}, {"lesson.Pnp", 0},
-                                                 {"water1.gnp", 1}, {"WATER1.GNP", 1}, {"water2.inp", 2},
-                                                 {"WATER2.INP", 2}};
+    const std::pair<const char*, int> cases[] = {
+        {"prob01.znp", 0}, {"PROB01.ZNP", 0}, {"lesson.Pnp", 0}, {"water1.gnp", 1},
+        {"WATER1.GNP", 1}, {"water2.inp", 2}, {"WATER2.INP", 2}};
     for (auto [name, kind] : cases) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -185,7 +193,8 @@ TEST_F(InstallTest, InstalledMimeDatabaseKnowsBothCases) {
         p.setProcessEnvironment(env);
         p.start(ProgramPath, {QStringLiteral("--mime-of"), QString::fromLatin1(name)});
         ASSERT_TRUE(p.waitForFinished(30000));
-        EXPECT_EQ(QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed(), kTypes[kind]) << name;
+        EXPECT_EQ(QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed(), kTypes[kind])
+            << name;
     }
 }
 
@@ -194,7 +203,8 @@ TEST_F(InstallTest, DesktopDatabaseOffersKaldoraForEveryType) {
     if (!f.exists()) GTEST_SKIP() << "update-desktop-database is not installed";
     ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
     const QString text = QString::fromUtf8(f.readAll());
-    for (const QString& t : kTypes) EXPECT_TRUE(text.contains(t + QStringLiteral("=kaldora.desktop;"))) << t.toStdString();
+    for (const QString& t : kTypes)
+        EXPECT_TRUE(text.contains(t + QStringLiteral("=kaldora.desktop;"))) << t.toStdString();
 }
 
 }  // namespace
@@ -203,9 +213,10 @@ int main(int argc, char** argv) {
     // The child's part: the MIME type Qt gives a file name.
     if (argc == 3 && std::string(argv[1]) == "--mime-of") {
         QCoreApplication app(argc, argv);
-        std::printf("%s\n", qPrintable(QMimeDatabase().mimeTypeForFile(QString::fromLocal8Bit(argv[2]),
-                                                                        QMimeDatabase::MatchExtension)
-                                            .name()));
+        std::printf("%s\n", qPrintable(QMimeDatabase()
+                                           .mimeTypeForFile(QString::fromLocal8Bit(argv[2]),
+                                                            QMimeDatabase::MatchExtension)
+                                           .name()));
         return 0;
     }
     QCoreApplication app(argc, argv);

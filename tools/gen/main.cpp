@@ -81,13 +81,15 @@ bool ParseInterval(const std::string& s, Interval& iv) {
 // 10 characters, no blanks, all distinct.
 std::vector<std::string> Names(int n) {
     static const char* const towns[] = {
-        "Amsterdam", "Rotterdam", "Utrecht", "Eindhoven", "Groningen", "Tilburg", "Almere",
-        "Breda", "Nijmegen", "Apeldoorn", "Haarlem", "Arnhem", "Enschede", "Amersfoort",
-        "Zaandam", "Zwolle", "Leiden", "Maastricht", "Dordrecht", "Zoetermeer", "Ede", "Delft",
-        "Venlo", "Deventer", "Alkmaar", "Helmond", "Emmen", "Hengelo", "Gouda", "Hoorn",
-        "Leeuwarden", "Assen", "Lelystad", "Oss", "Roermond", "Kampen", "Sneek", "Harderwijk",
-        "Middelburg", "Vlissingen", "Tiel", "Weert", "Heerlen", "Doetinchem", "Meppel",
-        "Purmerend", "Schiedam", "Vlaardinge", "Woerden", "Zeist"};
+        "Amsterdam",  "Rotterdam",  "Utrecht",    "Eindhoven",  "Groningen", "Tilburg",
+        "Almere",     "Breda",      "Nijmegen",   "Apeldoorn",  "Haarlem",   "Arnhem",
+        "Enschede",   "Amersfoort", "Zaandam",    "Zwolle",     "Leiden",    "Maastricht",
+        "Dordrecht",  "Zoetermeer", "Ede",        "Delft",      "Venlo",     "Deventer",
+        "Alkmaar",    "Helmond",    "Emmen",      "Hengelo",    "Gouda",     "Hoorn",
+        "Leeuwarden", "Assen",      "Lelystad",   "Oss",        "Roermond",  "Kampen",
+        "Sneek",      "Harderwijk", "Middelburg", "Vlissingen", "Tiel",      "Weert",
+        "Heerlen",    "Doetinchem", "Meppel",     "Purmerend",  "Schiedam",  "Vlaardinge",
+        "Woerden",    "Zeist"};
     constexpr int count = sizeof towns / sizeof towns[0];
     std::vector<std::string> names(n + 1);
     std::set<std::string> used;
@@ -157,7 +159,9 @@ int main(int argc, char** argv) {
     CLI::App app{"kaldora-gen: random problems in the problem-file format"};
     app.add_option("--kind", kind, "pure, generalized or integer")
         ->check(CLI::IsMember({"pure", "generalized", "integer"}));
-    app.add_option("--nodes", nodes, "number of nodes (2 to 500)")->required()->check(CLI::Range(2, kMaxNodes));
+    app.add_option("--nodes", nodes, "number of nodes (2 to 500)")
+        ->required()
+        ->check(CLI::Range(2, kMaxNodes));
     app.add_option("--arcs", arcs, "number of arcs")->required()->check(CLI::Range(1, 100000));
     // Checked as text: the conversion to 64 bits would wrap -1 and clip larger
     // numbers to the largest seed, so that different seeds gave one file.
@@ -168,7 +172,8 @@ int main(int argc, char** argv) {
                 const char* end = text.data() + text.size();
                 auto [p, ec] = std::from_chars(text.data(), end, v);
                 if (ec == std::errc() && p == end) return std::string();
-                return "the seed is a whole number from 0 to " + std::to_string(UINT64_MAX) + ", not " + text;
+                return "the seed is a whole number from 0 to " + std::to_string(UINT64_MAX) +
+                       ", not " + text;
             },
             "0..18446744073709551615"));
     app.add_option("--costs", costsText, "range of the arc costs, LO:HI (integers)");
@@ -237,7 +242,8 @@ int main(int argc, char** argv) {
     std::set<std::pair<int, int>> seen;
     for (const Arc& a : list) seen.insert({a.from, a.to});
     while (static_cast<int>(list.size()) < arcs) {
-        int f = static_cast<int>(rng.Range(1, nodes)), t = static_cast<int>(rng.Range(1, nodes - 1));
+        int f = static_cast<int>(rng.Range(1, nodes)),
+            t = static_cast<int>(rng.Range(1, nodes - 1));
         if (t >= f) ++t;
         bool fresh = seen.insert({f, t}).second;
         if (!fresh && seen.size() < static_cast<std::size_t>(nodes) * (nodes - 1)) continue;
@@ -257,7 +263,8 @@ int main(int argc, char** argv) {
                     lo = (lo + 3) / 4 * 4;
                     hi = hi / 4 * 4;
                 }
-                if (lo <= hi) flow = generalized ? 4 * rng.Range(lo / 4, hi / 4) : rng.Range(lo, hi);
+                if (lo <= hi)
+                    flow = generalized ? 4 * rng.Range(lo / 4, hi / 4) : rng.Range(lo, hi);
             }
             if (generalized && flow % 4 != 0) {
                 // a lower bound that is no multiple of 4: round it down to one,
@@ -272,7 +279,8 @@ int main(int argc, char** argv) {
     } else if (!generalized) {
         // balanced random supplies: pairs of a supply and an equal demand
         for (int k = 0; k < std::max(1, nodes / 3); ++k) {
-            int s = static_cast<int>(rng.Range(1, nodes)), d = static_cast<int>(rng.Range(1, nodes));
+            int s = static_cast<int>(rng.Range(1, nodes)),
+                d = static_cast<int>(rng.Range(1, nodes));
             std::int64_t q = 4 * rng.Range(1, std::max<std::int64_t>(1, caps.hi));
             supplyQ[s] += q;
             supplyQ[d] -= q;
@@ -284,8 +292,9 @@ int main(int argc, char** argv) {
     // DEM and SUP amounts are 32-bit
     for (int x = 1; x <= nodes; ++x)
         if (supplyQ[x] / 4 > 2147483647 || supplyQ[x] / 4 < -2147483647) {
-            std::cerr << "kaldora-gen: a supply or demand beyond the 32-bit amounts of a problem file; "
-                         "give fewer arcs or smaller --caps\n";
+            std::cerr
+                << "kaldora-gen: a supply or demand beyond the 32-bit amounts of a problem file; "
+                   "give fewer arcs or smaller --caps\n";
             return 64;
         }
     // 4. coordinates: levels left to right, or a circle

@@ -36,7 +36,8 @@ void TStartDialog::Bladeren() {
     r.filter = platform::FilterFromResource(*filter);
     r.filterIndex = IsDlgButtonChecked(id_zuiver) ? 1 : IsDlgButtonChecked(id_generalized) ? 2 : 3;
     r.title = M_.Dutch ? QStringLiteral("Bladeren") : QStringLiteral("Browse");
-    r.flags = platform::OFN_HIDEREADONLY | platform::OFN_PATHMUSTEXIST | platform::OFN_FILEMUSTEXIST;
+    r.flags =
+        platform::OFN_HIDEREADONLY | platform::OFN_PATHMUSTEXIST | platform::OFN_FILEMUSTEXIST;
     std::optional<QString> chosen = services_.GetOpenFileName(widget(), r);
     if (!chosen) return;
     // The name keeps its case. The open dialog has made the file's folder
@@ -70,8 +71,9 @@ void TStartDialog::KaldoraOpties() {
                                             "geheeltallige netwerkproblemen."),
                              QStringLiteral("Kaldora Opties"), platform::MB_OK);
     else
-        services_.MessageBox(widget(), QStringLiteral("Options not available for generalized and integer networks."),
-                             QStringLiteral("Kaldora Options"), platform::MB_OK);
+        services_.MessageBox(
+            widget(), QStringLiteral("Options not available for generalized and integer networks."),
+            QStringLiteral("Kaldora Options"), platform::MB_OK);
 }
 
 TOptionsDialog::TOptionsDialog(QWidget* parent, const QString& title, TOptionsTransferBuf& b)
@@ -82,14 +84,16 @@ TOptionsDialog::TOptionsDialog(QWidget* parent, const QString& title, TOptionsTr
 }
 
 bool RunStartDialog(Model& M, platform::UserServices& services, QWidget* owner) {
-    TStartDialog d(owner, M.Dutch ? QStringLiteral("DialogKaldoraNL") : QStringLiteral("DialogKaldoraENG"),
+    TStartDialog d(owner,
+                   M.Dutch ? QStringLiteral("DialogKaldoraNL") : QStringLiteral("DialogKaldoraENG"),
                    M.dialogBuffer, M, services);
     return d.Execute(services) == platform::IDOK;
 }
 
 bool CMKaldoraOptions(Model& M, platform::UserServices& services, QWidget* owner) {
-    TOptionsDialog d(owner, M.Dutch ? QStringLiteral("OptionsKaldoraNL") : QStringLiteral("OptionsKaldoraENG"),
-                     M.OptionsBuffer);
+    TOptionsDialog d(
+        owner, M.Dutch ? QStringLiteral("OptionsKaldoraNL") : QStringLiteral("OptionsKaldoraENG"),
+        M.OptionsBuffer);
     if (d.Execute(services) != platform::IDOK) return false;
     ApplyOptions(M);
     return true;

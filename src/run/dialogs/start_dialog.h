@@ -9,13 +9,25 @@
 
 namespace kaldora {
 
-namespace platform { class UserServices; }
+namespace platform {
+class UserServices;
+}
 
 // Control ids.
 enum StartDialogId : int {
-    id_staptree = 101, id_stapnetwork = 102, id_direct = 103, id_inputf = 104, id_outputf = 105,
-    id_generalized = 106, id_zuiver = 107, id_integer = 108, id_bladeren = 109, id_opties = 110,
-    id_classic = 121, id_without = 122, id_with = 123,
+    id_staptree = 101,
+    id_stapnetwork = 102,
+    id_direct = 103,
+    id_inputf = 104,
+    id_outputf = 105,
+    id_generalized = 106,
+    id_zuiver = 107,
+    id_integer = 108,
+    id_bladeren = 109,
+    id_opties = 110,
+    id_classic = 121,
+    id_without = 122,
+    id_with = 123,
 };
 
 class TStartDialog : public platform::Dialog {
