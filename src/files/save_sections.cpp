@@ -312,17 +312,15 @@ bool ReplaceFileContents(const std::string& path, std::string_view text, int& er
     const std::size_t slash = target.rfind('/');
     const std::string dir =
         slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
-    std::string tmpl = dir + ".kaldora-save-XXXXXX";
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
+    // made and registered in one step: a signal that ends the program
+    // removes it too
+    std::string tmp = dir + ".kaldora-save-XXXXXX";
+    int slot = -1;
+    int fd = MakeTemporaryFile(tmp, slot);
     if (fd < 0) {
         err = errno;
         return false;
     }
-    const std::string tmp = name.data();
-    // a signal that ends the program removes it too
-    const int slot = RegisterTemporaryFile(tmp);
     auto fail = [&](int e) {
         err = e;
         if (fd >= 0) ::close(fd);

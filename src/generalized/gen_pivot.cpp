@@ -59,13 +59,19 @@ struct GenPivotState {
 
 void ResetGenPivotState(Model& M) { M.genPivot.reset(); }
 
-void ResetGenStall(Model& M) {
-    if (!M.genPivot) return;
-    GenPivotState& g = *M.genPivot;
+namespace {
+// A new stall starts at `value`: no pivot counted, no basis remembered, the
+// usual choices back.
+void RestartStall(GenPivotState& g, double value) {
     g.stall = 0;
-    g.stallValue = M.value;
+    g.stallValue = value;
     g.seen.clear();
     g.lowestIndex = false;
+}
+}  // namespace
+
+void ResetGenStall(Model& M) {
+    if (M.genPivot) RestartStall(*M.genPivot, M.value);
 }
 
 namespace {
@@ -124,10 +130,7 @@ std::uint64_t Fingerprint(Model& M) {
 bool GuardPivot(Model& M) {
     GenPivotState& g = State(M);
     if (std::fabs(M.value - g.stallValue) > 1e-9 * (1 + std::fabs(M.value))) {
-        g.stall = 0;
-        g.stallValue = M.value;
-        g.seen.clear();
-        g.lowestIndex = false;
+        RestartStall(g, M.value);
         return true;
     }
     ++g.stall;

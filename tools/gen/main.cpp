@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "model/textfile.h"
+#include "problem_options.h"
 
 namespace {
 
@@ -182,14 +183,7 @@ int main(int argc, char** argv) {
     app.add_option("--layout", layout, "coordinates: levels (left to right) or circle")
         ->check(CLI::IsMember({"levels", "circle"}));
     app.add_option("-o", out, "problem file to write")->required();
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::ParseError& e) {
-        app.exit(e);
-        return 64;
-    }
+    if (int status = kaldora::cli::Parse(app, argc, argv); status >= 0) return status;
     Interval costs{}, caps{};
     if (!ParseInterval(costsText, costs) || costs.lo < -1000000 || costs.hi > 1000000) {
         std::cerr << "kaldora-gen: --costs wants LO:HI, integers from -1000000 to 1000000\n";
