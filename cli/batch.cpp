@@ -408,7 +408,11 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
             std::ifstream in(tmp.path, std::ios::binary);
             if (in.peek() != std::ifstream::traits_type::eof()) out << in.rdbuf();
         }
-        out << Console(ResultText(M)) << "\n";
+        std::string result = ResultText(M);
+        // With --quiet and no -o no report exists, so a success names no file
+        // it was stored in: the first sentence is the whole result.
+        if (o.quiet && o.report.empty() && code == 0) result.erase(result.find("\r\n"));
+        out << Console(result) << "\n";
     }
     out.flush();
     return ExitStatus(code);

@@ -17,7 +17,7 @@ int Main(int argc, char** argv) {
         app, o.problem, o.kind, o.rule,
         "problem file (.znp/.pnp pure, .gnp generalized, .inp integer, .min DIMACS)");
     app.add_option("--search", o.search,
-                   "integer search: depth-first (the described one) or best-bound (faster)")
+                   "integer search: depth-first (the default, as step by step) or best-bound (faster)")
         ->check(CLI::IsMember({"depth-first", "best-bound"}));
     app.add_option("--format", o.format, "input format (default: DIMACS for .min files)")
         ->check(CLI::IsMember({"problem", "dimacs"}));

@@ -326,12 +326,13 @@ TEST(BatchTool, QuietPrintsOnlyTheResult) {
     std::string prob = Fixture("../../examples/prob01.znp");
     ASSERT_EQ(t.Run({prob, "--quiet"}), 0);
     EXPECT_EQ(t.out,
-              "Kaldora has successfully solved the network problem in file '" + prob +
-                  "'.\nThe solution has been stored in the Data-window and in '/dev/null'.\n");
+              "Kaldora has successfully solved the network problem in file '" + prob + "'.\n");
     EXPECT_EQ(t.Run({Fixture("report/infeasible01.znp"), "--quiet"}), 1);
     EXPECT_EQ(t.out, "Kaldora Error 16\n\nThe problem is INFEASIBLE!\n");
     // the report still goes to -o
     ASSERT_EQ(t.Run({prob, "--quiet", "-o", t.dir / "rep.out"}), 0);
+    EXPECT_NE(t.out.find("stored in the Data-window and in '" + (t.dir / "rep.out")),
+              std::string::npos);
     EXPECT_EQ(Slurp(t.dir / "rep.out"), Slurp(Fixture("report/prob01.report")));
     EXPECT_EQ(Names(t.tmpdir), std::vector<std::string>{});
 }
