@@ -148,29 +148,19 @@ Leaving LeaveLowestIndex(Model& M, PurePivotGuard& g, PurePivotState& st) {
     return b;
 }
 
-// Marks 0 and T(u). The same walk numbers T(u) in thread order, for the
-// ratio test.
+// Marks 0 and T(u), the run of thread positions rank[u] .. rank[last[u]].
 void MakeUs(Selection& S) {
     Model& M = S.M;
     PurePivotState& st = S.st;
     const node u = S.P.u;
+    st.order.Sync(M, st.rank);
     S.us = S.fals;
     bool* us = S.us.data();
     us[0] = true;
-    us[u] = true;
-    st.rank.resize(static_cast<std::size_t>(M.n) + 1);
-    std::uint32_t* rank = st.rank.data();
-    const node* thr = M.thr.data();
-    std::uint32_t count = 0;
-    rank[u] = count++;
-    node x = u;
-    const node end = M.last[u];
-    while (x != end) {
-        x = thr[x];
-        us[x] = true;
-        rank[x] = count++;
-    }
-    st.subtreeNodes = count;
+    const std::uint32_t first = st.rank[u], end = st.rank[M.last[u]] + 1;
+    const node* at = st.order.at.data();
+    for (std::uint32_t i = first; i < end; ++i) us[at[i]] = true;
+    st.subtreeNodes = end - first;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/model.h"
+#include "tree/tree.h"
 
 namespace kaldora {
 
@@ -212,7 +213,10 @@ struct PurePivotState {
     bool listsValid = false;
     bool ceilingsCounted = false;  // ceilings recounted since the start
     // per pivot, for the ratio test
-    std::vector<std::uint32_t> rank;  // thread position within T(u)
+    // thread position of every node (`order` keeps it with the tree); within
+    // T(u) it orders the nodes as the thread from u does
+    std::vector<std::uint32_t> rank;
+    ThreadOrder order;
     std::vector<double> far;          // pot, or an infinity that rules the node out
     // per pivot, for the ceilings
     std::vector<std::uint64_t> pos;  // pivot stamp << 32 | position in the old thread
