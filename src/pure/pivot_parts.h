@@ -154,6 +154,13 @@ struct ArcLists {
     std::vector<std::vector<TurnedEnd>> turned;
     std::vector<std::int32_t> turnedPosV, turnedPosW;  // by id: index in turned[v], turned[w]
     std::size_t turnedCount = 0;
+    // The same arcs once each, in one array (no order), for a pass over all.
+    struct TurnedArc {
+        node v, w;
+        std::int32_t id;
+    };
+    std::vector<TurnedArc> turnedArcs;
+    std::vector<std::int32_t> turnedAt;  // by id: index in turnedArcs
     std::vector<arcpointer> arc;              // by id
     std::vector<std::int32_t> outPos, inPos;  // by id: index in out[v], in[w]
     std::vector<arcpointer> outHead, inHead;  // newest arc of each list of the copy
@@ -219,8 +226,8 @@ struct PurePivotState {
     ThreadOrder order;
     std::vector<double> far;          // pot, or an infinity that rules the node out
     // per pivot, for the ceilings
-    std::vector<std::uint64_t> pos;  // pivot stamp << 32 | position in the old thread
-    std::uint32_t posStamp = 0;
+    std::vector<std::uint32_t> chainLo[3], chainHi[3];  // old position runs of the paths, the stem
+    std::vector<std::uint64_t> crossing;  // turned arcs across the cut: position of the T(u) end << 32 | of the other
     std::vector<node> rpath, wpath, stem;
     std::vector<long> histR[2], histW[2], histS[2];
     std::vector<std::uint16_t> labelR, labelW, labelS;
