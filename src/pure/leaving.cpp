@@ -76,36 +76,48 @@ inline double RootBelow(double most) {
     return std::sqrt(most) * (1 - 0x1p-50);
 }
 
-// Blocks of eight, passed over when no node's violation d exceeds the root
-// of the largest square so far (then no square in it exceeds it).
+// Two passes over blocks of eight. Rounding a square is monotone, so the
+// largest square is the square of the largest violation d: the first pass
+// finds that (d only, no square). The second finds the first node whose
+// square equals it, passing over blocks where no d exceeds a bound below
+// the root of the largest square.
 Leaving LeaveClassic(const Model& M) {
     const double* netcap = M.netcap.data();
     const double* cap = M.cap.data();
     const std::size_t n = static_cast<std::size_t>(M.n);
-    double most = 0, root = 0;
-    std::size_t at = 0;
-    auto one = [&](std::size_t y) {
-        const double q = SquaredViolation(netcap[y], cap[y]);
-        if (q > most) {
-            most = q;
-            at = y;
-            root = RootBelow(most);
-        }
-    };
-    auto over = [&](std::size_t y, Lanes r) {
+    auto violation = [&](std::size_t y) {
         const Lanes nc = Load(netcap + y);
-        const Lanes below = -nc, above = nc - Load(cap + y);
-        return Larger(below, above) > r;
+        return Larger(-nc, nc - Load(cap + y));  // NaN where a NaN is read
     };
+    const Lanes zero = {0, 0};
+    Lanes a = zero, b = zero, c = zero, d = zero;  // (a NaN never replaces)
     std::size_t x = 1;
     for (; x + 2 * kBlock <= n + 1; x += 2 * kBlock) {
-        const Lanes r = {root, root};
-        if (!Any(over(x, r) | over(x + 2, r), over(x + 4, r) | over(x + 6, r))) continue;
-        for (std::size_t y = x; y < x + 2 * kBlock; ++y) one(y);
+        a = Larger(violation(x), a);
+        b = Larger(violation(x + 2), b);
+        c = Larger(violation(x + 4), c);
+        d = Larger(violation(x + 6), d);
     }
-    for (; x <= n; ++x) one(x);
+    a = Larger(Larger(a, b), Larger(c, d));
+    double largest = a[0] > a[1] ? a[0] : a[1];
+    for (std::size_t y = x; y <= n; ++y) {
+        const double below = -netcap[y], above = netcap[y] - cap[y];
+        const double v = below > above ? below : above;
+        largest = v > largest ? v : largest;
+    }
+    const double most = largest * largest;  // largest >= 0
     if (!(most > 0)) return {0, 0};
-    return {static_cast<node>(at), most};
+    const double root = RootBelow(most);
+    const Lanes r = {root, root};
+    for (x = 1; x + 2 * kBlock <= n + 1; x += 2 * kBlock) {
+        auto over = [&](std::size_t y) { return violation(y) > r; };
+        if (!Any(over(x) | over(x + 2), over(x + 4) | over(x + 6))) continue;
+        for (std::size_t y = x; y < x + 2 * kBlock; ++y)
+            if (SquaredViolation(netcap[y], cap[y]) == most) return {static_cast<node>(y), most};
+    }
+    for (; x <= n; ++x)
+        if (SquaredViolation(netcap[x], cap[x]) == most) return {static_cast<node>(x), most};
+    return {0, 0};  // not met: only NaN would do that, and NaN was passed over
 }
 
 // The squared violation t of a tree arc's flow nc outside [0, cap]; false
@@ -214,19 +226,40 @@ Leaving LeaveLowestIndex(Model& M, PurePivotGuard& g, PurePivotState& st) {
     return b;
 }
 
-// Marks 0 and T(u), the run of thread positions rank[u] .. rank[last[u]].
+// Marks 0 and T(u): from the thread positions where they are kept (the run
+// rank[u] .. rank[last[u]]), else by a walk along the thread that numbers
+// T(u) in thread order from u (rank, the order the ratio test needs; the
+// positions are then no longer kept).
 void MakeUs(Selection& S) {
     Model& M = S.M;
     PurePivotState& st = S.st;
     const node u = S.P.u;
-    st.order.Sync(M, st.rank);
     S.us = S.fals;
     bool* us = S.us.data();
     us[0] = true;
-    const std::uint32_t first = st.rank[u], end = st.rank[M.last[u]] + 1;
-    const node* at = st.order.at.data();
-    for (std::uint32_t i = first; i < end; ++i) us[at[i]] = true;
-    st.subtreeNodes = end - first;
+    if (KeepThreadOrder(M)) {
+        st.order.Sync(M, st.rank);
+        const std::uint32_t first = st.rank[u], end = st.rank[M.last[u]] + 1;
+        const node* at = st.order.at.data();
+        for (std::uint32_t i = first; i < end; ++i) us[at[i]] = true;
+        st.subtreeNodes = end - first;
+        return;
+    }
+    st.order.Forget();
+    st.rank.resize(static_cast<std::size_t>(M.n) + 1);
+    std::uint32_t* rank = st.rank.data();
+    const node* thr = M.thr.data();
+    std::uint32_t count = 0;
+    us[u] = true;
+    rank[u] = count++;
+    node x = u;
+    const node end = M.last[u];
+    while (x != end) {
+        x = thr[x];
+        us[x] = true;
+        rank[x] = count++;
+    }
+    st.subtreeNodes = count;
 }
 
 }  // namespace

@@ -220,8 +220,9 @@ struct PurePivotState {
     bool listsValid = false;
     bool ceilingsCounted = false;  // ceilings recounted since the start
     // per pivot, for the ratio test
-    // thread position of every node (`order` keeps it with the tree); within
-    // T(u) it orders the nodes as the thread from u does
+    // within T(u) it orders the nodes as the thread from u does: the thread
+    // position of every node where `order` keeps them (KeepThreadOrder), else
+    // T(u) numbered from u by MakeUs
     std::vector<std::uint32_t> rank;
     ThreadOrder order;
     std::vector<double> far;          // pot, or an infinity that rules the node out
@@ -252,6 +253,15 @@ struct Selection {
 };
 
 PurePivotState& State(Model& M);
+
+// Whether the pivots keep thread positions (ThreadOrder) up to date. They
+// pay where walking the thread is slow, in large trees, and under the
+// WithUpper rule, whose ceilings read them; elsewhere a walk over T(u) is
+// cheaper than moving the positions.
+constexpr int kThreadOrderFrom = 2048;
+inline bool KeepThreadOrder(const Model& M) {
+    return M.TakKeuze == KeuzeUitgaandeTak::WithUpper || M.n >= kThreadOrderFrom;
+}
 double Noise(Model& M, PurePivotState& st);
 ArcLists& Lists(Model& M, PurePivotState& st);
 

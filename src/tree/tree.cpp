@@ -272,14 +272,17 @@ void ThreadOrder::AfterPivot(const Model& M, std::vector<std::uint32_t>& pos, no
         lo = a;
         hi = b;
     }
-    node* t = thr.data();
-    std::uint32_t* p = pos.data();
-    const node* order = at.data();
+    node* __restrict t = thr.data();
+    std::uint32_t* __restrict p = pos.data();
+    const node* __restrict order = at.data();
+    node before = order[lo - 1];
     for (std::size_t i = lo; i < hi; ++i) {
-        p[order[i]] = static_cast<std::uint32_t>(i);
-        t[order[i - 1]] = order[i];
+        const node x = order[i];
+        p[x] = static_cast<std::uint32_t>(i);
+        t[before] = x;
+        before = x;
     }
-    t[order[hi - 1]] = hi < n1 ? order[hi] : node{0};
+    t[before] = hi < n1 ? order[hi] : node{0};
 }
 
 void StoreTak(Model& M, arcpointer tak) {

@@ -92,6 +92,8 @@ struct ThreadOrder {
     // pos: one entry per node 0..n (at least), filled here.
     void Sync(const Model& M, std::vector<std::uint32_t>& pos);
     void Renumber(const Model& M, std::vector<std::uint32_t>& pos);
+    // The positions were written over: the next Sync renumbers.
+    void Forget() { thr.clear(); }
     // The pure pivot that hangs T(u) below w by the entering arc at v: called
     // with the stem v .. u re-hung (pred from u leads down the stem to v) and
     // thread and last still the old ones. Gives the positions of the thread
