@@ -254,13 +254,17 @@ struct Selection {
 
 PurePivotState& State(Model& M);
 
-// Whether the pivots keep thread positions (ThreadOrder) up to date. They
-// pay where walking the thread is slow, in large trees, and under the
-// WithUpper rule, whose ceilings read them; elsewhere a walk over T(u) is
-// cheaper than moving the positions.
-constexpr int kThreadOrderFrom = 2048;
+// Whether the pivots keep thread positions (ThreadOrder) up to date. Under
+// the WithUpper rule the ceilings read them. Elsewhere they only replace the
+// walk over T(u) that marks it, and moving them costs |T(u)| plus the nodes
+// between its old and new place: that pays only where T(u) is large and the
+// walk slow, in large trees under the Classic rule (measured: at 4,000
+// nodes the walk is still as fast, at 10,000 a fifth slower; under
+// WithoutUpper, whose T(u) are smaller, the walk stays the faster).
+constexpr int kThreadOrderFrom = 5000;
 inline bool KeepThreadOrder(const Model& M) {
-    return M.TakKeuze == KeuzeUitgaandeTak::WithUpper || M.n >= kThreadOrderFrom;
+    return M.TakKeuze == KeuzeUitgaandeTak::WithUpper ||
+           (M.TakKeuze == KeuzeUitgaandeTak::Classic && M.n >= kThreadOrderFrom);
 }
 double Noise(Model& M, PurePivotState& st);
 ArcLists& Lists(Model& M, PurePivotState& st);
