@@ -7,6 +7,7 @@
 #include "model/textfile.h"
 #include "platform/dc.h"
 #include "pure/start.h"
+#include "views/integer_result.h"
 #include "views/numtext.h"
 
 namespace kaldora {
@@ -229,13 +230,14 @@ NetPixels DrawNetwork(DC& dc, const Model& M, int xsize, int ysize, SoortNetwerk
 
     // arcs; the arrowheads put back the hollow brush they find
     dc.SelectObject(Brush::HollowBrush());
+    const bool integral = ShowsIntegerOptimum(M);
     const PIntFlowPointer* hulp = M.Intflows;
     for (int x = 1; x <= M.n && x < static_cast<int>(M.print.size()); ++x) {
         for (const arcdata* p = M.print[x]; p; p = p->succ) {
             // the arcs lie scattered in memory: fetch the next one while this
             // one is drawn
             if (p->succ) __builtin_prefetch(p->succ);
-            const QColor line = M.intoptimal         ? netcolor::darkGreen
+            const QColor line = integral             ? netcolor::darkGreen
                                 : IsTreeArc(p, pre1) ? netcolor::white
                                 : p->flipped         ? netcolor::olive
                                                      : netcolor::magenta;
@@ -252,7 +254,7 @@ NetPixels DrawNetwork(DC& dc, const Model& M, int xsize, int ysize, SoortNetwerk
             }
             case SoortNetwerk::Stroom: {
                 double value;
-                if (M.intoptimal) {
+                if (integral) {
                     value = hulp ? hulp->flow : 0.0;
                     if (hulp) hulp = hulp->next;
                 } else {
@@ -334,7 +336,7 @@ void BijSchriftNetwork(DC& dc, const Model& M, SoortNetwerk TekstInNetwerk, bool
         dc.SetTextColor(c);
         dc.TextOut(x, y, QString::fromUtf8(s));
     };
-    if (M.intoptimal) {
+    if (ShowsIntegerOptimum(M)) {
         put(netcolor::white, 5, 5,
             nl ? "Branch-and-Bound methode voor geheeltallige stroomwaarden"
                : "Branch-and-Bound method for integer flows");
@@ -448,7 +450,11 @@ void BijSchriftInEnUitTak(DC& dc, const Model& M, node r, node u, node v, node w
     dc.SetBkMode(platform::OPAQUE);
     if (M.finished) {
         const char* msg;
-        if (M.intgeneral && M.intoptimal) msg = nl ? "Optimale oplossing" : "Optimal solution";
+        if (M.intgeneral && ShowsIntegerOptimum(M))
+            msg = nl ? "Optimale oplossing" : "Optimal solution";
+        else if (M.intgeneral && M.intoptimal)  // the search ended without an integral solution
+            msg = nl ? "Onoplosbare Branch-and-Bound oplossing"
+                     : "Infeasible Branch-and-Bound solution";
         else if ((M.intgeneral && M.optimal) || (!M.intgeneral && M.dialogBuffer.RBInteger == 1))
             msg = nl ? "Optimale niet-geheeltallige Branch-and-Bound oplossing"
                      : "Optimal non-integer Branch-and-Bound solution";
