@@ -58,17 +58,9 @@ void SolidPen(DC& dc, const QColor& c, int width) {
     dc.SelectObject(Pen{platform::PS_SOLID, width, c});
 }
 
-// Flow of an arc in the file's terms, for the state given by the arrays.
 double Flow(const Model& M, const arcdata* p, const TPointerArray& pre1,
             const TRealarray& netcap1) {
-    // saved arrays that were never made (no pivot yet): no tree arc there
-    const std::size_t top = std::max(p->v, p->w);
-    if (top >= pre1.size() || top >= netcap1.size()) {
-        static const TPointerArray none(nmax + 1, nullptr);
-        static const TRealarray zero(nmax + 1, 0.0);
-        return Bepaalstroom(const_cast<arcdata*>(p), none, zero, M.generalized);
-    }
-    return Bepaalstroom(const_cast<arcdata*>(p), pre1, netcap1, M.generalized);
+    return ArcFlow(M, p, pre1, netcap1);
 }
 
 // The flow label at the arc's label anchor, in its bound colour.
@@ -79,6 +71,37 @@ void FlowLabel(DC& dc, const Model& M, const NetPixels& px, const arcdata* p, do
 }
 
 }  // namespace
+
+// A generalized pivot turns its leaving arc when the arc leaves above its
+// capacity (its saved netcap below 0): the record then holds the negated
+// flow variable. The saved arrays still describe the arc as it was stored
+// before the pivot, so its saved flow is read with that storage: not
+// flipped <-> flipped, lower bound a0 = -a - cap. A pure arc's record turns
+// as well, but its flow reads the same either way round.
+bool TurnedByLastPivot(const Model& M, const arcdata* p) {
+    const node u = M.u;
+    return M.generalized && !M.finished && p && p == M.k && u < M.oldpre.size() &&
+           u < M.oldnetcap.size() && M.oldpre[u] == p && M.oldnetcap[u] < 0;
+}
+
+double ArcFlow(const Model& M, const arcdata* p, const TPointerArray& pre1,
+               const TRealarray& netcap1) {
+    // saved arrays that were never made (no pivot yet): no tree arc there
+    const std::size_t top = std::max(p->v, p->w);
+    if (top >= pre1.size() || top >= netcap1.size()) {
+        static const TPointerArray none(nmax + 1, nullptr);
+        static const TRealarray zero(nmax + 1, 0.0);
+        return Bepaalstroom(const_cast<arcdata*>(p), none, zero, M.generalized);
+    }
+    if (&pre1 == &M.oldpre && TurnedByLastPivot(M, p)) {
+        const double r = std::fabs(p->cap);
+        const double d = r - netcap1[M.u];  // the stored flow above its lower bound
+        const double a0 = -p->a - p->cap;
+        const double flow = p->flipped ? d + a0 : (r - d) - a0 - p->cap;
+        return std::fabs(flow) < eps ? 0 : flow;
+    }
+    return Bepaalstroom(const_cast<arcdata*>(p), pre1, netcap1, M.generalized);
+}
 
 NetPixels NetToPixels(const Model& M, const TPointArray& nwc, int xsize, int ysize) {
     NetPixels px;

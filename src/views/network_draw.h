@@ -70,6 +70,15 @@ NetPixels NetToPixels(const Model& M, const TPointArray& nwc, int xsize, int ysi
 // vertical part is 0 when the drawing area has no height.
 TLongPoint PixelToNet(QPoint p, int xsize, int ysize);
 
+// The flow of an arc in the file's terms, in the state the arrays describe:
+// the current one (`pre`, `netcap`) or the one saved before the last pivot
+// (`oldpre`, `oldnetcap`, passed as themselves); for the saved state the
+// arc is read as it was stored then.
+double ArcFlow(const Model& M, const arcdata* p, const TPointerArray& pre1,
+               const TRealarray& netcap1);
+// Whether the last pivot turned the arc between its bounds' storages.
+bool TurnedByLastPivot(const Model& M, const arcdata* p);
+
 // True when p is a tree arc of the tree-arc array `pre1`.
 bool IsTreeArc(const arcdata* p, const TPointerArray& pre1);
 
