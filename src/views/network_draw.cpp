@@ -116,7 +116,32 @@ NetPixels NetToPixels(const Model& M, const TPointArray& nwc, int xsize, int ysi
         px.P[x] = QPoint(Clamp16(nint(static_cast<double>(X) / 1000.0)),
                          Clamp16(nint(static_cast<double>(Y) / 1000.0 + kNetTopBand)));
     }
+    // arcs between the same two nodes, in the order the picture visits them
+    struct Pair {
+        const arcdata* first = nullptr;
+        int count = 0;
+    };
+    std::unordered_map<std::uint32_t, Pair> met;
+    for (int x = 1; x <= M.n && x < static_cast<int>(M.print.size()); ++x)
+        for (const arcdata* p = M.print[x]; p; p = p->succ) {
+            if (p->v == p->w) continue;
+            const std::uint32_t key =
+                (static_cast<std::uint32_t>(std::min(p->v, p->w)) << 16) | std::max(p->v, p->w);
+            Pair& pair = met[key];
+            if (pair.count == 0) pair.first = p;
+            else {
+                px.drop.emplace(pair.first, 0);  // the first keeps its place
+                px.drop[p] = pair.count * kLabelLine;
+            }
+            ++pair.count;
+        }
     return px;
+}
+
+int LabelDrop(const NetPixels& px, const arcdata* tak) {
+    if (px.drop.empty()) return 0;
+    const auto it = px.drop.find(tak);
+    return it == px.drop.end() ? 0 : it->second;
 }
 
 TLongPoint PixelToNet(QPoint p, int xsize, int ysize) {
@@ -192,7 +217,7 @@ QPoint CoordHalfTak(const NetPixels& px, const arcdata* tak, double waarde) {
     const QPoint Pv = px.P[tak->v], Pw = px.P[tak->w];
     if (tak->v != tak->w)
         return QPoint(Clamp16(nint(0.5 * Pv.x() + 0.5 * Pw.x())),
-                      Clamp16(nint(0.5 * Pv.y() + 0.5 * Pw.y())));
+                      Clamp16(nint(0.5 * Pv.y() + 0.5 * Pw.y()) + LabelDrop(px, tak)));
     const int h = px.ysize;
     if (Pv.x() > px.xsize / 2) return QPoint(Clamp16(Pv.x() + h / 10), Clamp16(Pv.y() - h / 20));
     return QPoint(Clamp16(Pv.x() - h / 10 - 8 * RealLen(waarde)), Clamp16(Pv.y() - h / 20));
@@ -218,10 +243,11 @@ void PlaatsMultInNetwerk(DC& dc, const Model& M, const NetPixels& px, const arcd
     const double mw = tak->flipped ? -tak->multw : tak->multw;
     const QPoint Pv = px.P[tak->v], Pw = px.P[tak->w];
     if (tak->v != tak->w) {
+        const int drop = LabelDrop(px, tak);
         OutTextReal(dc, Clamp16(nint(0.8 * Pv.x() + 0.2 * Pw.x())),
-                    Clamp16(nint(0.8 * Pv.y() + 0.2 * Pw.y())), mv, 1, 1);
+                    Clamp16(nint(0.8 * Pv.y() + 0.2 * Pw.y()) + drop), mv, 1, 1);
         OutTextReal(dc, Clamp16(nint(0.2 * Pv.x() + 0.8 * Pw.x())),
-                    Clamp16(nint(0.2 * Pv.y() + 0.8 * Pw.y())), mw, 1, 1);
+                    Clamp16(nint(0.2 * Pv.y() + 0.8 * Pw.y()) + drop), mw, 1, 1);
         return;
     }
     const int h = px.ysize;
@@ -255,6 +281,66 @@ NetPixels DrawNetwork(DC& dc, const Model& M, int xsize, int ysize, SoortNetwerk
     dc.SelectObject(Brush::HollowBrush());
     const bool integral = ShowsIntegerOptimum(M);
     const PIntFlowPointer* hulp = M.Intflows;
+    // the labels and multipliers of one arc; `intflow`: its flow in the
+    // integral solution
+    auto labels = [&](const arcdata* p, double intflow) {
+        if (M.generalized && MultInNetwerk) PlaatsMultInNetwerk(dc, M, px, p);
+        dc.SetTextColor(netcolor::yellow);
+        switch (TekstInNetwerk) {
+        case SoortNetwerk::Kosten: {
+            const double value = p->flipped ? -p->c : p->c;
+            const QPoint a = CoordHalfTak(px, p, value);
+            OutTextReal(dc, a.x(), a.y(), value, 1, 1);
+            break;
+        }
+        case SoortNetwerk::Stroom: {
+            const double value = integral ? intflow : Flow(M, p, pre1, netcap1);
+            FlowLabel(dc, M, px, p, value);
+            break;
+        }
+        case SoortNetwerk::MargC: {
+            auto pot = [&](node y) { return y < pot1.size() ? pot1[y] : 0.0; };
+            double value = M.generalized ? p->c - p->multv * pot(p->v) - p->multw * pot(p->w)
+                                         : pot(p->v) + p->c - pot(p->w);
+            if (std::fabs(value) < 1e-8) value = 0;
+            const QPoint a = CoordHalfTak(px, p, value);
+            OutTextReal(dc, a.x(), a.y(), value, 1, 1);
+            break;
+        }
+        case SoortNetwerk::Capi: {
+            double L, U;
+            Bounds(M, p, L, U);
+            // "[L,U]", written without a heap string per arc
+            char text[2 * kNumTextSize + 3];
+            int len = 0;
+            text[len++] = '[';
+            len += FormatReal(text + len, L, 1, 0);
+            text[len++] = ',';
+            len += FormatReal(text + len, U, 1, 0);
+            text[len++] = ']';
+            const QPoint Pv = px.P[p->v], Pw = px.P[p->w];
+            std::int64_t ax, ay;
+            if (p->v != p->w) {
+                ax = nint(0.5 * Pv.x() + 0.5 * Pw.x());
+                ay = nint(0.5 * Pv.y() + 0.5 * Pw.y()) + LabelDrop(px, p);
+            } else {
+                ax = Pv.x() > px.xsize / 2 ? Pv.x() + px.ysize / 10 : Pv.x() - px.ysize / 10;
+                ay = Pv.y() - px.ysize / 20;
+            }
+            ax -= 4 * len;
+            dc.TextOut(Clamp16(ax), Clamp16(ay), text, len);
+            break;
+        }
+        case SoortNetwerk::Geen: break;
+        }
+    };
+    // arcs that share their two nodes with another write their labels after
+    // every line is drawn: the other's line runs through the same places
+    struct Deferred {
+        const arcdata* p;
+        double intflow;
+    };
+    std::vector<Deferred> deferred;
     for (int x = 1; x <= M.n && x < static_cast<int>(M.print.size()); ++x) {
         for (const arcdata* p = M.print[x]; p; p = p->succ) {
             // the arcs lie scattered in memory: fetch the next one while this
@@ -266,63 +352,16 @@ NetPixels DrawNetwork(DC& dc, const Model& M, int xsize, int ysize, SoortNetwerk
                                                      : netcolor::magenta;
             SolidPen(dc, line, 2);
             TekenTak(dc, M, px, p, false, false, false);
-            if (M.generalized && MultInNetwerk) PlaatsMultInNetwerk(dc, M, px, p);
-            dc.SetTextColor(netcolor::yellow);
-            switch (TekstInNetwerk) {
-            case SoortNetwerk::Kosten: {
-                const double value = p->flipped ? -p->c : p->c;
-                const QPoint a = CoordHalfTak(px, p, value);
-                OutTextReal(dc, a.x(), a.y(), value, 1, 1);
-                break;
+            double intflow = 0.0;
+            if (integral && TekstInNetwerk == SoortNetwerk::Stroom && hulp) {
+                intflow = hulp->flow;
+                hulp = hulp->next;
             }
-            case SoortNetwerk::Stroom: {
-                double value;
-                if (integral) {
-                    value = hulp ? hulp->flow : 0.0;
-                    if (hulp) hulp = hulp->next;
-                } else {
-                    value = Flow(M, p, pre1, netcap1);
-                }
-                FlowLabel(dc, M, px, p, value);
-                break;
-            }
-            case SoortNetwerk::MargC: {
-                auto pot = [&](node y) { return y < pot1.size() ? pot1[y] : 0.0; };
-                double value = M.generalized ? p->c - p->multv * pot(p->v) - p->multw * pot(p->w)
-                                             : pot(p->v) + p->c - pot(p->w);
-                if (std::fabs(value) < 1e-8) value = 0;
-                const QPoint a = CoordHalfTak(px, p, value);
-                OutTextReal(dc, a.x(), a.y(), value, 1, 1);
-                break;
-            }
-            case SoortNetwerk::Capi: {
-                double L, U;
-                Bounds(M, p, L, U);
-                // "[L,U]", written without a heap string per arc
-                char text[2 * kNumTextSize + 3];
-                int len = 0;
-                text[len++] = '[';
-                len += FormatReal(text + len, L, 1, 0);
-                text[len++] = ',';
-                len += FormatReal(text + len, U, 1, 0);
-                text[len++] = ']';
-                const QPoint Pv = px.P[p->v], Pw = px.P[p->w];
-                std::int64_t ax, ay;
-                if (p->v != p->w) {
-                    ax = nint(0.5 * Pv.x() + 0.5 * Pw.x());
-                    ay = nint(0.5 * Pv.y() + 0.5 * Pw.y());
-                } else {
-                    ax = Pv.x() > px.xsize / 2 ? Pv.x() + px.ysize / 10 : Pv.x() - px.ysize / 10;
-                    ay = Pv.y() - px.ysize / 20;
-                }
-                ax -= 4 * len;
-                dc.TextOut(Clamp16(ax), Clamp16(ay), text, len);
-                break;
-            }
-            case SoortNetwerk::Geen: break;
-            }
+            if (px.drop.count(p)) deferred.push_back({p, intflow});
+            else labels(p, intflow);
         }
     }
+    for (const Deferred& d : deferred) labels(d.p, d.intflow);
 
     // nodes, on top of the arcs
     SolidPen(dc, netcolor::red, 1);

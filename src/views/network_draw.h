@@ -16,6 +16,7 @@
 #include <QFont>
 #include <QPoint>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "model/model.h"
@@ -45,14 +46,25 @@ inline const QColor grey{192, 192, 192};
 inline const QColor teal{0, 128, 128};
 }  // namespace netcolor
 
+// Height of one line of the picture's labels, in pixels.
+constexpr int kLabelLine = 14;
+
 // The nodes' pixel positions for one paint at one client size. P has n + 1
 // entries (P[0] unused). `drawable` is false when the client area is no
 // higher than the top band: then nothing is drawn below the captions.
+// `drop`: the arcs that join the same two nodes as another arc (either way
+// round, loops aside) would all write their labels in the same places: each
+// writes its value label and multipliers this many pixels lower, one label
+// line per such arc met before it (0 for the first), so that every value
+// stays readable.
 struct NetPixels {
     int xsize = 0, ysize = 0;
     std::vector<QPoint> P;
     bool drawable = false;
+    std::unordered_map<const arcdata*, int> drop;
 };
+// How far an arc's labels are moved down (0 for most arcs).
+int LabelDrop(const NetPixels& px, const arcdata* tak);
 
 // The picture's text font (all but the caption line, which is fixed-pitch):
 // narrow enough that the legend words keep their described places.

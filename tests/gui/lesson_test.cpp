@@ -98,6 +98,25 @@ protected:
         }
         return out;
     }
+    // `text` written in the pictures' own font at (x, y) on black, pixel for
+    // pixel within its cell.
+    static bool labelAt(const QImage& img, int x, int y, const QString& text, QRgb colour) {
+        QImage ref(img.size(), QImage::Format_RGB32);
+        ref.fill(Qt::black);
+        {
+            platform::DC dc(&ref);
+            dc.SelectObject(platform::Font{NetFont()});
+            dc.SetBkColor(Qt::black);
+            dc.SetTextColor(QColor::fromRgb(colour));
+            dc.TextOut(x, y, text);
+        }
+        const QFontMetrics fm(NetFont());
+        const QRect box = QRect(x, y, fm.horizontalAdvance(text), fm.height()) & img.rect();
+        for (int yy = box.top(); yy <= box.bottom(); ++yy)
+            for (int xx = box.left(); xx <= box.right(); ++xx)
+                if ((img.pixel(xx, yy) & 0xFFFFFF) != (ref.pixel(xx, yy) & 0xFFFFFF)) return false;
+        return !box.isEmpty();
+    }
     static int countColour(const QImage& img, QRgb colour, int fromY = 0) {
         int k = 0;
         for (int y = fromY; y < img.height(); ++y)
@@ -293,6 +312,50 @@ TEST_F(Lesson, IntegerProblemWithoutIntegralFlowIsNotShownAsOptimal) {
     // the first row, R to A, with the relaxation's flow in the flow column
     // (128 pixels to the right for the multipliers)
     EXPECT_TRUE(textAt(table, 128 + 284, 106, QStringLiteral("  3.33"), yellow));
+}
+
+// The example's Gouda and Breda are joined both ways. Their two labels would
+// share one place, the later one hiding the earlier (at the optimum the
+// 8 units from Gouda to Breda read "0.0"): the arc met first keeps the
+// middle of the line, the other writes one label line below it. Chosen
+// with the toolbar buttons of the network window.
+TEST_F(Lesson, ArcsJoiningTheSameNodesKeepBothLabelsReadable) {
+    startRun("prob01.znp");
+    key(Qt::Key_F5);
+    TNetworkChild* net = child<TNetworkChild>();
+    ASSERT_NE(net, nullptr);
+    net->SubWindow()->resize(640, 520);
+    Settle();
+    node gouda = 0, breda = 0;
+    for (int x = 1; x <= M().n; ++x) {
+        if (M().nodename[x] == "Gouda") gouda = static_cast<node>(x);
+        if (M().nodename[x] == "Breda") breda = static_cast<node>(x);
+    }
+    ASSERT_TRUE(gouda && breda && gouda < breda);  // Gouda's arcs are met first
+    const QRgb yellow = qRgb(255, 255, 0);
+    struct Case {
+        int tool;
+        const char *first, *second;  // Gouda to Breda, Breda to Gouda
+        bool centred;
+    } cases[] = {
+        {cm_FlowInNetwork, "8.0", "0.0", false},
+        {cm_CostInNetwork, "4.0", "2.0", false},
+        {cm_CapInNetwork, "[2,10]", "[0,6]", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        click(c.tool);
+        const QImage img = onScreen(net);
+        const NetPixels px = NetToPixels(M(), M().NWC, img.width(), img.height());
+        const QPoint a = px.P[gouda], b = px.P[breda];
+        const QPoint mid(int(nint(0.5 * a.x() + 0.5 * b.x())),
+                         int(nint(0.5 * a.y() + 0.5 * b.y())));
+        auto x = [&](const char* t) { return c.centred ? mid.x() - 4 * int(strlen(t)) : mid.x(); };
+        EXPECT_TRUE(labelAt(img, x(c.first), mid.y(), QLatin1String(c.first), yellow));
+        EXPECT_TRUE(
+            labelAt(img, x(c.second), mid.y() + kLabelLine, QLatin1String(c.second), yellow));
+        click(c.tool);  // back to no labels
+    }
 }
 
 }  // namespace
