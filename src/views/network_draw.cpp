@@ -430,6 +430,24 @@ void BijSchriftNetwork(DC& dc, const Model& M, SoortNetwerk TekstInNetwerk, bool
 
 namespace {
 
+// An overlay line runs through the labels the arcs sharing its two nodes
+// wrote one line lower: they are written again on top of it, as the picture
+// has them (flows of the state shown, multipliers when shown).
+void TwinLabels(DC& dc, const Model& M, const NetPixels& px, const arcdata* p, bool old,
+                bool MultInNetwerk) {
+    if (!px.drop.count(p)) return;
+    // every arc is in the list of exactly one node: no twin is met twice
+    for (node end : {p->v, p->w})
+        for (const arcdata* q = end < M.print.size() ? M.print[end] : nullptr; q; q = q->succ) {
+            if (q == p || std::min(q->v, q->w) != std::min(p->v, p->w) ||
+                std::max(q->v, q->w) != std::max(p->v, p->w))
+                continue;
+            FlowLabel(dc, M, px, q,
+                      old ? Flow(M, q, M.oldpre, M.oldnetcap) : Flow(M, q, M.pre, M.netcap));
+            if (MultInNetwerk) PlaatsMultInNetwerk(dc, M, px, q);
+        }
+}
+
 void PivotArc(DC& dc, const Model& M, const NetPixels& px, const arcdata* p, const QColor& c,
               bool leaving, bool old, bool MultInNetwerk) {
     SolidPen(dc, c, 2);
@@ -437,6 +455,7 @@ void PivotArc(DC& dc, const Model& M, const NetPixels& px, const arcdata* p, con
     dc.SelectObject(platform::Font{NetFont()});
     dc.SetBkColor(netcolor::black);
     TekenTak(dc, M, px, p, leaving, !leaving, false);
+    TwinLabels(dc, M, px, p, old, MultInNetwerk);
     const double flow = old ? Flow(M, p, M.oldpre, M.oldnetcap) : Flow(M, p, M.pre, M.netcap);
     FlowLabel(dc, M, px, p, flow);
     if (MultInNetwerk) PlaatsMultInNetwerk(dc, M, px, p);
@@ -466,6 +485,7 @@ void TekenCircuit(DC& dc, const Model& M, const NetPixels& px, node r, node u, n
     auto circuitArc = [&](const arcdata* p) {
         if (!p) return;
         TekenTak(dc, M, px, p, false, false, true);
+        TwinLabels(dc, M, px, p, true, false);
         FlowLabel(dc, M, px, p, Flow(M, p, M.oldpre, M.oldnetcap));
     };
     if (InRange(M.oldpre, u)) circuitArc(M.oldpre[u]);

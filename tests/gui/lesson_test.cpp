@@ -356,6 +356,29 @@ TEST_F(Lesson, ArcsJoiningTheSameNodesKeepBothLabelsReadable) {
             labelAt(img, x(c.second), mid.y() + kLabelLine, QLatin1String(c.second), yellow));
         click(c.tool);  // back to no labels
     }
+
+    // step by step in network mode: at iteration 6 Gouda to Breda enters;
+    // the cyan line drawn over the picture leaves Breda to Gouda's label whole
+    frame().CloseChildren();
+    svc.dialogAnswers.push_back([](platform::Dialog& d) {
+        d.SetDlgItemText(id_inputf, QStringLiteral("prob01.znp"));
+        d.CheckDlgButton(id_stapnetwork, true);
+        d.CheckDlgButton(id_zuiver, true);
+        return platform::IDOK;
+    });
+    choose(cm_StartKaldora);
+    while (M().counter < 6 && enabled(cm_NextStap)) key(Qt::Key_F8);
+    ASSERT_EQ(M().counter, 6);
+    ASSERT_TRUE(M().l && M().l->v == gouda && M().l->w == breda);
+    choose(cm_TileChildren);
+    TTreeMDIChild* before = child<TTreeMDIChild>(true);
+    ASSERT_NE(before, nullptr);
+    const QImage img = onScreen(before);
+    const NetPixels px = NetToPixels(M(), M().NWC, img.width(), img.height());
+    const QPoint a = px.P[gouda], b = px.P[breda];
+    const QPoint mid(int(nint(0.5 * a.x() + 0.5 * b.x())), int(nint(0.5 * a.y() + 0.5 * b.y())));
+    EXPECT_TRUE(labelAt(img, mid.x(), mid.y(), QStringLiteral("2.0"), yellow));
+    EXPECT_TRUE(labelAt(img, mid.x(), mid.y() + kLabelLine, QStringLiteral("0.0"), yellow));
 }
 
 }  // namespace
