@@ -103,6 +103,15 @@ double ArcFlow(const Model& M, const arcdata* p, const TPointerArray& pre1,
     return Bepaalstroom(const_cast<arcdata*>(p), pre1, netcap1, M.generalized);
 }
 
+namespace {
+// The first slot of an arc in the table of NetPixels::drop (size a power of 2).
+std::size_t DropSlot(const arcdata* p, std::size_t size) {
+    const auto h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p) >> 4) *
+                   0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(h >> 32) & (size - 1);
+}
+}  // namespace
+
 NetPixels NetToPixels(const Model& M, const TPointArray& nwc, int xsize, int ysize) {
     NetPixels px;
     px.xsize = std::max(xsize, 0);
@@ -116,32 +125,75 @@ NetPixels NetToPixels(const Model& M, const TPointArray& nwc, int xsize, int ysi
         px.P[x] = QPoint(Clamp16(nint(static_cast<double>(X) / 1000.0)),
                          Clamp16(nint(static_cast<double>(Y) / 1000.0 + kNetTopBand)));
     }
-    // arcs between the same two nodes, in the order the picture visits them
-    struct Pair {
-        const arcdata* first = nullptr;
-        int count = 0;
+    // Arcs between the same two nodes, ranked in the order they were read:
+    // the arcs are grouped by their lower end, keeping that order (a counting
+    // sort), and within a group each arc is counted against the higher end it
+    // goes to. The records are walked as they lie in the model, not along the
+    // lists: this runs at every paint.
+    struct Ends {
+        node low, high;
+        const arcdata* p;
     };
-    std::unordered_map<std::uint32_t, Pair> met;
-    for (int x = 1; x <= M.n && x < static_cast<int>(M.print.size()); ++x)
-        for (const arcdata* p = M.print[x]; p; p = p->succ) {
-            if (p->v == p->w) continue;
-            const std::uint32_t key =
-                (static_cast<std::uint32_t>(std::min(p->v, p->w)) << 16) | std::max(p->v, p->w);
-            Pair& pair = met[key];
-            if (pair.count == 0) pair.first = p;
-            else {
-                px.drop.emplace(pair.first, 0);  // the first keeps its place
-                px.drop[p] = pair.count * kLabelLine;
+    std::vector<Ends> arcs;
+    arcs.reserve(M.arcs.size());
+    std::vector<int> first(static_cast<std::size_t>(M.n) + 2, 0);
+    for (const auto& rec : M.arcs) {
+        const arcdata* p = rec.get();
+        const node low = std::min(p->v, p->w), high = std::max(p->v, p->w);
+        if (low == high || high > M.n) continue;
+        arcs.push_back({low, high, p});
+        ++first[low + 1];
+    }
+    for (int a = 1; a <= M.n + 1; ++a) first[a] += first[a - 1];
+    std::vector<Ends> grouped(arcs.size());
+    {
+        std::vector<int> at(first.begin(), first.end() - 1);
+        for (const Ends& e : arcs) grouped[at[e.low]++] = e;
+    }
+    std::vector<std::pair<const arcdata*, int>> twins;
+    std::vector<node> stamp(static_cast<std::size_t>(M.n) + 1, 0);
+    std::vector<int> count(static_cast<std::size_t>(M.n) + 1, 0);
+    std::vector<const arcdata*> firstArc(static_cast<std::size_t>(M.n) + 1, nullptr);
+    for (int a = 1; a <= M.n; ++a)
+        for (int i = first[a]; i < first[a + 1]; ++i) {
+            const arcdata* p = grouped[i].p;
+            const node b = grouped[i].high;
+            if (stamp[b] != a) {
+                stamp[b] = static_cast<node>(a);
+                count[b] = 0;
+                firstArc[b] = p;
             }
-            ++pair.count;
+            if (count[b] == 1) twins.push_back({firstArc[b], 0});  // the first keeps its place
+            if (count[b] >= 1) twins.push_back({p, count[b] * kLabelLine});
+            ++count[b];
         }
+    // an open-addressing table on the arcs' addresses: the picture asks for
+    // every arc, most of which are not there
+    if (!twins.empty()) {
+        std::size_t size = 16;
+        while (size < 2 * twins.size()) size *= 2;
+        px.drop.assign(size, {nullptr, 0});
+        for (const auto& t : twins) {
+            std::size_t i = DropSlot(t.first, size);
+            while (px.drop[i].first) i = (i + 1) & (size - 1);
+            px.drop[i] = t;
+        }
+    }
     return px;
 }
 
 int LabelDrop(const NetPixels& px, const arcdata* tak) {
-    if (px.drop.empty()) return 0;
-    const auto it = px.drop.find(tak);
-    return it == px.drop.end() ? 0 : it->second;
+    const int d = TwinDrop(px, tak);
+    return d < 0 ? 0 : d;
+}
+
+int TwinDrop(const NetPixels& px, const arcdata* tak) {
+    const std::size_t size = px.drop.size();
+    if (size == 0) return -1;
+    for (std::size_t i = DropSlot(tak, size);; i = (i + 1) & (size - 1)) {
+        if (px.drop[i].first == tak) return px.drop[i].second;
+        if (!px.drop[i].first) return -1;
+    }
 }
 
 TLongPoint PixelToNet(QPoint p, int xsize, int ysize) {
@@ -357,7 +409,7 @@ NetPixels DrawNetwork(DC& dc, const Model& M, int xsize, int ysize, SoortNetwerk
                 intflow = hulp->flow;
                 hulp = hulp->next;
             }
-            if (px.drop.count(p)) deferred.push_back({p, intflow});
+            if (TwinDrop(px, p) >= 0) deferred.push_back({p, intflow});
             else labels(p, intflow);
         }
     }
@@ -435,7 +487,7 @@ namespace {
 // has them (flows of the state shown, multipliers when shown).
 void TwinLabels(DC& dc, const Model& M, const NetPixels& px, const arcdata* p, bool old,
                 bool MultInNetwerk) {
-    if (!px.drop.count(p)) return;
+    if (TwinDrop(px, p) < 0) return;
     // every arc is in the list of exactly one node: no twin is met twice
     for (node end : {p->v, p->w})
         for (const arcdata* q = end < M.print.size() ? M.print[end] : nullptr; q; q = q->succ) {

@@ -16,7 +16,7 @@
 #include <QFont>
 #include <QPoint>
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "model/model.h"
@@ -55,16 +55,20 @@ constexpr int kLabelLine = 14;
 // `drop`: the arcs that join the same two nodes as another arc (either way
 // round, loops aside) would all write their labels in the same places: each
 // writes its value label and multipliers this many pixels lower, one label
-// line per such arc met before it (0 for the first), so that every value
-// stays readable.
+// line per such arc read before it from the file (0 for the first), so that
+// every value stays readable.
 struct NetPixels {
     int xsize = 0, ysize = 0;
     std::vector<QPoint> P;
     bool drawable = false;
-    std::unordered_map<const arcdata*, int> drop;
+    // an open-addressing table on the arc's address, empty when no arc
+    // shares its nodes with another; read it through LabelDrop and TwinDrop
+    std::vector<std::pair<const arcdata*, int>> drop;
 };
 // How far an arc's labels are moved down (0 for most arcs).
 int LabelDrop(const NetPixels& px, const arcdata* tak);
+// The same for an arc that shares its two nodes with another, -1 otherwise.
+int TwinDrop(const NetPixels& px, const arcdata* tak);
 
 // The picture's text font (all but the caption line, which is fixed-pitch):
 // narrow enough that the legend words keep their described places.
