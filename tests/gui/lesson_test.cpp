@@ -316,8 +316,8 @@ TEST_F(Lesson, IntegerProblemWithoutIntegralFlowIsNotShownAsOptimal) {
 
 // The example's Gouda and Breda are joined both ways. Their two labels would
 // share one place, the later one hiding the earlier (at the optimum the
-// 8 units from Gouda to Breda read "0.0"): the arc met first keeps the
-// middle of the line, the other writes one label line below it. Chosen
+// 8 units from Gouda to Breda read "0.0"): the arc read first from the file
+// (Gouda to Breda) keeps the middle of the line, the other writes one label line below it. Chosen
 // with the toolbar buttons of the network window.
 TEST_F(Lesson, ArcsJoiningTheSameNodesKeepBothLabelsReadable) {
     startRun("prob01.znp");
@@ -331,7 +331,7 @@ TEST_F(Lesson, ArcsJoiningTheSameNodesKeepBothLabelsReadable) {
         if (M().nodename[x] == "Gouda") gouda = static_cast<node>(x);
         if (M().nodename[x] == "Breda") breda = static_cast<node>(x);
     }
-    ASSERT_TRUE(gouda && breda && gouda < breda);  // Gouda's arcs are met first
+    ASSERT_TRUE(gouda && breda);
     const QRgb yellow = qRgb(255, 255, 0);
     struct Case {
         int tool;
