@@ -1,6 +1,7 @@
 #include "branchbound/bestbound.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <memory>
 #include <unordered_map>
@@ -82,11 +83,95 @@ struct BestBoundState {
     int arc = -1;
     bool upper = false;
     double moved = 0, parentValue = 0;
+    DualRatioFunction ratio = nullptr;
 };
 
 namespace {
 
 using State = BestBoundState;
+
+constexpr double kInfeasibleChild = std::numeric_limits<double>::infinity();
+// What of a violation may stay uncovered, relative to it, before a child is
+// called infeasible: far above the rounding of the inproducts, so that a
+// child is dropped only when the row plainly cannot make up its violation.
+constexpr double kCovered = 1e-6;
+
+// The least rise of the objective that makes up the violation `augm` of the
+// leaving basic arc with the non-basic arcs of its dual ratio row: arc j,
+// moved t_j units off its bound (0 <= t_j <= its range), makes up
+// |inproduct_j| t_j of it and costs its reduced cost d_j per unit. Filled
+// cheapest first, this is the bound of the relaxation that keeps this one
+// row; taken further, an integer arc on a whole bound moves in whole units,
+// so it makes up at most the whole violation with each unit: its share
+// counts as min(|inproduct|, |augm|) per unit. Infinity when the row cannot
+// make up the violation (no integral flow in the child).
+double CoverRise(const Model& M, const std::vector<std::pair<arcpointer, double>>& row,
+                 double augm) {
+    struct Item {
+        double ratio, share, range, d;
+    };
+    static thread_local std::vector<Item> items;
+    items.clear();
+    const double need = std::fabs(augm);
+    for (const auto& [a, inproduct] : row) {
+        // a violation above 0 is made up by the arcs of inproduct below 0
+        if ((augm > 0) != (inproduct < 0)) continue;
+        double share = std::fabs(inproduct);
+        double range = std::max(0.0, a->cap);
+        if (a->integerflow && a->a == std::floor(a->a) && range == std::floor(range))
+            share = std::min(share, need);
+        double d = std::max(0.0, GenReducedCost(M, a));
+        items.push_back({d / share, share, range, d});
+    }
+    std::sort(items.begin(), items.end(),
+              [](const Item& x, const Item& y) { return x.ratio < y.ratio; });
+    double left = need, rise = 0;
+    for (const Item& it : items) {
+        double t = std::min(it.range, left / it.share);
+        rise += it.d * t;
+        left -= it.share * t;
+        if (left <= kCovered * std::max(1.0, need)) return rise;
+    }
+    return kInfeasibleChild;
+}
+
+// Lower bounds on the rise of the objective in the two children of a branch on
+// k = pre[u], priced from the current basis without pivoting: rise[0] for the
+// child with the flow at most floor(stroom), rise[1] for the one with at
+// least ceil(stroom) (CoverRise of k's violation in that child). Infinity when
+// the child has no integral flow; -1 when it is not known (no ratio test
+// given, or a singular step).
+void BranchRises(Model& M, const State& s, arcpointer k, node r, node u, double stroom,
+                   double rise[2]) {
+    double augm[2] = {0, 0};
+    bool crossed[2] = {false, false};
+    const double a = k->a, cap = k->cap, cu = M.cap[u], nu = M.netcap[u];
+    for (int d = 0; d < 2; ++d) {
+        // the bound change as the child makes it, and the violation it leaves
+        stacktype S;
+        arcpointer t = k;
+        if (d == 0) PasBovengrensAan(M, t, r, u, S, stroom);
+        else PasOndergrensAan(M, t, r, u, S, stroom);
+        double bound = 0, f = 0;
+        node pr = 0, pu = 0;
+        arcpointer pt = nullptr;
+        Pop(bound, f, pr, pu, pt, S);
+        crossed[d] = k->cap < -eps;
+        augm[d] = M.netcap[u] < 0 ? M.netcap[u] : M.netcap[u] > M.cap[u] ? M.netcap[u] - M.cap[u] : 0;
+        k->a = a;
+        k->cap = cap;
+        M.cap[u] = cu;
+        M.netcap[u] = nu;
+    }
+    static thread_local std::vector<std::pair<arcpointer, double>> row;
+    const bool known = s.ratio && s.ratio(M, u, row);
+    for (int d = 0; d < 2; ++d) {
+        if (crossed[d]) rise[d] = kInfeasibleChild;
+        else if (std::fabs(augm[d]) <= eps) rise[d] = 0;
+        else if (!known) rise[d] = -1;
+        else rise[d] = CoverRise(M, row, augm[d]);
+    }
+}
 
 // a and cap of arc j in an orientation with the file's bounds
 void FileBounds(const State& s, std::size_t j, bool flipped, double& a, double& cap) {
@@ -251,14 +336,6 @@ double Probe(Model& M, State& s, const StepFunction& step, const State::Basis& p
     return failed ? -1 : M.value - parent.value;
 }
 
-// The branching arc: among the basic integer arcs with a fractional flow, the
-// one whose two children are expected to raise the objective most (product of
-// the two expected rises). The expectation is the arc's pseudo-cost; an arc
-// whose pseudo-cost rests on fewer than kReliable children is tried out
-// (Probe) in the directions it lacks, up to kProbes arcs per node; the others
-// count with the mean gain. A child found infeasible makes its arc the first
-// choice: branching on it leaves one child only. False when every basic
-// integer arc is integral.
 // Reduced-cost fixing. With the incumbent's objective U and this subproblem's
 // optimum z, every solution below it costs at least z + d * t when a non-basic
 // arc of reduced cost d > 0 moves t units off the bound it sits at (the
@@ -291,6 +368,15 @@ struct ProbeResult {
     double bound[2] = {0, 0};
 };
 
+// The branching arc: among the basic integer arcs with a fractional flow, the
+// one whose two children are expected to raise the objective most (product of
+// the two expected rises). The expectation is the arc's pseudo-cost, but never
+// below the rise its child is sure of (BranchRises); an arc whose pseudo-cost
+// rests on fewer than kReliable children is tried out (Probe) in the
+// directions it lacks, up to kProbes arcs per node; the others count with the
+// mean gain. An arc with a child that is sure to have no integral flow is
+// taken at once: branching on it leaves one child only. `found` holds the
+// children's bounds. False when every basic integer arc is integral.
 bool Choose(Model& M, State& s, const StepFunction& step, arcpointer& k, node& r, node& u,
             double& stroom, ProbeResult& found) {
     struct Candidate {
@@ -298,6 +384,7 @@ bool Choose(Model& M, State& s, const StepFunction& step, arcpointer& k, node& r
         double flow;
         node r, u;
         int j;
+        double sure[2];  // BranchRises: down, up
     };
     std::vector<Candidate> cands;
     for (int x = 1; x <= M.n; ++x) {
@@ -306,10 +393,11 @@ bool Choose(Model& M, State& s, const StepFunction& step, arcpointer& k, node& r
         double flow = Bepaalstroom(p, M.pre, M.netcap, true);
         if (std::fabs(flow - std::round(flow)) <= 1e-8) continue;
         node cu = M.pre[p->w] == p ? p->w : p->v;
-        cands.push_back({p, flow, M.pred[cu], cu, s.index.at(p)});
+        cands.push_back({p, flow, M.pred[cu], cu, s.index.at(p), {0, 0}});
     }
     if (cands.empty()) return false;
     FixByReducedCost(M, s);  // before the probes, which start from these bounds
+    for (Candidate& c : cands) BranchRises(M, s, c.p, c.r, c.u, c.flow, c.sure);
     double mean[2] = {0, 0};
     int known[2] = {0, 0};
     for (std::size_t j = 0; j < s.down.size(); ++j) {
@@ -325,15 +413,27 @@ bool Choose(Model& M, State& s, const StepFunction& step, arcpointer& k, node& r
     double bestScore = -1;
     found = ProbeResult{};
     const double infeasibleRise = 1e6 * (1 + std::fabs(M.BBvalue));
+    const double base = M.BBvalue;
     for (const Candidate& c : cands) {
+        ProbeResult here;
+        for (int d = 0; d < 2; ++d)
+            if (c.sure[d] >= 0) {
+                here.known[d] = true;
+                here.infeasible[d] = std::isinf(c.sure[d]);
+                here.bound[d] = base + c.sure[d];
+            }
+        if (here.infeasible[0] || here.infeasible[1]) {
+            best = &c;
+            found = here;
+            break;
+        }
         double f = c.flow - lower(c.flow);
         double rise[2];  // down (flow at most floor), up (at least ceil)
         bool probed = false;
-        ProbeResult here;
         for (int d = 0; d < 2; ++d) {
             State::Gain& g = (d == 0 ? s.down : s.up)[c.j];
             double moved = d == 0 ? f : 1 - f;
-            rise[d] = (g.count ? g.sum / g.count : mean[d]) * moved;
+            rise[d] = std::max((g.count ? g.sum / g.count : mean[d]) * moved, c.sure[d]);
             if (g.count >= kReliable || probes <= 0) continue;
             if (!parent) parent = Take(M, s);
             probed = true;
@@ -344,11 +444,12 @@ bool Choose(Model& M, State& s, const StepFunction& step, arcpointer& k, node& r
                 rise[d] = infeasibleRise;
                 here.known[d] = here.infeasible[d] = true;
             } else if (r0 >= 0) {
-                rise[d] = r0;
+                rise[d] = std::max(rise[d], r0);
                 g.sum += r0 / moved;
                 g.count += 1;
+                // the objective only rises from where the probe stopped
+                here.bound[d] = here.known[d] ? std::max(here.bound[d], M.value) : M.value;
                 here.known[d] = true;
-                here.bound[d] = M.value;  // the objective only rises from here
             }
         }
         if (probed) --probes;
@@ -378,7 +479,7 @@ bool Choose(Model& M, State& s, const StepFunction& step, arcpointer& k, node& r
 
 }  // namespace
 
-bool BeginBestBound(Model& M) {
+bool BeginBestBound(Model& M, DualRatioFunction ratio) {
     if (!M.BestBoundSearch || M.dialogBuffer.RBDirect != 1) return false;
     auto s = std::make_shared<State>();
     for (std::size_t j = 0; j < M.arcs.size(); ++j) {
@@ -391,6 +492,7 @@ bool BeginBestBound(Model& M) {
         s->multv.push_back(sign * a.multv);
         s->multw.push_back(sign * a.multw);
     }
+    s->ratio = ratio;
     s->wholeObjective = true;
     for (const auto& a : M.arcs)
         if (a->c != 0 && !(a->integerflow && a->c == std::round(a->c))) s->wholeObjective = false;
