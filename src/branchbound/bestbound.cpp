@@ -79,6 +79,10 @@ struct BestBoundState {
         int count = 0;
     };
     std::vector<Gain> down, up;
+    // over the arcs measured in a direction (0 down, 1 up): the sum of their
+    // mean gains and their number, kept as the gains are learnt
+    double meanSum[2] = {0, 0};
+    int measured[2] = {0, 0};
     // the subproblem being solved: its branch and its parent's objective
     int arc = -1;
     bool upper = false;
@@ -123,13 +127,17 @@ double CoverRise(const Model& M, const std::vector<std::pair<arcpointer, double>
         double d = std::max(0.0, GenReducedCost(M, a));
         items.push_back({d / share, share, range, d});
     }
-    std::sort(items.begin(), items.end(),
-              [](const Item& x, const Item& y) { return x.ratio < y.ratio; });
+    // cheapest first; one or two arcs mostly make it up, so each is picked
+    // from the rest rather than all sorted
     double left = need, rise = 0;
-    for (const Item& it : items) {
-        double t = std::min(it.range, left / it.share);
-        rise += it.d * t;
-        left -= it.share * t;
+    for (auto rest = items.begin(); rest != items.end(); ++rest) {
+        auto it = std::min_element(rest, items.end(), [](const Item& x, const Item& y) {
+            return x.ratio < y.ratio;
+        });
+        std::iter_swap(rest, it);
+        double t = std::min(rest->range, left / rest->share);
+        rise += rest->d * t;
+        left -= rest->share * t;
         if (left <= kCovered * std::max(1.0, need)) return rise;
     }
     return kInfeasibleChild;
@@ -308,13 +316,21 @@ void Abort(Model& M) {
     Finish(M);
 }
 
+// One more measured gain of arc j in direction d (0 down, 1 up).
+void AddGain(State& s, int d, int j, double gain) {
+    State::Gain& g = (d == 0 ? s.down : s.up)[j];
+    if (g.count) s.meanSum[d] -= g.sum / g.count;
+    else ++s.measured[d];
+    g.sum += gain;
+    g.count += 1;
+    s.meanSum[d] += g.sum / g.count;
+}
+
 // What the finished subproblem teaches about its branch. An infeasible child
 // teaches nothing measurable; one given up early rose at least this much.
 void Learn(Model& M, State& s) {
     if (s.arc < 0 || M.infeasible || s.moved <= 0) return;
-    State::Gain& g = (s.upper ? s.down : s.up)[s.arc];
-    g.sum += std::max(0.0, M.BBvalue - s.parentValue) / s.moved;
-    g.count += 1;
+    AddGain(s, s.upper ? 0 : 1, s.arc, std::max(0.0, M.BBvalue - s.parentValue) / s.moved);
 }
 
 // A branch tried out before choosing: the parent's basis with the bound
@@ -398,13 +414,8 @@ bool Choose(Model& M, State& s, const StepFunction& step, arcpointer& k, node& r
     if (cands.empty()) return false;
     FixByReducedCost(M, s);  // before the probes, which start from these bounds
     for (Candidate& c : cands) BranchRises(M, s, c.p, c.r, c.u, c.flow, c.sure);
-    double mean[2] = {0, 0};
-    int known[2] = {0, 0};
-    for (std::size_t j = 0; j < s.down.size(); ++j) {
-        if (s.down[j].count) mean[0] += s.down[j].sum / s.down[j].count, ++known[0];
-        if (s.up[j].count) mean[1] += s.up[j].sum / s.up[j].count, ++known[1];
-    }
-    for (int d = 0; d < 2; ++d) mean[d] = known[d] ? mean[d] / known[d] : 1;
+    double mean[2];
+    for (int d = 0; d < 2; ++d) mean[d] = s.measured[d] ? s.meanSum[d] / s.measured[d] : 1;
 
     std::shared_ptr<const State::Basis> parent;  // taken at the first probe
     const bool wasFinished = M.finished, wasOptimal = M.optimal;
@@ -445,8 +456,7 @@ bool Choose(Model& M, State& s, const StepFunction& step, arcpointer& k, node& r
                 here.known[d] = here.infeasible[d] = true;
             } else if (r0 >= 0) {
                 rise[d] = std::max(rise[d], r0);
-                g.sum += r0 / moved;
-                g.count += 1;
+                AddGain(s, d, c.j, r0 / moved);
                 // the objective only rises from where the probe stopped
                 here.bound[d] = here.known[d] ? std::max(here.bound[d], M.value) : M.value;
                 here.known[d] = true;

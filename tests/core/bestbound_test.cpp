@@ -159,6 +159,33 @@ TEST(BestBoundSearch, AgreesWithGlpkMip) {
     EXPECT_GT(other, 5);
 }
 
+// Problems on which the children's bounds decide most: every arc integral
+// (each one priced in whole units), and in every other problem ranges of at
+// most two units, where a child often cannot make up its violation at all and
+// is dropped unsolved. The end and the optimum as GLPK's MIP: a bound that cut
+// off a solution would show as a worse optimum or as "no integral solution".
+TEST(BestBoundSearch, ChildBoundsCutOffNoSolution) {
+    Scratch s("bestbound-whole");
+    std::mt19937 rng(4242);
+    int solved = 0, other = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        Problem p = Random(rng, 6 + trial % 7);
+        for (Arc& a : p.arcs) {
+            a.integer = true;
+            if (trial % 2) a.hi = std::min(a.hi, a.lo + 2);
+        }
+        std::string name = "w";
+        name += std::to_string(trial);
+        std::string path = s.Write(name + ".inp", ToFile(p));
+        Glpk g = SolveGlpk(p);
+        SCOPED_TRACE(ToFile(p));
+        ExpectAgrees(s, path, p, g);
+        (g.status == 0 ? solved : other) += 1;
+    }
+    EXPECT_GT(solved, 50);
+    EXPECT_GT(other, 20);
+}
+
 // The option changes nothing where it does not apply: off, and in a run that
 // goes step by step, the search is the depth-first one, subproblem for
 // subproblem; in a run at once it solves the same problem with fewer.
