@@ -88,6 +88,14 @@ struct BestBoundState {
     bool upper = false;
     double moved = 0, parentValue = 0;
     DualRatioFunction ratio = nullptr;
+    // Every node's balance row: the arcs at it (index in Model::arcs) with
+    // their multiplier there, in the file's orientation (a loop with both).
+    std::vector<std::vector<std::pair<int, double>>> rows;
+    // scratch of Propagate, per arc: flow bounds and flow in the file's terms
+    std::vector<double> low, high, flow;
+    std::vector<char> queued;
+    std::vector<node> queue;
+    std::vector<int> movedArcs;
 };
 
 namespace {
@@ -265,6 +273,88 @@ double Moved(const State::Open& o) {
     return o.upper ? o.stroom - lower(o.stroom) : upper(o.stroom) - o.stroom;
 }
 
+// Bounds implied by the node balances. Each node's balance is an equation in
+// its arcs' flows; the bounds of all arcs but one bound that one, and an
+// integer arc's implied bounds round inwards to whole units. From the nodes of
+// the arc just branched on, every node at an arc whose bounds moved is looked
+// at again, up to a few times the node count. A basic arc takes its new bounds
+// (the dual pivots then mend its flow, as after a branch); a non-basic arc
+// only the one it does not sit at, which moves no flow. False when some arc
+// is left without whole values: no integral flow in this subproblem.
+bool Propagate(Model& M, State& s, arcpointer k) {
+    const std::size_t m = M.arcs.size();
+    s.low.resize(m);
+    s.high.resize(m);
+    s.flow.resize(m);
+    for (std::size_t j = 0; j < m; ++j) {
+        const arcdata& a = *M.arcs[j];
+        s.low[j] = a.flipped ? -a.a - a.cap : a.a;
+        s.high[j] = a.flipped ? -a.a : a.a + a.cap;
+        s.flow[j] = Bepaalstroom(M.arcs[j].get(), M.pre, M.netcap, true);
+    }
+    s.queued.assign(static_cast<std::size_t>(M.n) + 1, 0);
+    std::vector<node>& queue = s.queue;
+    std::vector<int>& moved = s.movedArcs;
+    queue.assign(1, k->v);
+    moved.clear();
+    s.queued[k->v] = 1;
+    if (k->w != k->v) queue.push_back(k->w), s.queued[k->w] = 1;
+    const double tol = 1e-6;
+    for (std::size_t q = 0; q < queue.size() && q < 4 * static_cast<std::size_t>(M.n); ++q) {
+        const node x = queue[q];
+        s.queued[x] = 0;
+        const auto& row = s.rows[x];
+        // the balance: the current flows meet it
+        double b = 0, lo = 0, hi = 0;
+        for (const auto& [j, c] : row) {
+            b += c * s.flow[j];
+            lo += std::min(c * s.low[j], c * s.high[j]);
+            hi += std::max(c * s.low[j], c * s.high[j]);
+        }
+        for (const auto& [j, c] : row) {
+            if (!M.arcs[j]->integerflow || std::fabs(c) < 1e-9) continue;
+            // c * flow_j lies in [b - (hi - its max), b - (lo - its min)]
+            double cmin = std::min(c * s.low[j], c * s.high[j]);
+            double cmax = std::max(c * s.low[j], c * s.high[j]);
+            double from = (b - (hi - cmax)) / c, to = (b - (lo - cmin)) / c;
+            if (c < 0) std::swap(from, to);
+            double scale = tol * std::max(1.0, std::fabs(b) + std::fabs(hi) + std::fabs(lo));
+            double nlow = std::ceil(from - scale), nhigh = std::floor(to + scale);
+            if (nlow <= s.low[j] && nhigh >= s.high[j]) continue;
+            nlow = std::max(nlow, s.low[j]);
+            nhigh = std::min(nhigh, s.high[j]);
+            if (nlow > nhigh) return false;
+            // the row's range shrinks with the arc's
+            lo += std::min(c * nlow, c * nhigh) - cmin;
+            hi += std::max(c * nlow, c * nhigh) - cmax;
+            s.low[j] = nlow;
+            s.high[j] = nhigh;
+            moved.push_back(j);
+            const arcdata& a = *M.arcs[j];
+            for (node y : {a.v, a.w})
+                if (y != x && !s.queued[y]) queue.push_back(y), s.queued[y] = 1;
+        }
+    }
+    for (int j : moved) {
+        arcdata& a = *M.arcs[j];
+        // the orientation's bounds: y = flow, or y = -flow on a turned arc
+        double ya = a.flipped ? -s.high[j] : s.low[j];
+        double yb = a.flipped ? -s.low[j] : s.high[j];
+        if (IsTreeArc(M, &a)) {
+            node u = M.pre[a.w] == &a ? a.w : a.v;
+            double y = a.a + a.cap - M.netcap[u];
+            a.a = ya;
+            a.cap = yb - ya;
+            M.cap[u] = a.cap;
+            M.netcap[u] = yb - y;
+        } else {
+            if (yb < a.a) return false;  // the bound it sits at is cut off
+            a.cap = std::min(a.cap, yb - a.a);
+        }
+    }
+    return true;
+}
+
 void Start(Model& M, const State::Open& o, const StepFunction& step) {
     State& s = *M.bestBound;
     arcpointer k = Tighten(M, s, *o.parent, o);
@@ -273,6 +363,12 @@ void Start(Model& M, const State::Open& o, const StepFunction& step) {
     s.upper = o.upper;
     s.moved = Moved(o);
     s.parentValue = o.parent->value;
+    if (k->cap >= -eps && !Propagate(M, s, k)) {
+        M.optimal = false;
+        M.infeasible = M.finished = true;
+        SetError(M, kErrInfeasible, Msg::Infeasible);
+        return;
+    }
     StartSubproblem(M, k, step);
 }
 
@@ -506,6 +602,17 @@ bool BeginBestBound(Model& M, DualRatioFunction ratio) {
     s->wholeObjective = true;
     for (const auto& a : M.arcs)
         if (a->c != 0 && !(a->integerflow && a->c == std::round(a->c))) s->wholeObjective = false;
+    s->rows.assign(static_cast<std::size_t>(M.n) + 1, {});
+    for (std::size_t j = 0; j < M.arcs.size(); ++j) {
+        const arcdata& a = *M.arcs[j];
+        int i = static_cast<int>(j);
+        if (a.v == a.w) {
+            s->rows[a.v].emplace_back(i, s->multv[j] + s->multw[j]);
+        } else {
+            s->rows[a.v].emplace_back(i, s->multv[j]);
+            s->rows[a.w].emplace_back(i, s->multw[j]);
+        }
+    }
     s->down.resize(M.arcs.size());
     s->up.resize(M.arcs.size());
     M.bestBound = s;

@@ -17,6 +17,12 @@
 // objective is never solved; one whose row cannot make up the violation has
 // no integral flow and is dropped.
 //
+// Before a subproblem is solved, the node balances tighten the bounds of its
+// integer arcs: the bounds of a node's other arcs bound each one, rounded
+// inwards to whole units, passed on from the branched arc's nodes to the
+// nodes of every arc that moved. A subproblem left without whole values for
+// some arc is dropped.
+//
 // Branching arc: the one whose two children are expected to raise the
 // objective most, by pseudo-costs (the mean rise per unit of flow moved, learnt
 // from the children solved) but never less than those bounds; an arc not yet

@@ -624,8 +624,8 @@ bool GenDualRow(Model& M, node u, std::vector<std::pair<arcpointer, double>>& ro
         const auto& incident = Incidence(M);
         const node stop = M.ruincircuit ? u : M.thr[M.last[u]];
         // the marked nodes: an arc between two of them is read at its tail only
-        static thread_local std::vector<char> marked;
-        marked.assign(static_cast<std::size_t>(M.n) + 1, 0);
+        static thread_local std::vector<char> marked;  // all 0 between calls
+        if (marked.size() < static_cast<std::size_t>(M.n) + 1) marked.resize(M.n + 1, 0);
         int steps = 0;
         for (node x = u;;) {
             marked[x] = 1;
@@ -640,6 +640,12 @@ bool GenDualRow(Model& M, node u, std::vector<std::pair<arcpointer, double>>& ro
                 double inproduct = a->multv * hp[a->v] + a->multw * hp[a->w];
                 if (std::fabs(inproduct) > 1e-12 && !IsTreeArc(M, a)) row.emplace_back(a, inproduct);
             }
+            x = M.thr[x];
+            if (x == stop || x == u || ++steps > M.n + 1) break;
+        }
+        steps = 0;
+        for (node x = u;;) {
+            marked[x] = 0;
             x = M.thr[x];
             if (x == stop || x == u || ++steps > M.n + 1) break;
         }

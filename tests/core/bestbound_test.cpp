@@ -159,12 +159,13 @@ TEST(BestBoundSearch, AgreesWithGlpkMip) {
     EXPECT_GT(other, 5);
 }
 
-// Problems on which the children's bounds decide most: every arc integral
-// (each one priced in whole units), and in every other problem ranges of at
-// most two units, where a child often cannot make up its violation at all and
-// is dropped unsolved. The end and the optimum as GLPK's MIP: a bound that cut
-// off a solution would show as a worse optimum or as "no integral solution".
-TEST(BestBoundSearch, ChildBoundsCutOffNoSolution) {
+// Problems on which the bounds found before solving decide most: every arc
+// integral (each one priced, and each balance rounded, in whole units), and in
+// every other problem ranges of at most two units, where a child often cannot
+// make up its violation or meet a node's balance and is dropped unsolved. The
+// end and the optimum as GLPK's MIP: a bound that cut off a solution would
+// show as a worse optimum or as "no integral solution".
+TEST(BestBoundSearch, BoundsBeforeSolvingCutOffNoSolution) {
     Scratch s("bestbound-whole");
     std::mt19937 rng(4242);
     int solved = 0, other = 0;
