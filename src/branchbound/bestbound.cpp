@@ -107,6 +107,8 @@ constexpr double kInfeasibleChild = std::numeric_limits<double>::infinity();
 // called infeasible: far above the rounding of the inproducts, so that a
 // child is dropped only when the row plainly cannot make up its violation.
 constexpr double kCovered = 1e-6;
+// Twice the imbalance a quasi-tree's root may keep at the end of the pivots.
+constexpr double kRootSlack = 0.002;
 
 // The least rise of the objective that makes up the violation `augm` of the
 // leaving basic arc with the non-basic arcs of its dual ratio row: arc j,
@@ -318,7 +320,10 @@ bool Propagate(Model& M, State& s, arcpointer k) {
             double cmax = std::max(c * s.low[j], c * s.high[j]);
             double from = (b - (hi - cmax)) / c, to = (b - (lo - cmin)) / c;
             if (c < 0) std::swap(from, to);
-            double scale = tol * std::max(1.0, std::fabs(b) + std::fabs(hi) + std::fabs(lo));
+            // b is read off the flows, and a root may be out of balance by
+            // up to the 0.001 the pivots let pass: the rounding allows for it
+            double scale = tol * std::max(1.0, std::fabs(b) + std::fabs(hi) + std::fabs(lo)) +
+                           kRootSlack / std::fabs(c);
             double nlow = std::ceil(from - scale), nhigh = std::floor(to + scale);
             if (nlow <= s.low[j] && nhigh >= s.high[j]) continue;
             nlow = std::max(nlow, s.low[j]);
