@@ -391,6 +391,7 @@ NetPixels DrawNetwork(DC& dc, const Model& M, int xsize, int ysize, SoortNetwerk
     struct Deferred {
         const arcdata* p;
         double intflow;
+        bool treeLine;  // the line too, drawn after the others
     };
     std::vector<Deferred> deferred;
     for (int x = 1; x <= M.n && x < static_cast<int>(M.print.size()); ++x) {
@@ -398,21 +399,33 @@ NetPixels DrawNetwork(DC& dc, const Model& M, int xsize, int ysize, SoortNetwerk
             // the arcs lie scattered in memory: fetch the next one while this
             // one is drawn
             if (p->succ) __builtin_prefetch(p->succ);
-            const QColor line = integral             ? netcolor::darkGreen
-                                : IsTreeArc(p, pre1) ? netcolor::white
-                                : p->flipped         ? netcolor::olive
-                                                     : netcolor::magenta;
-            SolidPen(dc, line, 2);
-            TekenTak(dc, M, px, p, false, false, false);
+            const bool tree = IsTreeArc(p, pre1);
+            const bool twin = TwinDrop(px, p) >= 0;
+            const QColor line = integral     ? netcolor::darkGreen
+                                : tree       ? netcolor::white
+                                : p->flipped ? netcolor::olive
+                                             : netcolor::magenta;
+            const bool treeLine = twin && tree && !integral;
+            if (!treeLine) {
+                SolidPen(dc, line, 2);
+                TekenTak(dc, M, px, p, false, false, false);
+            }
             double intflow = 0.0;
             if (integral && TekstInNetwerk == SoortNetwerk::Stroom && hulp) {
                 intflow = hulp->flow;
                 hulp = hulp->next;
             }
-            if (TwinDrop(px, p) >= 0) deferred.push_back({p, intflow});
+            if (twin) deferred.push_back({p, intflow, treeLine});
             else labels(p, intflow);
         }
     }
+    // of two lines in the same place the tree arc's goes on top: the picture
+    // shows the basis
+    for (const Deferred& d : deferred)
+        if (d.treeLine) {
+            SolidPen(dc, netcolor::white, 2);
+            TekenTak(dc, M, px, d.p, false, false, false);
+        }
     for (const Deferred& d : deferred) labels(d.p, d.intflow);
 
     // nodes, on top of the arcs

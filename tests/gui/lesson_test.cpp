@@ -317,7 +317,8 @@ TEST_F(Lesson, IntegerProblemWithoutIntegralFlowIsNotShownAsOptimal) {
 // The example's Gouda and Breda are joined both ways. Their two labels would
 // share one place, the later one hiding the earlier (at the optimum the
 // 8 units from Gouda to Breda read "0.0"): the arc read first from the file
-// (Gouda to Breda) keeps the middle of the line, the other writes one label line below it. Chosen
+// (Gouda to Breda) keeps the middle of the line and the other writes one
+// label line below it; of the two lines the tree arc's lies on top. Chosen
 // with the toolbar buttons of the network window.
 TEST_F(Lesson, ArcsJoiningTheSameNodesKeepBothLabelsReadable) {
     startRun("prob01.znp");
@@ -333,6 +334,12 @@ TEST_F(Lesson, ArcsJoiningTheSameNodesKeepBothLabelsReadable) {
     }
     ASSERT_TRUE(gouda && breda);
     const QRgb yellow = qRgb(255, 255, 0);
+    // the tree arc of the two (Gouda to Breda, 8 units) shows its white line
+    const arcdata* tree = nullptr;
+    for (const arcdata* p = M().print[gouda]; p; p = p->succ)
+        if (std::minmax(p->v, p->w) == std::minmax(gouda, breda)) tree = p;
+    ASSERT_TRUE(tree && (M().pre[tree->v] == tree || M().pre[tree->w] == tree));
+    for (QRgb c : arcColours(net, tree)) EXPECT_EQ(c, qRgb(255, 255, 255) & 0xFFFFFF);
     struct Case {
         int tool;
         const char *first, *second;  // Gouda to Breda, Breda to Gouda
