@@ -100,7 +100,8 @@ void CeilingsAfterPivot(Model& M, const PivotValues& U, PurePivotState& st) {
         }
         std::uint16_t Label(std::uint32_t q) const {
             const std::size_t size = lo.size();
-            if (size == 0 || q < lo.back() || q > hi.back()) return static_cast<std::uint16_t>(size);
+            if (size == 0 || q < lo.back() || q > hi.back())
+                return static_cast<std::uint16_t>(size);
             if (tabled) return table[q - lo.back()];
             std::size_t a = 0, b = size - 1;  // the answer lies in [a, b]
             while (a < b) {

@@ -160,7 +160,7 @@ struct ArcLists {
         std::int32_t id;
     };
     std::vector<TurnedArc> turnedArcs;
-    std::vector<std::int32_t> turnedAt;  // by id: index in turnedArcs
+    std::vector<std::int32_t> turnedAt;       // by id: index in turnedArcs
     std::vector<arcpointer> arc;              // by id
     std::vector<std::int32_t> outPos, inPos;  // by id: index in out[v], in[w]
     std::vector<arcpointer> outHead, inHead;  // newest arc of each list of the copy
@@ -225,10 +225,11 @@ struct PurePivotState {
     // T(u) numbered from u by MakeUs
     std::vector<std::uint32_t> rank;
     ThreadOrder order;
-    std::vector<double> far;          // pot, or an infinity that rules the node out
+    std::vector<double> far;  // pot, or an infinity that rules the node out
     // per pivot, for the ceilings
     std::vector<std::uint32_t> chainLo[3], chainHi[3];  // old position runs of the paths, the stem
-    std::vector<std::uint64_t> crossing;  // turned arcs across the cut: position of the T(u) end << 32 | of the other
+    // turned arcs across the cut: position of the T(u) end << 32 | of the other
+    std::vector<std::uint64_t> crossing;
     std::vector<node> rpath, wpath, stem;
     std::vector<long> histR[2], histW[2], histS[2];
     std::vector<std::uint16_t> labelR, labelW, labelS;

@@ -23,9 +23,19 @@ struct Saved {
     double value = 0;
 
     explicit Saved(const Model& M)
-        : pred(M.pred), thr(M.thr), ithr(M.ithr), size(M.size), last(M.last),
-          ceilings(M.ceilings), pre(M.pre), outarcs(M.outarcs), inarcs(M.inarcs), pot(M.pot),
-          cap(M.cap), netcap(M.netcap), value(M.value) {
+        : pred(M.pred),
+          thr(M.thr),
+          ithr(M.ithr),
+          size(M.size),
+          last(M.last),
+          ceilings(M.ceilings),
+          pre(M.pre),
+          outarcs(M.outarcs),
+          inarcs(M.inarcs),
+          pot(M.pot),
+          cap(M.cap),
+          netcap(M.netcap),
+          value(M.value) {
         for (const auto& a : M.arcs) arcs.push_back(*a);
     }
     void PutBack(Model& M) const {
