@@ -258,11 +258,12 @@ PurePivotState& State(Model& M);
 // Whether the pivots keep thread positions (ThreadOrder) up to date. Under
 // the WithUpper rule the ceilings read them. Elsewhere they only replace the
 // walk over T(u) that marks it, and moving them costs |T(u)| plus the nodes
-// between its old and new place: that pays only where T(u) is large and the
-// walk slow, in large trees under the Classic rule (measured: at 4,000
-// nodes the walk is still as fast, at 10,000 a fifth slower; under
-// WithoutUpper, whose T(u) are smaller, the walk stays the faster).
-constexpr int kThreadOrderFrom = 5000;
+// between its old and new place (the kept thread changes only where moved
+// runs meet): that pays only where T(u) is large and the walk slow, in
+// large trees under the Classic rule (measured: even at 1,000 nodes, 5%
+// faster at 2,000, a fifth at 10,000; under WithoutUpper, whose T(u) are
+// smaller, even at best).
+constexpr int kThreadOrderFrom = 1500;
 inline bool KeepThreadOrder(const Model& M) {
     return M.TakKeuze == KeuzeUitgaandeTak::WithUpper ||
            (M.TakKeuze == KeuzeUitgaandeTak::Classic && M.n >= kThreadOrderFrom);

@@ -59,7 +59,7 @@ struct Saved {
 }  // namespace
 
 TEST(PureThreadOrder, EveryPivotKeepsThePositionsInStep) {
-    // WithUpper keeps them at every size; Classic from 5,000 nodes. The tree
+    // WithUpper keeps them at every size; Classic from 1,500 nodes. The tree
     // is checked after every pivot of the smaller runs.
     struct Case {
         KeuzeUitgaandeTak rule;
@@ -69,7 +69,7 @@ TEST(PureThreadOrder, EveryPivotKeepsThePositionsInStep) {
     const Case cases[] = {{KeuzeUitgaandeTak::WithUpper, 30, 90, 1},
                           {KeuzeUitgaandeTak::WithUpper, 200, 2000, 2},
                           {KeuzeUitgaandeTak::WithUpper, 500, 1500, 3},
-                          {KeuzeUitgaandeTak::Classic, 5000, 9000, 4}};
+                          {KeuzeUitgaandeTak::Classic, 2500, 6000, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE("n " + std::to_string(c.n) + ", rule " + std::to_string(int(c.rule)));
         PureProblem P = BenchPureProblem(c.seed, c.n, c.m);
