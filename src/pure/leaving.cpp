@@ -252,11 +252,39 @@ void MakeUs(Selection& S) {
     st.rank.resize(static_cast<std::size_t>(M.n) + 1);
     std::uint32_t* rank = st.rank.data();
     const node* thr = M.thr.data();
+    const node* ithr = M.ithr.data();
+    const node end = M.last[u];
+    // From both ends at once (two chains of loads instead of one), from u
+    // along thr and from last[u] back along ithr, numbered by the size of
+    // T(u); they must meet where the size says, else the walk from u alone.
+    const std::uint32_t size = M.size[u];
+    if (size >= 2) {
+        node x = u, y = end;
+        std::uint32_t i = 0, j = size - 1;
+        us[x] = us[y] = true;
+        rank[x] = i;
+        rank[y] = j;
+        while (i + 1 < j) {
+            x = thr[x];
+            y = ithr[y];
+            ++i;
+            --j;
+            us[x] = us[y] = true;
+            rank[x] = i;
+            rank[y] = j;
+        }
+        if (i + 1 == j ? thr[x] == y : x == y) {
+            st.subtreeNodes = size;
+            return;
+        }
+        S.us = S.fals;
+        us = S.us.data();
+        us[0] = true;
+    }
     std::uint32_t count = 0;
     us[u] = true;
     rank[u] = count++;
     node x = u;
-    const node end = M.last[u];
     while (x != end) {
         x = thr[x];
         us[x] = true;
