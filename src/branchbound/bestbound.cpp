@@ -1,8 +1,8 @@
 #include "branchbound/bestbound.h"
 
 #include <algorithm>
-#include <limits>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -141,9 +141,8 @@ double CoverRise(const Model& M, const std::vector<std::pair<arcpointer, double>
     // from the rest rather than all sorted
     double left = need, rise = 0;
     for (auto rest = items.begin(); rest != items.end(); ++rest) {
-        auto it = std::min_element(rest, items.end(), [](const Item& x, const Item& y) {
-            return x.ratio < y.ratio;
-        });
+        auto it = std::min_element(rest, items.end(),
+                                   [](const Item& x, const Item& y) { return x.ratio < y.ratio; });
         std::iter_swap(rest, it);
         double t = std::min(rest->range, left / rest->share);
         rise += rest->d * t;
@@ -160,7 +159,7 @@ double CoverRise(const Model& M, const std::vector<std::pair<arcpointer, double>
 // the child has no integral flow; -1 when it is not known (no ratio test
 // given, or a singular step).
 void BranchRises(Model& M, const State& s, arcpointer k, node r, node u, double stroom,
-                   double rise[2]) {
+                 double rise[2]) {
     double augm[2] = {0, 0};
     bool crossed[2] = {false, false};
     const double a = k->a, cap = k->cap, cu = M.cap[u], nu = M.netcap[u];
@@ -175,7 +174,9 @@ void BranchRises(Model& M, const State& s, arcpointer k, node r, node u, double 
         arcpointer pt = nullptr;
         Pop(bound, f, pr, pu, pt, S);
         crossed[d] = k->cap < -eps;
-        augm[d] = M.netcap[u] < 0 ? M.netcap[u] : M.netcap[u] > M.cap[u] ? M.netcap[u] - M.cap[u] : 0;
+        augm[d] = M.netcap[u] < 0          ? M.netcap[u]
+                  : M.netcap[u] > M.cap[u] ? M.netcap[u] - M.cap[u]
+                                           : 0;
         k->a = a;
         k->cap = cap;
         M.cap[u] = cu;
@@ -529,10 +530,9 @@ bool Choose(Model& M, State& s, const StepFunction& step, arcpointer& k, node& r
         auto score = [&expected](const Candidate& c) {
             return std::max(expected(c, 0), 1e-6) * std::max(expected(c, 1), 1e-6);
         };
-        std::nth_element(cands.begin(), cands.begin() + kPriced, cands.end(),
-                         [&score](const Candidate& x, const Candidate& y) {
-                             return score(x) > score(y);
-                         });
+        std::nth_element(
+            cands.begin(), cands.begin() + kPriced, cands.end(),
+            [&score](const Candidate& x, const Candidate& y) { return score(x) > score(y); });
     }
     for (std::size_t i = 0; i < cands.size(); ++i) {
         Candidate& c = cands[i];
@@ -609,7 +609,8 @@ bool Choose(Model& M, State& s, const StepFunction& step, arcpointer& k, node& r
         for (int d = 0; d < 2; ++d) {
             if (sure[d] < 0) continue;
             if (std::isinf(sure[d])) found.infeasible[d] = true;
-            found.bound[d] = found.known[d] ? std::max(found.bound[d], base + sure[d]) : base + sure[d];
+            found.bound[d] =
+                found.known[d] ? std::max(found.bound[d], base + sure[d]) : base + sure[d];
             found.known[d] = true;
         }
     }
