@@ -229,6 +229,10 @@ void ThreadOrder::Renumber(const Model& M, std::vector<std::uint32_t>& pos) {
 // front of the ring). It goes in right after the old block of w (w is
 // outside T(u); when T(u) ended that block it stays where it is), and the
 // nodes between the two places shift by |T(u)|.
+// The runs are checked to nest, so that they cut [a, e) into pieces and the
+// new order is a permutation of the old: then the kept thread is the
+// successor table of the new order whatever the arrays held, and Sync's
+// comparison with the model's thread proves the positions.
 void ThreadOrder::AfterPivot(const Model& M, std::vector<std::uint32_t>& pos, node u, node v,
                              node w) {
     const std::size_t n1 = static_cast<std::size_t>(M.n) + 1;
@@ -247,13 +251,13 @@ void ThreadOrder::AfterPivot(const Model& M, std::vector<std::uint32_t>& pos, no
         const node y = pred[x];
         const std::uint32_t xa = pos[x], xe = pos[last[x]] + 1;
         const std::uint32_t ya = pos[y], ye = pos[last[y]] + 1;
-        if (!(xa < ya && ye <= xe)) return unsynced();
+        if (!(xa < ya && ya < ye && ye <= xe)) return unsynced();  // nested runs
         runs.push_back({ye, xe});
         runs.push_back({xa, ya});
         total += (ya - xa) + (xe - ye);
     }
     const std::uint32_t va = pos[v], ve = pos[last[v]] + 1;
-    if (va < a || ve > e || total + (ve - va) != s) return unsynced();
+    if (va < a || ve <= va || ve > e || total + (ve - va) != s) return unsynced();
     runs.push_back({va, ve});
     std::reverse(runs.begin(), runs.end());
     const std::uint32_t b = pos[last[w]] + 1;
