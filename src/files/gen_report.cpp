@@ -29,6 +29,25 @@ void Pad(std::string& out, std::string_view s, int w) {
 // a zero of either sign).
 void R(std::string& out, double x, int w, int d = 2) {
     if (x == 0) x = 0.0;
+    // A quarter multiple (the bounds, costs and most multipliers of a file)
+    // has at most two decimals, exactly: written digit by digit.
+    const double quarters = x * 4;
+    if (d == 2 && std::fabs(quarters) < 0x1p50 && quarters == std::trunc(quarters)) {
+        static constexpr char kFraction[4][2] = {{'0', '0'}, {'2', '5'}, {'5', '0'}, {'7', '5'}};
+        const auto q = static_cast<long long>(std::fabs(quarters));
+        char buf[24];
+        char* end = buf + sizeof buf;
+        char* b = end;
+        *--b = kFraction[q % 4][1];
+        *--b = kFraction[q % 4][0];
+        *--b = '.';
+        long long whole = q / 4;
+        do *--b = static_cast<char>('0' + whole % 10);
+        while ((whole /= 10) != 0);
+        if (x < 0) *--b = '-';
+        Pad(out, std::string_view(b, static_cast<std::size_t>(end - b)), w);
+        return;
+    }
     if (std::isfinite(x) && w < 100) {
         char buf[400];
         auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, d);
