@@ -391,31 +391,35 @@ void FindEnteringArc(Model& M, const BooleanArray& us, bool& infeasible, node r,
     passedOver.clear();
     passed.clear();
     std::uint64_t lKey = 0;
-    const node stop = M.ruincircuit ? u : M.thr[M.last[u]];
-    int steps = 0;
-    for (node x = u;;) {
+    // An arc lowers its reduced cost with the step when its inproduct has
+    // the sign opposite to augm's (augm is never 0 here): t > 0 below.
+    const double toward = augm > 0 ? -1.0 : 1.0;
+    const double* pot = M.pot.data();
+    double least = std::fabs(minimum);
+    // Every entry is read to the end and the tests are combined without
+    // branching, but for the rare arc that is passed over or better than
+    // the best so far: the marks and signs of a scan follow no pattern.
+    for (node x : g.marked) {
+        const arcpointer px = pre[x];
         for (std::uint32_t i = start[x], end = start[x + 1]; i < end; ++i) {
             const GenPivotState::Incident& e = incident[i];
-            arcpointer a = e.a;
-            if (e.atHead && us[e.other]) continue;         // met at its tail
-            if (pre[x] == a || pre[e.other] == a) continue;  // a tree arc
-            double inproduct = a->multv * hp[a->v] + a->multw * hp[a->w];
-            if (!((inproduct < 0 && augm > 0) || (inproduct > 0 && augm < 0))) continue;
-            if (std::fabs(inproduct) <= 0.001) {
-                if (inproduct != 0) passed.emplace_back(e.key, a);
-                continue;
-            }
-            double schaduwprijs = GenReducedCost(M, a);
-            double ratio = schaduwprijs / inproduct;
-            if (std::fabs(ratio) < std::fabs(minimum) ||
-                (l && std::fabs(ratio) == std::fabs(minimum) && e.key < lKey)) {
+            const arcpointer a = e.a;
+            // skipped: met at its tail already, or a tree arc
+            const bool skip = (e.atHead & us[e.other]) | (px == a) | (pre[e.other] == a);
+            const double inproduct = a->multv * hp[a->v] + a->multw * hp[a->w];
+            const double t = inproduct * toward;
+            const bool candidate = !skip & (t > 0.001);
+            if (!skip & (t > 0) & (t <= 0.001)) passed.emplace_back(e.key, a);
+            const double schaduwprijs = a->c - a->multv * pot[a->v] - a->multw * pot[a->w];
+            const double ratio = schaduwprijs / (candidate ? inproduct : 1.0);
+            const double size = std::fabs(ratio);
+            if (candidate & ((size < least) | ((l != nullptr) & (size == least) & (e.key < lKey)))) {
                 l = a;
                 minimum = ratio;
+                least = size;
                 lKey = e.key;
             }
         }
-        x = M.thr[x];
-        if (x == stop || x == u || ++steps > M.n + 1) break;
     }
     std::sort(passed.begin(), passed.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
