@@ -65,8 +65,9 @@ struct GenPivotState {
     std::vector<std::uint32_t> incidentStart;
     std::vector<std::pair<std::uint64_t, arcpointer>> passedKeys;  // scratch
     // The marked nodes of this pivot (u and its part, in thread order), and
-    // the nodes whose hulp_pot may be non-zero: every other entry is 0, so
-    // each pivot clears and updates these few instead of all n.
+    // the nodes the last BepaalHulpPotentialen gave a value (the marked
+    // nodes of its leaving node): every other entry of hulp_pot is 0, so each
+    // pivot clears and updates these few instead of all n.
     std::vector<node> marked, hpSet;
     bool hpClear = false;  // hulp_pot was cleared whole once in this run
 };
@@ -299,8 +300,7 @@ void BepaalHulpPotentialen(Model& M, node r, node u) {
     } else {
         for (node x : g.hpSet) M.hulp_pot[x] = 0;
     }
-    // only the marked nodes are given a value below
-    g.hpSet = g.marked;
+    g.hpSet.clear();
     auto& hp = M.hulp_pot;
     arcpointer k = M.pre[u];
     double alpha_u = 0, alpha_r = 1;
@@ -312,6 +312,7 @@ void BepaalHulpPotentialen(Model& M, node r, node u) {
     if (M.ruincircuit) {
         stop = u;
         if (r == u) {
+            g.hpSet.push_back(u);
             hp[u] = Quot(M, 1, alpha_r + alpha_u);
         } else {
             // Round the circuit against pred, from u back to r: every circuit
@@ -320,6 +321,7 @@ void BepaalHulpPotentialen(Model& M, node r, node u) {
             // 1 - alpha_u * hp[u] = -g / (1 - g), which cancels to noise when
             // the gain g round the circuit is tiny, and then multiplies that
             // noise by 1 / g.)
+            g.hpSet.push_back(u);
             hp[u] = Quot(M, 1, alpha_u * M.circuit_factor[u]);
             std::vector<node>& ring = g.circuit;
             ring.clear();
@@ -333,11 +335,13 @@ void BepaalHulpPotentialen(Model& M, node r, node u) {
                 node y = ring[i];
                 double alpha, beta;
                 BasicPair(M, y, M.pre[y], alpha, beta);
+                g.hpSet.push_back(y);
                 hp[y] = Quot(M, -beta * hp[M.pred[y]], alpha);
             }
         }
     } else {
         stop = M.thr[M.last[u]];
+        g.hpSet.push_back(u);
         hp[u] = Quot(M, 1, alpha_u);
     }
     int steps = 0;
@@ -345,6 +349,7 @@ void BepaalHulpPotentialen(Model& M, node r, node u) {
         if (M.circuit_factor[x] != 0) continue;
         double alpha, beta;
         BasicPair(M, x, M.pre[x], alpha, beta);
+        g.hpSet.push_back(x);
         hp[x] = Quot(M, -beta * hp[M.pred[x]], alpha);
     }
 }
@@ -471,9 +476,9 @@ struct Update {
     bool Is(Situatie a, Situatie b) const { return situatie == a || situatie == b; }
     bool Is(Situatie a, Situatie b, Situatie c) const { return Is(a, b) || situatie == c; }
 
-    // hulp_pot is 0 outside the nodes of hpSet
+    // hulp_pot is 0 outside the marked nodes (each listed once)
     void UpdatePot() {
-        for (node x : State(M).hpSet)
+        for (node x : State(M).marked)
             if (M.hulp_pot[x] != 0) M.pot[x] += M.hulp_pot[x] * minimum;
     }
 
@@ -713,7 +718,7 @@ bool GenDualRow(Model& M, node u, std::vector<std::pair<arcpointer, double>>& ro
     const bool ok = M.errorcode == code;
     if (ok) {
         const auto& hp = M.hulp_pot;
-        const auto& incident = Incidence(M);
+        const GenPivotState& g = Incidence(M);
         const node stop = M.ruincircuit ? u : M.thr[M.last[u]];
         // the marked nodes: an arc between two of them is read at its tail only
         static thread_local std::vector<char> marked;  // all 0 between calls
@@ -726,8 +731,8 @@ bool GenDualRow(Model& M, node u, std::vector<std::pair<arcpointer, double>>& ro
         }
         steps = 0;
         for (node x = u;;) {
-            for (const GenPivotState::Incident& e : incident[x]) {
-                arcpointer a = e.a;
+            for (std::uint32_t i = g.incidentStart[x]; i < g.incidentStart[x + 1]; ++i) {
+                arcpointer a = g.incident[i].a;
                 if (a->v != x && marked[a->v]) continue;  // met at its tail
                 double inproduct = a->multv * hp[a->v] + a->multw * hp[a->w];
                 if (std::fabs(inproduct) > 1e-12 && !IsTreeArc(M, a)) row.emplace_back(a, inproduct);
