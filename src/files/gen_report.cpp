@@ -72,6 +72,16 @@ void Spill(TextFile& data, std::string& out) {
     out.clear();
 }
 
+// The closing line of a table, "label value" and `end`; the whole rest to
+// the report.
+void CloseTable(TextFile& data, std::string& out, const char* label, double value,
+                const char* end) {
+    out += label;
+    R(out, value, 12);
+    out += end;
+    data << out;
+}
+
 }  // namespace
 
 void WriteGenProblem(Model& M) {
@@ -96,10 +106,7 @@ void WriteGenProblem(Model& M) {
             Spill(M.data, out);
         }
     }
-    out += "\nValue : ";
-    R(out, M.value, 12);
-    out += "\n\n";
-    M.data << out;
+    CloseTable(M.data, out, "\nValue : ", M.value, "\n\n");
 }
 
 void WriteGenSolution(Model& M) {
@@ -151,10 +158,7 @@ void WriteGenSolution(Model& M) {
             Spill(M.data, out);
         }
     }
-    out += "\nRecalculated Value : ";
-    R(out, M.value, 12);
-    out += '\n';
-    M.data << out;
+    CloseTable(M.data, out, "\nRecalculated Value : ", M.value, "\n");
 }
 
 }  // namespace kaldora
