@@ -412,11 +412,13 @@ void FindEnteringArc(Model& M, const BooleanArray& us, bool& infeasible, node r,
             const arcpointer a = e.a;
             // skipped: met at its tail already, or a tree arc
             const bool skip = (e.atHead & us[e.other]) | (px == a) | (pre[e.other] == a);
-            const double inproduct = a->multv * hp[a->v] + a->multw * hp[a->w];
+            // the ends from the entry: x is the tail unless atHead
+            const node v = e.atHead ? e.other : x, w = e.atHead ? x : e.other;
+            const double inproduct = a->multv * hp[v] + a->multw * hp[w];
             const double t = inproduct * toward;
             const bool candidate = !skip & (t > 0.001);
             if (!skip & (t > 0) & (t <= 0.001)) passed.emplace_back(e.key, a);
-            const double schaduwprijs = a->c - a->multv * pot[a->v] - a->multw * pot[a->w];
+            const double schaduwprijs = a->c - a->multv * pot[v] - a->multw * pot[w];
             const double ratio = schaduwprijs / (candidate ? inproduct : 1.0);
             const double size = std::fabs(ratio);
             if (candidate & ((size < least) | ((l != nullptr) & (size == least) & (e.key < lKey)))) {
