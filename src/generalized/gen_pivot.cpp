@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -53,10 +54,15 @@ struct GenPivotState {
     // node x are incident[incidentStart[x] .. incidentStart[x + 1]); `other`
     // is the arc's other end (x itself for a loop), `atHead` says that x is
     // the head of an arc between two nodes. The lists do not change during a
-    // generalized run.
+    // generalized run. multv, multw and c copy the arc's, so that the ratio
+    // test reads one array in order instead of the scattered arc records;
+    // an arc turned by a pivot gets both its entries turned too (TurnCopy).
+    // A search turns arcs between its subproblems outside the pivots, so
+    // there the ratio test reads the arcs themselves.
     struct Incident {
         arcpointer a;
         std::uint64_t key;
+        double multv, multw, c;
         node other;
         bool atHead;
     };
@@ -125,12 +131,27 @@ const GenPivotState& Incidence(Model& M) {
             std::uint64_t place = 0;
             for (arcpointer a = M.outarcs[x]; a; a = a->preout) {
                 std::uint64_t key = (static_cast<std::uint64_t>(x) << 32) | place++;
-                g.incident[fill[a->v]++] = {a, key, a->w, false};
-                if (a->w != a->v) g.incident[fill[a->w]++] = {a, key, a->v, true};
+                g.incident[fill[a->v]++] = {a, key, a->multv, a->multw, a->c, a->w, false};
+                if (a->w != a->v)
+                    g.incident[fill[a->w]++] = {a, key, a->multv, a->multw, a->c, a->v, true};
             }
         }
     }
     return g;
+}
+
+// Arc a has just been turned (DraaiTakOm): its entries follow.
+void TurnCopy(Model& M, arcpointer a) {
+    GenPivotState& g = State(M);
+    if (g.incidentStart.size() != static_cast<std::size_t>(M.n) + 2) return;  // not made yet
+    for (node x : {a->v, a->w})
+        for (std::uint32_t i = g.incidentStart[x]; i < g.incidentStart[x + 1]; ++i) {
+            GenPivotState::Incident& e = g.incident[i];
+            if (e.a != a) continue;
+            e.multv = a->multv;
+            e.multw = a->multw;
+            e.c = a->c;
+        }
 }
 
 int StallCap(const Model& M) { return 2 * (M.n + M.m) + 100; }
@@ -404,30 +425,48 @@ void FindEnteringArc(Model& M, const BooleanArray& us, bool& infeasible, node r,
     // Every entry is read to the end and the tests are combined without
     // branching, but for the rare arc that is passed over or better than
     // the best so far: the marks and signs of a scan follow no pattern.
-    for (node x : g.marked) {
-        const arcpointer px = pre[x];
-        for (std::uint32_t i = start[x], end = start[x + 1]; i < end; ++i) {
-            const GenPivotState::Incident& e = incident[i];
-            const arcpointer a = e.a;
-            // skipped: met at its tail already, or a tree arc
-            const bool skip = (e.atHead & us[e.other]) | (px == a) | (pre[e.other] == a);
-            // the ends from the entry: x is the tail unless atHead
-            const node v = e.atHead ? e.other : x, w = e.atHead ? x : e.other;
-            const double inproduct = a->multv * hp[v] + a->multw * hp[w];
-            const double t = inproduct * toward;
-            const bool candidate = !skip & (t > 0.001);
-            if (!skip & (t > 0) & (t <= 0.001)) passed.emplace_back(e.key, a);
-            const double schaduwprijs = a->c - a->multv * pot[v] - a->multw * pot[w];
-            const double ratio = schaduwprijs / (candidate ? inproduct : 1.0);
-            const double size = std::fabs(ratio);
-            if (candidate & ((size < least) | ((l != nullptr) & (size == least) & (e.key < lKey)))) {
-                l = a;
-                minimum = ratio;
-                least = size;
-                lKey = e.key;
+    auto scan = [&](auto copied) {
+        for (node x : g.marked) {
+            const arcpointer px = pre[x];
+            for (std::uint32_t i = start[x], end = start[x + 1]; i < end; ++i) {
+                const GenPivotState::Incident& e = incident[i];
+                const arcpointer a = e.a;
+                double multv, multw, c;
+                if constexpr (decltype(copied)::value) {
+                    multv = e.multv;
+                    multw = e.multw;
+                    c = e.c;
+                } else {
+                    multv = a->multv;
+                    multw = a->multw;
+                    c = a->c;
+                }
+                // skipped: met at its tail already, or a tree arc
+                const bool skip = (e.atHead & us[e.other]) | (px == a) | (pre[e.other] == a);
+                // the ends from the entry: x is the tail unless atHead
+                const node v = e.atHead ? e.other : x, w = e.atHead ? x : e.other;
+                const double inproduct = multv * hp[v] + multw * hp[w];
+                const double t = inproduct * toward;
+                const bool candidate = !skip & (t > 0.001);
+                if (!skip & (t > 0) & (t <= 0.001)) passed.emplace_back(e.key, a);
+                const double schaduwprijs = c - multv * pot[v] - multw * pot[w];
+                // divided for every entry, so that no branch on `candidate`
+                // (taken at random) is needed: a non-candidate's quotient,
+                // inf or NaN for an inproduct of 0, is never looked at
+                const double ratio = schaduwprijs / inproduct;
+                const double size = std::fabs(ratio);
+                if (candidate &
+                    ((size < least) | ((l != nullptr) & (size == least) & (e.key < lKey)))) {
+                    l = a;
+                    minimum = ratio;
+                    least = size;
+                    lKey = e.key;
+                }
             }
         }
-    }
+    };
+    if (M.intgeneral) scan(std::false_type{});
+    else scan(std::true_type{});
     std::sort(passed.begin(), passed.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& p : passed) passedOver.push_back(p.second);
@@ -648,6 +687,7 @@ struct Update {
         if (oldnetcapu < 0 && k) {
             arcpointer t = k;
             DraaiTakOm(t);
+            TurnCopy(M, k);
             if (M.intgeneral) StoreTak(M, k);
         }
         // 7.
@@ -691,6 +731,7 @@ struct Update {
             M.value += rc * p->cap;
             arcpointer t = p;
             DraaiTakOm(t);
+            TurnCopy(M, p);
             if (M.intgeneral) StoreTak(M, p);
             turned = true;
         }
