@@ -120,14 +120,16 @@ void ProblemFile::SkipWhite() {
     }
 }
 
-std::string ProblemFile::ReadName() {
+std::string ProblemFile::ReadName() { return std::string(ReadNameView()); }
+
+std::string_view ProblemFile::ReadNameView() {
     SkipBlanks();
     std::size_t from = pos_;
     while (!AtLineEnd() && !IsBlank(text_[pos_])) ++pos_;
     std::size_t len = pos_ - from;
     if (len > kNameLength) len = kNameLength;
     if (!AtLineEnd()) ++pos_;  // the blank that ends the name
-    return text_.substr(from, len);
+    return std::string_view(text_).substr(from, len);
 }
 
 ProblemFile::Num ProblemFile::ReadInteger(std::int64_t& x) {

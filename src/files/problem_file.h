@@ -85,6 +85,8 @@ public:
     // rest of a longer run skipped. The blank that ends the name is consumed, a
     // line end is not. Empty when the line holds nothing more.
     std::string ReadName();
+    // The same name as a view into the text (valid while this file lives).
+    std::string_view ReadNameView();
 
     // A decimal integer: optional sign and digits. OutOfRange when it does
     // not fit in 64 bits (x is then the nearest 64-bit value); callers check

@@ -41,7 +41,7 @@ bool SectionReader::ReadHeader() {
     }
     net.SkipLine();
     M.n = static_cast<int>(n);
-    numberOf.reserve(static_cast<std::size_t>(n));
+    SizeNameTable();
     return true;
 }
 
@@ -62,21 +62,53 @@ void SectionReader::NewPureArrays() {
 // A data line that ends where a name belongs is a bad line. A new name beyond
 // the stated node count is error 3; its number is then n + 1, which the
 // callers never use as an index.
+namespace {
+std::uint32_t NameHash(std::string_view text) {
+    std::uint32_t h = 2166136261u;  // FNV-1a
+    for (char ch : text) h = (h ^ static_cast<unsigned char>(ch)) * 16777619u;
+    return h;
+}
+}  // namespace
+
+// Room for the stated node count; names already stored move along.
+void SectionReader::SizeNameTable() {
+    std::size_t slots = 16;
+    while (slots < 2 * (static_cast<std::size_t>(std::max({M.n, named, 0})) + 1)) slots *= 2;
+    if (slots == numberOf.size()) return;
+    std::vector<NameSlot> old(slots);
+    old.swap(numberOf);
+    for (const NameSlot& s : old) {
+        if (s.x == 0) continue;
+        std::size_t i = NameHash(std::string_view(s.text, s.length)) & (slots - 1);
+        while (numberOf[i].x != 0) i = (i + 1) & (slots - 1);
+        numberOf[i] = s;
+    }
+}
+
 bool SectionReader::ReadName(std::string& name, int& x) {
-    name = net.ReadName();
-    if (name.empty()) {
+    const std::string_view text = net.ReadNameView();
+    name.assign(text);
+    if (text.empty()) {
         BadLine(dataLine);
         return false;
     }
-    auto it = numberOf.find(name);
-    if (it != numberOf.end()) {
-        x = it->second;
-        return true;
+    if (numberOf.size() < 2 * (static_cast<std::size_t>(std::max(M.n, 0)) + 1)) SizeNameTable();
+    const std::size_t mask = numberOf.size() - 1;
+    std::size_t i = NameHash(text) & mask;
+    for (; numberOf[i].x != 0; i = (i + 1) & mask) {
+        const NameSlot& s = numberOf[i];
+        if (s.length == text.size() && std::string_view(s.text, s.length) == text) {
+            x = s.x;
+            return true;
+        }
     }
     if (named < M.n) {
         x = ++named;
         M.nodename[x] = name;
-        numberOf.emplace(name, static_cast<node>(x));
+        NameSlot& s = numberOf[i];
+        s.x = static_cast<node>(x);
+        s.length = static_cast<std::uint8_t>(text.size());
+        std::copy(text.begin(), text.end(), s.text);
     } else {
         x = M.n + 1;
         SetError(M, kErrMoreNodes, moreNodes);

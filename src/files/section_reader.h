@@ -14,7 +14,7 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "files/problem_file.h"
 #include "model/messages.h"
@@ -75,7 +75,16 @@ protected:
 private:
     void ReadNodeData(bool supply);
     void ReadCoordData();
-    std::unordered_map<std::string, node> numberOf;
+    // The names read so far and their numbers, open addressing: a power of
+    // two of slots, at least twice the node count (only n names are ever
+    // stored), so a probe run ends at an empty slot (number 0).
+    struct NameSlot {
+        node x = 0;
+        std::uint8_t length = 0;
+        char text[ProblemFile::kNameLength] = {};
+    };
+    std::vector<NameSlot> numberOf;
+    void SizeNameTable();
 };
 
 }  // namespace kaldora
