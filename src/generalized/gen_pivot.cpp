@@ -36,10 +36,10 @@
 namespace kaldora {
 
 struct GenPivotState {
-    int stall = 0;                                     // pivots since the objective last changed
-    double stallValue = 0;                             // the objective the stall started at
-    bool lowestIndex = false;                          // the anti-cycling rule is on
-    std::unordered_set<std::uint64_t> seen;            // fingerprints during a stall
+    int stall = 0;                           // pivots since the objective last changed
+    double stallValue = 0;                   // the objective the stall started at
+    bool lowestIndex = false;                // the anti-cycling rule is on
+    std::unordered_set<std::uint64_t> seen;  // fingerprints during a stall
     // File order, from 0; made when the guard first needs it (a stall long
     // enough to remember bases, or the lowest-index rule), as most runs never do.
     std::unordered_map<const arcdata*, int> arcIndex;

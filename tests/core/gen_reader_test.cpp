@@ -272,3 +272,38 @@ TEST(GenReader, RootsOfTheStartQuasiTrees) {
     std::vector<double> supply(5, 0);
     EXPECT_EQ(CheckQuasiTrees(M, supply), "");
 }
+
+// Names get numbers in the order they first appear, and every later line
+// that names one again finds the same number: many names, names that are
+// prefixes of one another, and names cut to ten characters.
+TEST(GenReader, EveryNameKeepsTheNumberOfItsFirstLine) {
+    const int n = 500;  // the most nodes a problem may have
+    std::string body = "ARC\n";
+    for (int i = 1; i < n; ++i)
+        body += "   N" + std::to_string(i) + " N" + std::to_string(i + 1) + " 1 0 5\n";
+    for (int i = n; i > 1; i -= 7)  // back along the chain: only names seen before
+        body += "   N" + std::to_string(i) + " N" + std::to_string(i / 2) + " 1 0 5\n";
+    body += "END\n";
+    Model M;
+    ASSERT_EQ(Load(M, Problem(n, body)), 0);
+    ASSERT_EQ(M.m, static_cast<int>(M.arcs.size()));
+    for (int x = 1; x <= n; ++x) ASSERT_EQ(M.nodename[x], "N" + std::to_string(x));
+    for (const auto& a : M.arcs) {
+        const int v = std::stoi(M.nodename[a->v].substr(1)),
+                  w = std::stoi(M.nodename[a->w].substr(1));
+        EXPECT_TRUE(w == v + 1 || w == v / 2) << v << " " << w;
+    }
+
+    // the eleventh character on is not part of a name
+    Model C;
+    ASSERT_EQ(Load(C, Problem(3,
+                              "ARC\n   ABCDEFGHIJK AB 1 0 5\n   ABCDEFGHIJL A 1 0 5\n"
+                              "   A ABCDEFGHIJ 1 0 5\nEND\n")),
+              0);
+    ASSERT_EQ(C.m, 3);
+    EXPECT_EQ(C.nodename[1], "ABCDEFGHIJ");
+    EXPECT_EQ(C.nodename[2], "AB");
+    EXPECT_EQ(C.nodename[3], "A");
+    EXPECT_EQ(C.arcs[1]->v, 1);
+    EXPECT_EQ(C.arcs[2]->w, 1);
+}
