@@ -65,6 +65,10 @@ struct arcdata {
     bool integerflow = false;    // flow must be integral (integer generalized)
     bool start = false;          // named in the START section
     bool flipped = false;        // pure: stored reversed; generalized: flow variable negated
+    // Pure pivots: a count the pivot that last made this arc a tree arc
+    // wrote, so that the pivots see whether the records were put back to an
+    // earlier state between two pivots (their compact list copy is then old).
+    std::uint32_t pivotStamp = 0;
 };
 using arcpointer = arcdata*;
 

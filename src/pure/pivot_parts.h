@@ -139,8 +139,10 @@ private:
 // The out-list and in-list of every node as contiguous arrays, oldest arc
 // first, so that walking one from the back meets the arcs in the order of
 // outarcs/preout and inarcs/prein. Kept in step with every FlipArc the tree
-// update makes; rebuilt when anything else has changed the lists (a change
-// of the model's list heads, seen before every pivot).
+// update makes; rebuilt when anything else may have changed the lists: other
+// arc records or list arrays, or the arc records put back to an earlier
+// state (the entering arc of the last pivot no longer carries that pivot's
+// stamp).
 struct ArcLists {
     std::vector<std::vector<ListEntry>> out, in;
     // The turned arcs (cap < 0) at each of their two ends, in no particular
@@ -155,13 +157,12 @@ struct ArcLists {
     std::size_t turnedCount = 0;
     std::vector<arcpointer> arc;              // by id
     std::vector<std::int32_t> outPos, inPos;  // by id: index in out[v], in[w]
-    std::vector<arcpointer> outHead, inHead;  // newest arc of each list of the copy
     ArcIds id;
     const arcpointer* builtFor = nullptr;  // M.outarcs.data() when built
     std::size_t arcCount = 0;
+    bool costsWhole = false;  // every cost integral, and their sum far below 2^53
 
     void Build(const Model& M);
-    void SetHeads(node x);
     bool Matches(const Model& M) const;
     void Push(std::vector<ListEntry>& L, std::vector<std::int32_t>& pos, arcpointer p, node other);
     static void Remove(std::vector<ListEntry>& L, std::vector<std::int32_t>& pos, std::int32_t i);
@@ -176,26 +177,54 @@ struct ArcLists {
 // a degenerate ratio test reads them instead of every arc across the cut.
 // Used only while every reduced cost is computed exactly: integral costs and
 // potentials far below 2^53 (`exact`). Then no non-tree arc has a reduced
-// cost below 0, a dual step of d changes exactly the reduced costs of the
-// arcs across the cut by d, and the set changes only by the leaving arc
-// (which leaves the tree) and, after a step d != 0, by the arcs across the
-// cut whose reduced cost was d, the ties of the ratio test. The members are
-// checked again when read (a tree arc or a positive reduced cost drops out).
+// cost below 0, and a dual step of d lowers by exactly d the reduced costs
+// of the arcs that cross the cut in the needed direction, raises those of
+// the arcs crossing the other way and leaves all others. So the set gains
+// only the leaving arc (which leaves the tree) and, after a step d != 0, the
+// crossing arcs whose reduced cost was d: the ties of the ratio test. The
+// members are checked again when read (a tree arc or a positive reduced cost
+// drops out). Each member carries copies of its arc's fields, renewed when
+// the arc leaves the tree (the only time a pivot turns an arc over).
+struct ZeroArc {
+    arcpointer p;
+    double c;
+    std::int32_t id;
+    node v, w;
+};
+
 struct ZeroSet {
     bool exact = false;
     bool valid = false;
-    std::vector<std::int32_t> ids;
-    std::vector<unsigned char> member;  // by arc id
-    std::vector<std::int32_t> ties;     // arcs of the last full ratio test with the least slope
+    std::vector<ZeroArc> arcs;
+    std::vector<std::int32_t> slot;  // by arc id: index in arcs, -1 when not a member
+    std::vector<std::int32_t> ties;  // crossing arcs of the last ratio test with the least slope
     // the pivot those ties belong to (UpdateTree checks that it carries it out)
     bool pending = false;
     arcpointer pendingK = nullptr, pendingL = nullptr;
     double pendingSlop = 0;
 
-    void Add(std::int32_t id) {
-        if (member[static_cast<std::size_t>(id)]) return;
-        member[static_cast<std::size_t>(id)] = 1;
-        ids.push_back(id);
+    // Makes the arc a member, with fresh copies of its fields.
+    void Put(arcpointer p, std::int32_t id) {
+        const ZeroArc e{p, p->c, id, p->v, p->w};
+        std::int32_t& at = slot[static_cast<std::size_t>(id)];
+        if (at >= 0) {
+            arcs[static_cast<std::size_t>(at)] = e;
+            return;
+        }
+        at = static_cast<std::int32_t>(arcs.size());
+        arcs.push_back(e);
+    }
+    void Drop(std::int32_t id) {
+        const std::int32_t at = slot[static_cast<std::size_t>(id)];
+        if (at >= 0) DropAt(static_cast<std::size_t>(at));
+    }
+    void DropAt(std::size_t i) {
+        slot[static_cast<std::size_t>(arcs[i].id)] = -1;
+        if (i + 1 < arcs.size()) {
+            arcs[i] = arcs.back();
+            slot[static_cast<std::size_t>(arcs[i].id)] = static_cast<std::int32_t>(i);
+        }
+        arcs.pop_back();
     }
 };
 
@@ -210,6 +239,8 @@ struct PurePivotState {
     double noise = -1;  // rounding level of flows in this problem (Noise()), once known
     pivot_detail::ArcLists lists;
     bool listsValid = false;
+    arcpointer stamped = nullptr;  // the entering arc of the last pivot, and its stamp
+    std::uint32_t stamp = 0;
     bool ceilingsCounted = false;  // ceilings recounted since the start
     // per pivot, for the ratio test
     std::vector<std::uint32_t> rank;  // thread position within T(u)
@@ -256,6 +287,9 @@ void FindLeavingArc(Selection& S);
 
 // entering.cpp: sets l, slop and v, w, or infeasible.
 void FindEnteringArc(Selection& S);
+// entering.cpp: the zero set after the pivot (k, l, slop as PivotingPair
+// chose them) that UpdateTree has just carried out.
+void ZeroSetAfterPivot(Model& M, PurePivotState& st, arcpointer k, arcpointer l, double slop);
 
 // update.cpp; returns the largest |pot| it changed (0 on a degenerate step)
 double UpdateTreeArrays(Model& M, PivotValues& P, int& degcount);
