@@ -48,10 +48,14 @@ struct VensterSelectie {
     Vensterindeling indeling = Vensterindeling::Trapsgewijs;
 };
 
-// One arc. Field order as the file format documents it.
+// One arc. Field order as the file format documents it (the two pivot
+// fields aside).
 struct arcdata {
     node v = 0;                  // stored tail
     node w = 0;                  // stored head
+    // Pure pivots: the arc's number in their compact list copy (set when it
+    // is built; in the padding after the ends, so the record does not grow).
+    std::int32_t pivotId = -1;
     double a = 0;                // lower bound as read (generalized: rewritten by DraaiTakOm)
     double cap = 0;              // range upper-lower; FlipArc negates it, so |cap| is the range
     double c = 0;                // cost per unit in the stored orientation

@@ -10,11 +10,9 @@ namespace kaldora::pivot_detail {
 void ArcLists::Build(const Model& M) {
     const std::size_t n1 = static_cast<std::size_t>(M.n) + 1;
     arc.clear();
-    id.clear();
-    id.reserve(M.arcs.size());
     arc.reserve(M.arcs.size());
     for (const auto& a : M.arcs) {
-        id.emplace(a.get(), static_cast<std::int32_t>(arc.size()));
+        a->pivotId = static_cast<std::int32_t>(arc.size());
         arc.push_back(a.get());
     }
     outPos.assign(arc.size(), -1);

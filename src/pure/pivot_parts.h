@@ -85,55 +85,13 @@ struct ListEntry {
     bool turned;      // the arc's cap is negative
 };
 
-// Arc record -> its number in ArcLists::arc: open addressing on the records'
-// addresses, in one array (no allocation per arc, as a node-based map makes).
-class ArcIds {
-public:
-    void clear() {
-        slots_.clear();
-        count_ = 0;
-    }
-    void reserve(std::size_t n) {
-        std::size_t capacity = 16;
-        while (capacity < 2 * n) capacity <<= 1;
-        if (capacity > slots_.size()) Rehash(capacity);
-    }
-    void emplace(const arcdata* p, std::int32_t id) {
-        if (2 * (count_ + 1) > slots_.size()) Rehash(slots_.empty() ? 16 : 2 * slots_.size());
-        Slot& s = slots_[Find(p)];
-        if (s.key) return;
-        s = {p, id};
-        ++count_;
-    }
+// Arc record -> its number in ArcLists::arc, kept in the record itself
+// (pivotId, set by ArcLists::Build).
+struct ArcIds {
     std::int32_t at(const arcdata* p) const {
-        const Slot* s = slots_.empty() ? nullptr : &slots_[Find(p)];
-        if (!s || !s->key) throw std::out_of_range("ArcIds::at");
-        return s->id;
+        if (p->pivotId < 0) throw std::out_of_range("ArcIds::at");
+        return p->pivotId;
     }
-
-private:
-    struct Slot {
-        const arcdata* key = nullptr;
-        std::int32_t id = -1;
-    };
-    std::size_t Find(const arcdata* p) const {
-        const std::size_t mask = slots_.size() - 1;
-        std::size_t i =
-            static_cast<std::size_t>(
-                (reinterpret_cast<std::uintptr_t>(p) >> 4) * 0x9E3779B97F4A7C15ull >> 20) &
-            mask;
-        while (slots_[i].key && slots_[i].key != p) i = (i + 1) & mask;
-        return i;
-    }
-    void Rehash(std::size_t capacity) {
-        std::vector<Slot> old;
-        old.swap(slots_);
-        slots_.assign(capacity, Slot{});
-        for (const Slot& s : old)
-            if (s.key) slots_[Find(s.key)] = s;
-    }
-    std::vector<Slot> slots_;
-    std::size_t count_ = 0;
 };
 
 // The out-list and in-list of every node as contiguous arrays, oldest arc
