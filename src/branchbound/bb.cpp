@@ -97,7 +97,8 @@ void AbortSearch(Model& M) {
 
 }  // namespace
 
-void StartBranchAndBound(Model& M, RunEffects& fx, const StepFunction& step) {
+void StartBranchAndBound(Model& M, RunEffects& fx, const StepFunction& step,
+                         DualRatioFunction ratio) {
     M.ReleaseSearch();
     while (M.Intflows) {
         TIntFlowPointer next = M.Intflows->next;
@@ -120,7 +121,7 @@ void StartBranchAndBound(Model& M, RunEffects& fx, const StepFunction& step) {
     M.BBsubproblems = 0;
     M.finished = false;
     M.optimal = false;
-    BeginBestBound(M);
+    BeginBestBound(M, ratio);
     NextBranchAndBound(M, fx, step);
 }
 

@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "model/effects.h"
 #include "model/model.h"
@@ -19,7 +21,13 @@ using StepFunction = std::function<void()>;
 // problem infeasible).
 inline constexpr double kNoIncumbent = std::numeric_limits<double>::infinity();
 
-void StartBranchAndBound(Model& M, RunEffects& fx, const StepFunction& step);
+// The row of the subproblems' dual ratio test without pivoting (GenDualRow
+// of the generalized pivots); the best-bound search prices its branches with
+// it.
+using DualRatioFunction = bool (*)(Model& M, node u, std::vector<std::pair<arcpointer, double>>& row);
+
+void StartBranchAndBound(Model& M, RunEffects& fx, const StepFunction& step,
+                         DualRatioFunction ratio = nullptr);
 void NextBranchAndBound(Model& M, RunEffects& fx, const StepFunction& step);
 // Starts solving the subproblem whose branching arc k was just tightened.
 void StartSubproblem(Model& M, arcpointer k, const StepFunction& step);

@@ -1,6 +1,7 @@
 #include "branchbound/bestbound.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <memory>
 #include <unordered_map>
@@ -78,15 +79,117 @@ struct BestBoundState {
         int count = 0;
     };
     std::vector<Gain> down, up;
+    // over the arcs measured in a direction (0 down, 1 up): the sum of their
+    // mean gains and their number, kept as the gains are learnt
+    double meanSum[2] = {0, 0};
+    int measured[2] = {0, 0};
     // the subproblem being solved: its branch and its parent's objective
     int arc = -1;
     bool upper = false;
     double moved = 0, parentValue = 0;
+    DualRatioFunction ratio = nullptr;
+    // Every node's balance row: the arcs at it (index in Model::arcs) with
+    // their multiplier there, in the file's orientation (a loop with both).
+    std::vector<std::vector<std::pair<int, double>>> rows;
+    // scratch of Propagate, per arc: flow bounds and flow in the file's terms
+    std::vector<double> low, high, flow;
+    std::vector<char> queued;
+    std::vector<node> queue;
+    std::vector<int> movedArcs;
 };
 
 namespace {
 
 using State = BestBoundState;
+
+constexpr double kInfeasibleChild = std::numeric_limits<double>::infinity();
+// What of a violation may stay uncovered, relative to it, before a child is
+// called infeasible: far above the rounding of the inproducts, so that a
+// child is dropped only when the row plainly cannot make up its violation.
+constexpr double kCovered = 1e-6;
+// Twice the imbalance a quasi-tree's root may keep at the end of the pivots.
+constexpr double kRootSlack = 0.002;
+
+// The least rise of the objective that makes up the violation `augm` of the
+// leaving basic arc with the non-basic arcs of its dual ratio row: arc j,
+// moved t_j units off its bound (0 <= t_j <= its range), makes up
+// |inproduct_j| t_j of it and costs its reduced cost d_j per unit. Filled
+// cheapest first, this is the bound of the relaxation that keeps this one
+// row; taken further, an integer arc on a whole bound moves in whole units,
+// so it makes up at most the whole violation with each unit: its share
+// counts as min(|inproduct|, |augm|) per unit. Infinity when the row cannot
+// make up the violation (no integral flow in the child).
+double CoverRise(const Model& M, const std::vector<std::pair<arcpointer, double>>& row,
+                 double augm) {
+    struct Item {
+        double ratio, share, range, d;
+    };
+    static thread_local std::vector<Item> items;
+    items.clear();
+    const double need = std::fabs(augm);
+    for (const auto& [a, inproduct] : row) {
+        // a violation above 0 is made up by the arcs of inproduct below 0
+        if ((augm > 0) != (inproduct < 0)) continue;
+        double share = std::fabs(inproduct);
+        double range = std::max(0.0, a->cap);
+        if (a->integerflow && a->a == std::floor(a->a) && range == std::floor(range))
+            share = std::min(share, need);
+        double d = std::max(0.0, GenReducedCost(M, a));
+        items.push_back({d / share, share, range, d});
+    }
+    // cheapest first; one or two arcs mostly make it up, so each is picked
+    // from the rest rather than all sorted
+    double left = need, rise = 0;
+    for (auto rest = items.begin(); rest != items.end(); ++rest) {
+        auto it = std::min_element(rest, items.end(), [](const Item& x, const Item& y) {
+            return x.ratio < y.ratio;
+        });
+        std::iter_swap(rest, it);
+        double t = std::min(rest->range, left / rest->share);
+        rise += rest->d * t;
+        left -= rest->share * t;
+        if (left <= kCovered * std::max(1.0, need)) return rise;
+    }
+    return kInfeasibleChild;
+}
+
+// Lower bounds on the rise of the objective in the two children of a branch on
+// k = pre[u], priced from the current basis without pivoting: rise[0] for the
+// child with the flow at most floor(stroom), rise[1] for the one with at
+// least ceil(stroom) (CoverRise of k's violation in that child). Infinity when
+// the child has no integral flow; -1 when it is not known (no ratio test
+// given, or a singular step).
+void BranchRises(Model& M, const State& s, arcpointer k, node r, node u, double stroom,
+                   double rise[2]) {
+    double augm[2] = {0, 0};
+    bool crossed[2] = {false, false};
+    const double a = k->a, cap = k->cap, cu = M.cap[u], nu = M.netcap[u];
+    for (int d = 0; d < 2; ++d) {
+        // the bound change as the child makes it, and the violation it leaves
+        stacktype S;
+        arcpointer t = k;
+        if (d == 0) PasBovengrensAan(M, t, r, u, S, stroom);
+        else PasOndergrensAan(M, t, r, u, S, stroom);
+        double bound = 0, f = 0;
+        node pr = 0, pu = 0;
+        arcpointer pt = nullptr;
+        Pop(bound, f, pr, pu, pt, S);
+        crossed[d] = k->cap < -eps;
+        augm[d] = M.netcap[u] < 0 ? M.netcap[u] : M.netcap[u] > M.cap[u] ? M.netcap[u] - M.cap[u] : 0;
+        k->a = a;
+        k->cap = cap;
+        M.cap[u] = cu;
+        M.netcap[u] = nu;
+    }
+    static thread_local std::vector<std::pair<arcpointer, double>> row;
+    const bool known = s.ratio && s.ratio(M, u, row);
+    for (int d = 0; d < 2; ++d) {
+        if (crossed[d]) rise[d] = kInfeasibleChild;
+        else if (std::fabs(augm[d]) <= eps) rise[d] = 0;
+        else if (!known) rise[d] = -1;
+        else rise[d] = CoverRise(M, row, augm[d]);
+    }
+}
 
 // a and cap of arc j in an orientation with the file's bounds
 void FileBounds(const State& s, std::size_t j, bool flipped, double& a, double& cap) {
@@ -172,6 +275,91 @@ double Moved(const State::Open& o) {
     return o.upper ? o.stroom - lower(o.stroom) : upper(o.stroom) - o.stroom;
 }
 
+// Bounds implied by the node balances. Each node's balance is an equation in
+// its arcs' flows; the bounds of all arcs but one bound that one, and an
+// integer arc's implied bounds round inwards to whole units. From the nodes of
+// the arc just branched on, every node at an arc whose bounds moved is looked
+// at again, up to a few times the node count. A basic arc takes its new bounds
+// (the dual pivots then mend its flow, as after a branch); a non-basic arc
+// only the one it does not sit at, which moves no flow. False when some arc
+// is left without whole values: no integral flow in this subproblem.
+bool Propagate(Model& M, State& s, arcpointer k) {
+    const std::size_t m = M.arcs.size();
+    s.low.resize(m);
+    s.high.resize(m);
+    s.flow.resize(m);
+    for (std::size_t j = 0; j < m; ++j) {
+        const arcdata& a = *M.arcs[j];
+        s.low[j] = a.flipped ? -a.a - a.cap : a.a;
+        s.high[j] = a.flipped ? -a.a : a.a + a.cap;
+        s.flow[j] = Bepaalstroom(M.arcs[j].get(), M.pre, M.netcap, true);
+    }
+    s.queued.assign(static_cast<std::size_t>(M.n) + 1, 0);
+    std::vector<node>& queue = s.queue;
+    std::vector<int>& moved = s.movedArcs;
+    queue.assign(1, k->v);
+    moved.clear();
+    s.queued[k->v] = 1;
+    if (k->w != k->v) queue.push_back(k->w), s.queued[k->w] = 1;
+    const double tol = 1e-6;
+    for (std::size_t q = 0; q < queue.size() && q < 4 * static_cast<std::size_t>(M.n); ++q) {
+        const node x = queue[q];
+        s.queued[x] = 0;
+        const auto& row = s.rows[x];
+        // the balance: the current flows meet it
+        double b = 0, lo = 0, hi = 0;
+        for (const auto& [j, c] : row) {
+            b += c * s.flow[j];
+            lo += std::min(c * s.low[j], c * s.high[j]);
+            hi += std::max(c * s.low[j], c * s.high[j]);
+        }
+        for (const auto& [j, c] : row) {
+            if (!M.arcs[j]->integerflow || std::fabs(c) < 1e-9) continue;
+            // c * flow_j lies in [b - (hi - its max), b - (lo - its min)]
+            double cmin = std::min(c * s.low[j], c * s.high[j]);
+            double cmax = std::max(c * s.low[j], c * s.high[j]);
+            double from = (b - (hi - cmax)) / c, to = (b - (lo - cmin)) / c;
+            if (c < 0) std::swap(from, to);
+            // b is read off the flows, and a root may be out of balance by
+            // up to the 0.001 the pivots let pass: the rounding allows for it
+            double scale = tol * std::max(1.0, std::fabs(b) + std::fabs(hi) + std::fabs(lo)) +
+                           kRootSlack / std::fabs(c);
+            double nlow = std::ceil(from - scale), nhigh = std::floor(to + scale);
+            if (nlow <= s.low[j] && nhigh >= s.high[j]) continue;
+            nlow = std::max(nlow, s.low[j]);
+            nhigh = std::min(nhigh, s.high[j]);
+            if (nlow > nhigh) return false;
+            // the row's range shrinks with the arc's
+            lo += std::min(c * nlow, c * nhigh) - cmin;
+            hi += std::max(c * nlow, c * nhigh) - cmax;
+            s.low[j] = nlow;
+            s.high[j] = nhigh;
+            moved.push_back(j);
+            const arcdata& a = *M.arcs[j];
+            for (node y : {a.v, a.w})
+                if (y != x && !s.queued[y]) queue.push_back(y), s.queued[y] = 1;
+        }
+    }
+    for (int j : moved) {
+        arcdata& a = *M.arcs[j];
+        // the orientation's bounds: y = flow, or y = -flow on a turned arc
+        double ya = a.flipped ? -s.high[j] : s.low[j];
+        double yb = a.flipped ? -s.low[j] : s.high[j];
+        if (IsTreeArc(M, &a)) {
+            node u = M.pre[a.w] == &a ? a.w : a.v;
+            double y = a.a + a.cap - M.netcap[u];
+            a.a = ya;
+            a.cap = yb - ya;
+            M.cap[u] = a.cap;
+            M.netcap[u] = yb - y;
+        } else {
+            if (yb < a.a) return false;  // the bound it sits at is cut off
+            a.cap = std::min(a.cap, yb - a.a);
+        }
+    }
+    return true;
+}
+
 void Start(Model& M, const State::Open& o, const StepFunction& step) {
     State& s = *M.bestBound;
     arcpointer k = Tighten(M, s, *o.parent, o);
@@ -180,6 +368,12 @@ void Start(Model& M, const State::Open& o, const StepFunction& step) {
     s.upper = o.upper;
     s.moved = Moved(o);
     s.parentValue = o.parent->value;
+    if (k->cap >= -eps && !Propagate(M, s, k)) {
+        M.optimal = false;
+        M.infeasible = M.finished = true;
+        SetError(M, kErrInfeasible, Msg::Infeasible);
+        return;
+    }
     StartSubproblem(M, k, step);
 }
 
@@ -223,13 +417,21 @@ void Abort(Model& M) {
     Finish(M);
 }
 
+// One more measured gain of arc j in direction d (0 down, 1 up).
+void AddGain(State& s, int d, int j, double gain) {
+    State::Gain& g = (d == 0 ? s.down : s.up)[j];
+    if (g.count) s.meanSum[d] -= g.sum / g.count;
+    else ++s.measured[d];
+    g.sum += gain;
+    g.count += 1;
+    s.meanSum[d] += g.sum / g.count;
+}
+
 // What the finished subproblem teaches about its branch. An infeasible child
 // teaches nothing measurable; one given up early rose at least this much.
 void Learn(Model& M, State& s) {
     if (s.arc < 0 || M.infeasible || s.moved <= 0) return;
-    State::Gain& g = (s.upper ? s.down : s.up)[s.arc];
-    g.sum += std::max(0.0, M.BBvalue - s.parentValue) / s.moved;
-    g.count += 1;
+    AddGain(s, s.upper ? 0 : 1, s.arc, std::max(0.0, M.BBvalue - s.parentValue) / s.moved);
 }
 
 // A branch tried out before choosing: the parent's basis with the bound
@@ -251,14 +453,6 @@ double Probe(Model& M, State& s, const StepFunction& step, const State::Basis& p
     return failed ? -1 : M.value - parent.value;
 }
 
-// The branching arc: among the basic integer arcs with a fractional flow, the
-// one whose two children are expected to raise the objective most (product of
-// the two expected rises). The expectation is the arc's pseudo-cost; an arc
-// whose pseudo-cost rests on fewer than kReliable children is tried out
-// (Probe) in the directions it lacks, up to kProbes arcs per node; the others
-// count with the mean gain. A child found infeasible makes its arc the first
-// choice: branching on it leaves one child only. False when every basic
-// integer arc is integral.
 // Reduced-cost fixing. With the incumbent's objective U and this subproblem's
 // optimum z, every solution below it costs at least z + d * t when a non-basic
 // arc of reduced cost d > 0 moves t units off the bound it sits at (the
@@ -291,6 +485,15 @@ struct ProbeResult {
     double bound[2] = {0, 0};
 };
 
+// The branching arc: among the basic integer arcs with a fractional flow, the
+// one whose two children are expected to raise the objective most (product of
+// the two expected rises). The expectation is the arc's pseudo-cost, but never
+// below the rise its child is sure of (BranchRises); an arc whose pseudo-cost
+// rests on fewer than kReliable children is tried out (Probe) in the
+// directions it lacks, up to kProbes arcs per node; the others count with the
+// mean gain. An arc with a child that is sure to have no integral flow is
+// taken at once: branching on it leaves one child only. `found` holds the
+// children's bounds. False when every basic integer arc is integral.
 bool Choose(Model& M, State& s, const StepFunction& step, arcpointer& k, node& r, node& u,
             double& stroom, ProbeResult& found) {
     struct Candidate {
@@ -298,6 +501,7 @@ bool Choose(Model& M, State& s, const StepFunction& step, arcpointer& k, node& r
         double flow;
         node r, u;
         int j;
+        double sure[2];  // BranchRises: down, up
     };
     std::vector<Candidate> cands;
     for (int x = 1; x <= M.n; ++x) {
@@ -306,17 +510,13 @@ bool Choose(Model& M, State& s, const StepFunction& step, arcpointer& k, node& r
         double flow = Bepaalstroom(p, M.pre, M.netcap, true);
         if (std::fabs(flow - std::round(flow)) <= 1e-8) continue;
         node cu = M.pre[p->w] == p ? p->w : p->v;
-        cands.push_back({p, flow, M.pred[cu], cu, s.index.at(p)});
+        cands.push_back({p, flow, M.pred[cu], cu, s.index.at(p), {0, 0}});
     }
     if (cands.empty()) return false;
     FixByReducedCost(M, s);  // before the probes, which start from these bounds
-    double mean[2] = {0, 0};
-    int known[2] = {0, 0};
-    for (std::size_t j = 0; j < s.down.size(); ++j) {
-        if (s.down[j].count) mean[0] += s.down[j].sum / s.down[j].count, ++known[0];
-        if (s.up[j].count) mean[1] += s.up[j].sum / s.up[j].count, ++known[1];
-    }
-    for (int d = 0; d < 2; ++d) mean[d] = known[d] ? mean[d] / known[d] : 1;
+    for (Candidate& c : cands) BranchRises(M, s, c.p, c.r, c.u, c.flow, c.sure);
+    double mean[2];
+    for (int d = 0; d < 2; ++d) mean[d] = s.measured[d] ? s.meanSum[d] / s.measured[d] : 1;
 
     std::shared_ptr<const State::Basis> parent;  // taken at the first probe
     const bool wasFinished = M.finished, wasOptimal = M.optimal;
@@ -325,15 +525,27 @@ bool Choose(Model& M, State& s, const StepFunction& step, arcpointer& k, node& r
     double bestScore = -1;
     found = ProbeResult{};
     const double infeasibleRise = 1e6 * (1 + std::fabs(M.BBvalue));
+    const double base = M.BBvalue;
     for (const Candidate& c : cands) {
+        ProbeResult here;
+        for (int d = 0; d < 2; ++d)
+            if (c.sure[d] >= 0) {
+                here.known[d] = true;
+                here.infeasible[d] = std::isinf(c.sure[d]);
+                here.bound[d] = base + c.sure[d];
+            }
+        if (here.infeasible[0] || here.infeasible[1]) {
+            best = &c;
+            found = here;
+            break;
+        }
         double f = c.flow - lower(c.flow);
         double rise[2];  // down (flow at most floor), up (at least ceil)
         bool probed = false;
-        ProbeResult here;
         for (int d = 0; d < 2; ++d) {
             State::Gain& g = (d == 0 ? s.down : s.up)[c.j];
             double moved = d == 0 ? f : 1 - f;
-            rise[d] = (g.count ? g.sum / g.count : mean[d]) * moved;
+            rise[d] = std::max((g.count ? g.sum / g.count : mean[d]) * moved, c.sure[d]);
             if (g.count >= kReliable || probes <= 0) continue;
             if (!parent) parent = Take(M, s);
             probed = true;
@@ -344,11 +556,11 @@ bool Choose(Model& M, State& s, const StepFunction& step, arcpointer& k, node& r
                 rise[d] = infeasibleRise;
                 here.known[d] = here.infeasible[d] = true;
             } else if (r0 >= 0) {
-                rise[d] = r0;
-                g.sum += r0 / moved;
-                g.count += 1;
+                rise[d] = std::max(rise[d], r0);
+                AddGain(s, d, c.j, r0 / moved);
+                // the objective only rises from where the probe stopped
+                here.bound[d] = here.known[d] ? std::max(here.bound[d], M.value) : M.value;
                 here.known[d] = true;
-                here.bound[d] = M.value;  // the objective only rises from here
             }
         }
         if (probed) --probes;
@@ -378,7 +590,7 @@ bool Choose(Model& M, State& s, const StepFunction& step, arcpointer& k, node& r
 
 }  // namespace
 
-bool BeginBestBound(Model& M) {
+bool BeginBestBound(Model& M, DualRatioFunction ratio) {
     if (!M.BestBoundSearch || M.dialogBuffer.RBDirect != 1) return false;
     auto s = std::make_shared<State>();
     for (std::size_t j = 0; j < M.arcs.size(); ++j) {
@@ -391,9 +603,21 @@ bool BeginBestBound(Model& M) {
         s->multv.push_back(sign * a.multv);
         s->multw.push_back(sign * a.multw);
     }
+    s->ratio = ratio;
     s->wholeObjective = true;
     for (const auto& a : M.arcs)
         if (a->c != 0 && !(a->integerflow && a->c == std::round(a->c))) s->wholeObjective = false;
+    s->rows.assign(static_cast<std::size_t>(M.n) + 1, {});
+    for (std::size_t j = 0; j < M.arcs.size(); ++j) {
+        const arcdata& a = *M.arcs[j];
+        int i = static_cast<int>(j);
+        if (a.v == a.w) {
+            s->rows[a.v].emplace_back(i, s->multv[j] + s->multw[j]);
+        } else {
+            s->rows[a.v].emplace_back(i, s->multv[j]);
+            s->rows[a.w].emplace_back(i, s->multw[j]);
+        }
+    }
     s->down.resize(M.arcs.size());
     s->up.resize(M.arcs.size());
     M.bestBound = s;

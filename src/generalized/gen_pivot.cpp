@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -610,6 +611,51 @@ struct Update {
 };
 
 }  // namespace
+
+bool GenDualRow(Model& M, node u, std::vector<std::pair<arcpointer, double>>& row) {
+    row.clear();
+    const bool circuit = M.ruincircuit;
+    const int code = M.errorcode;
+    M.ruincircuit = TakInCircuit(M, M.pred[u], u);
+    BepaalHulpPotentialen(M, M.pred[u], u);
+    const bool ok = M.errorcode == code;
+    if (ok) {
+        const auto& hp = M.hulp_pot;
+        const auto& incident = Incidence(M);
+        const node stop = M.ruincircuit ? u : M.thr[M.last[u]];
+        // the marked nodes: an arc between two of them is read at its tail only
+        static thread_local std::vector<char> marked;  // all 0 between calls
+        if (marked.size() < static_cast<std::size_t>(M.n) + 1) marked.resize(M.n + 1, 0);
+        int steps = 0;
+        for (node x = u;;) {
+            marked[x] = 1;
+            x = M.thr[x];
+            if (x == stop || x == u || ++steps > M.n + 1) break;
+        }
+        steps = 0;
+        for (node x = u;;) {
+            for (const GenPivotState::Incident& e : incident[x]) {
+                arcpointer a = e.a;
+                if (a->v != x && marked[a->v]) continue;  // met at its tail
+                double inproduct = a->multv * hp[a->v] + a->multw * hp[a->w];
+                if (std::fabs(inproduct) > 1e-12 && !IsTreeArc(M, a)) row.emplace_back(a, inproduct);
+            }
+            x = M.thr[x];
+            if (x == stop || x == u || ++steps > M.n + 1) break;
+        }
+        steps = 0;
+        for (node x = u;;) {
+            marked[x] = 0;
+            x = M.thr[x];
+            if (x == stop || x == u || ++steps > M.n + 1) break;
+        }
+    } else {
+        M.errorcode = code;  // a singular step: nothing known
+        M.error.clear();
+    }
+    M.ruincircuit = circuit;
+    return ok;
+}
 
 void PivotingPairGen(Model& M, BooleanArray& us, BooleanArray& fals, bool& finished, bool& optimal,
                      bool& infeasible, node& r, node& u, node& v, node& w, double& augm,

@@ -1,6 +1,9 @@
 // One pivot of the generalized dual network simplex on quasi-trees.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "model/model.h"
 
 namespace kaldora {
@@ -12,6 +15,14 @@ void PivotingPairGen(Model& M, BooleanArray& us, BooleanArray& fals, bool& finis
 void BepaalSituatie(Model& M, BooleanArray us, node r, node u, node v, node w);
 void UpdateTreeGen(Model& M, double& augm, double& minimum, int& degcount, node u, node r, node v,
                    node w, arcpointer k, arcpointer l);
+
+// The row of the dual ratio test of a pivot in which node u's basic arc
+// would leave, without pivoting: every non-basic arc whose reduced cost the
+// step changes, however little, with the change per unit of dual step (its
+// inproduct; one whose inproduct is below 0 enters when the violation is
+// above 0, and the other way round). False when the step is singular.
+// Changes nothing but scratch space.
+bool GenDualRow(Model& M, node u, std::vector<std::pair<arcpointer, double>>& row);
 
 // Forgets what the pivots keep between calls (the cycling guard); every
 // generalized start calls it.

@@ -34,6 +34,8 @@ void ArcLists::Build(const Model& M) {
     turnedPosV.assign(arc.size(), -1);
     turnedPosW.assign(arc.size(), -1);
     turnedCount = 0;
+    turnedArcs.clear();
+    turnedAt.assign(arc.size(), -1);
     for (std::size_t i = 0; i < arc.size(); ++i)
         if (arc[i]->cap < 0) AddTurned(arc[i], static_cast<std::int32_t>(i));
     builtFor = M.outarcs.data();
@@ -90,6 +92,8 @@ void ArcLists::AddTurned(arcpointer p, std::int32_t i) {
     turnedPosW[k] = static_cast<std::int32_t>(turned[p->w].size());
     turned[p->w].push_back({i, p->v, false});
     ++turnedCount;
+    turnedAt[k] = static_cast<std::int32_t>(turnedArcs.size());
+    turnedArcs.push_back({p->v, p->w, i});
 }
 
 void ArcLists::RemoveTurned(arcpointer p, std::int32_t i) {
@@ -108,6 +112,11 @@ void ArcLists::RemoveTurned(arcpointer p, std::int32_t i) {
     drop(p->w, turnedPosW[k]);
     turnedPosV[k] = turnedPosW[k] = -1;
     --turnedCount;
+    const auto at = static_cast<std::size_t>(turnedAt[k]);
+    turnedArcs[at] = turnedArcs.back();
+    turnedAt[static_cast<std::size_t>(turnedArcs[at].id)] = static_cast<std::int32_t>(at);
+    turnedArcs.pop_back();
+    turnedAt[k] = -1;
 }
 
 ListEntry& ArcLists::OutEntry(arcpointer p) {

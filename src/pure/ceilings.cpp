@@ -29,16 +29,18 @@ namespace {
 //  - on the stem s_0 = v, ..., s_j = u, the new T(s_i) is T(u) minus the
 //    old T(s_{i-1}): new[v] = |X'|, new[s_i] = |X'| - #{X' : i in old T(s_{i-1})}
 //    + old[s_{i-1}] - #{X : i in old T(s_{i-1})}.
-// Membership of a node in an old subtree is read from thread positions; on
-// each path the subtrees are nested, so a binary search finds where an end
-// starts to be inside.
+// Membership of a node in an old subtree is read from the old thread
+// positions (the subtree of x is the run rank[x] .. rank[last[x]]); on each
+// path the subtrees are nested, so a binary search finds where an end starts
+// to be inside.
 void CeilingsAfterPivot(Model& M, const PivotValues& U, PurePivotState& st) {
     ArcLists& L = Lists(M, st);
-    const std::size_t n1 = static_cast<std::size_t>(M.n) + 1;
-    const node* thr = M.thr.data();
+    st.order.Sync(M, st.rank);  // the thread is still the old one
     const node* last = M.last.data();
     const node* pred = M.pred.data();
     const node* size = M.size.data();
+    const std::uint32_t* pos = st.rank.data();
+    const node* at = st.order.at.data();
     std::uint32_t* ceilings = M.ceilings.data();
     // the two paths up to the common ancestor, and the stem from v to u
     std::vector<node>& R = st.rpath;
@@ -61,107 +63,125 @@ void CeilingsAfterPivot(Model& M, const PivotValues& U, PurePivotState& st) {
         if (x == U.v) break;
     }
     std::reverse(Sm.begin(), Sm.end());  // Sm[0] = v ... Sm[j] = u
-    // Old thread positions, only in the runs that hold every subtree named
-    // above: T(top of the r path) (T(u) when that path is empty; it holds
-    // T(u) and the stem) and T(top of the w path). A node outside both is in
-    // none of those subtrees and reads position `span`. Each entry carries the
-    // pivot's stamp, so nothing is cleared between pivots.
-    std::vector<std::uint64_t>& pos = st.pos;
-    if (pos.size() < n1) pos.resize(n1, 0);
-    if (++st.posStamp == 0) {
-        std::fill(pos.begin(), pos.end(), 0);
-        st.posStamp = 1;
-    }
-    const std::uint64_t tag = static_cast<std::uint64_t>(st.posStamp) << 32;
-    std::uint32_t span = 0;
-    auto number = [&](node top) {
-        for (node x = top;; x = thr[x]) {
-            pos[x] = tag | span++;
-            if (x == last[top]) break;
+    // For a nested chain of old subtrees: the first chain index whose subtree
+    // holds the node at thread position q (chain size if none). Found by a
+    // binary search over the runs, or, when many ends are to be labelled, read
+    // from a table over the largest run.
+    struct Chain {
+        std::vector<std::uint32_t>& lo;  // the runs of positions, each holding the one before
+        std::vector<std::uint32_t>& hi;
+        std::vector<std::uint16_t>& table;  // by position - lo.back(), when used
+        bool tabled = false;
+        void Set(const std::vector<node>& c, const std::uint32_t* pos, const node* last,
+                 std::size_t ends) {
+            lo.resize(c.size());
+            hi.resize(c.size());
+            for (std::size_t i = 0; i < c.size(); ++i) {
+                lo[i] = pos[c[i]];
+                hi[i] = pos[last[c[i]]];
+            }
+            tabled = false;
+            if (c.empty()) return;
+            std::size_t steps = 1;
+            while ((std::size_t{1} << steps) <= c.size()) ++steps;
+            const std::size_t span = hi.back() - lo.back() + 1;
+            if (ends * steps * 2 < span) return;
+            tabled = true;
+            table.resize(span);
+            const std::uint32_t base = lo.back();
+            for (std::size_t i = 0; i < c.size(); ++i) {
+                // the ring of chain[i]: its run less the one before
+                const std::uint32_t a = i ? lo[i - 1] : hi[0] + 1;
+                const std::uint32_t b = i ? hi[i - 1] + 1 : hi[0] + 1;
+                const auto label = static_cast<std::uint16_t>(i);
+                std::fill(table.data() + (lo[i] - base), table.data() + (a - base), label);
+                std::fill(table.data() + (b - base), table.data() + (hi[i] + 1 - base), label);
+            }
+        }
+        std::uint16_t Label(std::uint32_t q) const {
+            const std::size_t size = lo.size();
+            if (size == 0 || q < lo.back() || q > hi.back()) return static_cast<std::uint16_t>(size);
+            if (tabled) return table[q - lo.back()];
+            std::size_t a = 0, b = size - 1;  // the answer lies in [a, b]
+            while (a < b) {
+                const std::size_t mid = (a + b) / 2;
+                if (lo[mid] <= q && q <= hi[mid]) b = mid;
+                else a = mid + 1;
+            }
+            return static_cast<std::uint16_t>(a);
         }
     };
-    number(R.empty() ? U.u : R.back());
-    if (!W.empty()) number(W.back());
-    auto at = [&](node y) {
-        const std::uint64_t p = pos[y];
-        return (p & ~std::uint64_t{0xffffffff}) == tag ? static_cast<std::uint32_t>(p) : span;
-    };
+    const std::uint32_t uFirst = pos[U.u], uLast = pos[last[U.u]];
     // the list entries of T(u)
     std::size_t nearEntries = 0;
-    for (node x = U.u;; x = thr[x]) {
-        nearEntries += L.turned[x].size();
-        if (x == last[U.u]) break;
-    }
-    // For a nested chain of old subtrees, label[thread position] is the first
-    // chain index whose subtree holds the node there (chain size if none).
-    auto labelChain = [&](const std::vector<node>& chain, std::vector<std::uint16_t>& label) {
-        label.assign(static_cast<std::size_t>(span) + 1, static_cast<std::uint16_t>(chain.size()));
-        // each subtree holds the previous one: label only the new parts
-        std::uint32_t lo = 0, hi = 0;  // [lo, hi): positions labelled so far
-        for (std::size_t i = 0; i < chain.size(); ++i) {
-            std::uint32_t a = at(chain[i]), b = at(last[chain[i]]) + 1;
-            if (i == 0) lo = hi = a;
-            for (std::uint32_t q = a; q < lo; ++q) label[q] = static_cast<std::uint16_t>(i);
-            for (std::uint32_t q = hi; q < b; ++q) label[q] = static_cast<std::uint16_t>(i);
-            lo = a;
-            hi = b;
-        }
+    for (std::uint32_t q = uFirst; q <= uLast; ++q) nearEntries += L.turned[at[q]].size();
+    // at most as many crossing arcs
+    const std::size_t ends = std::min(nearEntries, L.turnedArcs.size());
+    Chain chainR{st.chainLo[0], st.chainHi[0], st.labelR};
+    Chain chainW{st.chainLo[1], st.chainHi[1], st.labelW};
+    Chain chainS{st.chainLo[2], st.chainHi[2], st.labelS};
+    chainR.Set(R, pos, last, ends);
+    chainW.Set(W, pos, last, ends);
+    chainS.Set(Sm, pos, last, ends);
+    // The turned arcs across the cut, T(u) end first: from the turned ends in
+    // T(u) when they are few (each node's list is read at a place of its
+    // own), else from one pass over all turned arcs (one array).
+    const std::uint32_t uSpan = uLast - uFirst;
+    auto inU = [&](node y) { return pos[y] - uFirst <= uSpan; };
+    std::vector<std::uint64_t>& cross = st.crossing;
+    std::size_t count = 0;
+    auto pair = [](std::uint32_t in, std::uint32_t out) {
+        return static_cast<std::uint64_t>(in) << 32 | out;
     };
-    labelChain(R, st.labelR);
-    labelChain(W, st.labelW);
-    labelChain(Sm, st.labelS);
-    const std::uint16_t* labR = st.labelR.data();
-    const std::uint16_t* labW = st.labelW.data();
-    const std::uint16_t* labS = st.labelS.data();
-    // histograms over the chains, for X (index 0) and X' (index 1)
+    if (4 * nearEntries + (uSpan + 1) < L.turnedArcs.size()) {
+        cross.resize(nearEntries);
+        for (std::uint32_t q = uFirst; q <= uLast; ++q)
+            for (const ArcLists::TurnedEnd& e : L.turned[at[q]]) {
+                cross[count] = pair(q, pos[e.other]);
+                count += !inU(e.other);
+            }
+    } else {
+        cross.resize(L.turnedArcs.size());
+        for (const ArcLists::TurnedArc& t : L.turnedArcs) {
+            const std::uint32_t pv = pos[t.v], pw = pos[t.w];
+            const bool inV = pv - uFirst <= uSpan, inW = pw - uFirst <= uSpan;
+            cross[count] = inV ? pair(pv, pw) : pair(pw, pv);
+            count += inV != inW;
+        }
+    }
+    // Histograms over the chains of all of them, the labels of each crossing
+    // end counted once (index 0); X and X' are all of them but k (a tree arc
+    // before) and but l (one after), each when it is turned.
     auto& hr = st.histR;
     auto& hw = st.histW;
     auto& hs = st.histS;
     hr[0].assign(R.size() + 1, 0);
-    hr[1].assign(R.size() + 1, 0);
     hw[0].assign(W.size() + 1, 0);
-    hw[1].assign(W.size() + 1, 0);
     hs[0].assign(Sm.size() + 1, 0);
-    hs[1].assign(Sm.size() + 1, 0);
-    long countX[2] = {0, 0};
-    const std::int32_t kId = U.k ? L.id.at(U.k) : -1, lId = L.id.at(U.l);
-    auto crossing = [&](const ArcLists::TurnedEnd& e, node in, node outEnd) {
-        const std::uint32_t o = at(outEnd);
-        std::uint16_t ir = labR[o], iw = labW[o], is = labS[at(in)];
-        if (e.id != kId) {  // k was a tree arc
-            ++countX[0];
-            ++hr[0][ir];
-            ++hw[0][iw];
-            ++hs[0][is];
-        }
-        if (e.id != lId) {  // l is one now
-            ++countX[1];
-            ++hr[1][ir];
-            ++hw[1][iw];
-            ++hs[1][is];
-        }
-    };
-    const std::size_t farEntries = 2 * L.turnedCount - nearEntries;
-    const std::uint32_t uFirst = at(U.u), uLast = at(last[U.u]);
-    auto inU = [&](node y) {
-        const std::uint32_t p = at(y);
-        return p >= uFirst && p <= uLast;
-    };
-    // (turned arcs are the fewer: test that first)
-    if (nearEntries <= farEntries) {
-        for (node x = U.u;; x = thr[x]) {
-            for (const ArcLists::TurnedEnd& e : L.turned[x])
-                if (!inU(e.other)) crossing(e, x, e.other);
-            if (x == last[U.u]) break;
-        }
-    } else {
-        for (std::size_t y = 1; y < n1; ++y) {
-            node yy = static_cast<node>(y);
-            if (inU(yy)) continue;
-            for (const ArcLists::TurnedEnd& e : L.turned[y])
-                if (inU(e.other)) crossing(e, e.other, yy);
-        }
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto o = static_cast<std::uint32_t>(cross[i]);
+        const auto in = static_cast<std::uint32_t>(cross[i] >> 32);
+        ++hr[0][chainR.Label(o)];
+        ++hw[0][chainW.Label(o)];
+        ++hs[0][chainS.Label(in)];
     }
+    hr[1] = hr[0];
+    hw[1] = hw[0];
+    hs[1] = hs[0];
+    long countX[2] = {static_cast<long>(count), static_cast<long>(count)};
+    auto leaveOut = [&](arcpointer p, int which) {
+        if (!p) return;
+        const std::int32_t id = L.id.at(p);
+        if (L.turnedAt[static_cast<std::size_t>(id)] < 0) return;
+        const bool inV = inU(p->v);
+        const std::uint32_t in = pos[inV ? p->v : p->w], o = pos[inV ? p->w : p->v];
+        --countX[which];
+        --hr[which][chainR.Label(o)];
+        --hw[which][chainW.Label(o)];
+        --hs[which][chainS.Label(in)];
+    };
+    leaveOut(U.k, 0);
+    leaveOut(U.l, 1);
     // prefix sums: holding[i] = ends inside chain[i]'s old subtree
     auto prefix = [](std::vector<long>& h) {
         for (std::size_t i = 1; i < h.size(); ++i) h[i] += h[i - 1];

@@ -2,6 +2,8 @@
 // rates highest, lowest node number on ties (under the cycling guard, the
 // violated tree arc of lowest index). One function per rule; each returns u
 // (0 when no tree arc is violated) and the violation's rating s.
+#include <cmath>
+
 #include "pure/pivot.h"
 #include "pure/pivot_parts.h"
 
@@ -14,14 +16,51 @@ struct Leaving {
     double s = 0;
 };
 
-// The largest squared violation. As a max: below 0 it is nc * nc (the same as
+// The scans read the nodes in blocks of four: a block is looked at node by
+// node, by the scan's own test, only when one of its nodes passes a test
+// that every node able to win passes (computed lane by lane with the same
+// operations); the best so far changes only inside such a block, so the
+// scan's choice is the node-by-node one.
+using Lanes = double __attribute__((vector_size(16)));  // two doubles: SSE2 on every x86-64
+using Mask = decltype(Lanes{} < Lanes{});  // lane masks of a comparison
+constexpr std::size_t kBlock = 4;  // two pairs of lanes
+
+inline Lanes Load(const double* p) {
+    Lanes v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+}
+inline Lanes Pair(double a, double b) { return Lanes{a, b}; }
+inline bool Any(Mask a, Mask b) {
+    const Mask m = a | b;
+#if defined(__SSE2__)
+    return __builtin_ia32_movmskpd(reinterpret_cast<Lanes>(m)) != 0;
+#else
+    return (m[0] | m[1]) != 0;
+#endif
+}
+
+// Lane by lane a > b ? a : b.
+inline Lanes Larger(Lanes a, Lanes b) {
+#if defined(__SSE2__)
+    return __builtin_ia32_maxpd(a, b);
+#else
+    return a > b ? a : b;
+#endif
+}
+
+// The squared violation of two tree arcs, and which are violated: below 0
+// nc * nc, above cap (nc - cap)^2.
+inline Lanes Violations(Lanes nc, Lanes cap, Mask& violated) {
+    const Mask below = nc < 0.0, above = nc > cap;
+    violated = below | above;
+    const Lanes d = nc - cap;
+    return below ? nc * nc : d * d;
+}
+
+// The largest squared violation: below 0 it is nc * nc (the same as
 // (-nc) * (-nc)), above cap (nc - cap)^2, else 0 (cap >= 0, so at most one of
 // -nc and nc - cap is positive). 0 never replaces; the first largest wins.
-// Two passes that vectorise: the largest value, then the first node with it
-// (both compute the value by the same expression, so the first pass's
-// maximum is met exactly).
-using Lanes = double __attribute__((vector_size(16)));  // two doubles: SSE2 on every x86-64
-
 inline double SquaredViolation(double nc, double cap) {
     double below = -nc, above = nc - cap;
     double d = below > above ? below : above;
@@ -29,42 +68,56 @@ inline double SquaredViolation(double nc, double cap) {
     return d * d;
 }
 
+// A bound r with: d <= r gives fl(d * d) <= most (d >= 0). sqrt is within
+// 2^-53 of the root, so r^2 < most (1 - 2^-50); below the normal range the
+// bound is 0 (d <= 0 gives a square of 0).
+inline double RootBelow(double most) {
+    if (!(most >= 0x1p-900)) return 0;
+    return std::sqrt(most) * (1 - 0x1p-50);
+}
+
+// Two passes over blocks of eight. Rounding a square is monotone, so the
+// largest square is the square of the largest violation d: the first pass
+// finds that (d only, no square). The second finds the first node whose
+// square equals it, passing over blocks where no d exceeds a bound below
+// the root of the largest square.
 Leaving LeaveClassic(const Model& M) {
-    const double* netcap = M.netcap.data() + 1;  // nodes 1..n
-    const double* cap = M.cap.data() + 1;
+    const double* netcap = M.netcap.data();
+    const double* cap = M.cap.data();
     const std::size_t n = static_cast<std::size_t>(M.n);
-    const Lanes zero = {0, 0};
-    Lanes mostA = zero, mostB = zero;  // two chains, so that the maxima overlap
-    auto lanes = [&](std::size_t at) {
-        Lanes nc, cp;
-        __builtin_memcpy(&nc, netcap + at, sizeof nc);
-        __builtin_memcpy(&cp, cap + at, sizeof cp);
-        Lanes below = -nc, above = nc - cp;
-        Lanes d = below > above ? below : above;
-        d = d > zero ? d : zero;
-        return d * d;
+    auto violation = [&](std::size_t y) {
+        const Lanes nc = Load(netcap + y);
+        return Larger(-nc, nc - Load(cap + y));  // NaN where a NaN is read
     };
-    std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        Lanes a = lanes(i), b = lanes(i + 2);
-        mostA = a > mostA ? a : mostA;
-        mostB = b > mostB ? b : mostB;
+    const Lanes zero = {0, 0};
+    Lanes a = zero, b = zero, c = zero, d = zero;  // (a NaN never replaces)
+    std::size_t x = 1;
+    for (; x + 2 * kBlock <= n + 1; x += 2 * kBlock) {
+        a = Larger(violation(x), a);
+        b = Larger(violation(x + 2), b);
+        c = Larger(violation(x + 4), c);
+        d = Larger(violation(x + 6), d);
     }
-    mostA = mostB > mostA ? mostB : mostA;
-    double most = mostA[0] > mostA[1] ? mostA[0] : mostA[1];
-    for (; i < n; ++i) {
-        double sq = SquaredViolation(netcap[i], cap[i]);
-        most = sq > most ? sq : most;
+    a = Larger(Larger(a, b), Larger(c, d));
+    double largest = a[0] > a[1] ? a[0] : a[1];
+    for (std::size_t y = x; y <= n; ++y) {
+        const double below = -netcap[y], above = netcap[y] - cap[y];
+        const double v = below > above ? below : above;
+        largest = v > largest ? v : largest;
     }
+    const double most = largest * largest;  // largest >= 0
     if (!(most > 0)) return {0, 0};
-    const Lanes mostV = {most, most};
-    for (i = 0; i + 2 <= n; i += 2) {
-        auto hit = lanes(i) == mostV;
-        if (hit[0] | hit[1]) break;
+    const double root = RootBelow(most);
+    const Lanes r = {root, root};
+    for (x = 1; x + 2 * kBlock <= n + 1; x += 2 * kBlock) {
+        auto over = [&](std::size_t y) { return violation(y) > r; };
+        if (!Any(over(x) | over(x + 2), over(x + 4) | over(x + 6))) continue;
+        for (std::size_t y = x; y < x + 2 * kBlock; ++y)
+            if (SquaredViolation(netcap[y], cap[y]) == most) return {static_cast<node>(y), most};
     }
-    for (; i < n; ++i)
-        if (SquaredViolation(netcap[i], cap[i]) == most) break;
-    return {static_cast<node>(i + 1), most};
+    for (; x <= n; ++x)
+        if (SquaredViolation(netcap[x], cap[x]) == most) return {static_cast<node>(x), most};
+    return {0, 0};  // not met: only NaN would do that, and NaN was passed over
 }
 
 // The squared violation t of a tree arc's flow nc outside [0, cap]; false
@@ -80,15 +133,28 @@ inline bool Violation(double nc, double cap, double& t) {
 Leaving LeaveWithoutUpper(const Model& M) {
     const double* netcap = M.netcap.data();
     const double* cap = M.cap.data();
+    const node* size = M.size.data();
+    const std::size_t n = static_cast<std::size_t>(M.n);
     Leaving b;
     double t = 0;
-    for (int x = 1; x <= M.n; ++x) {
-        if (!Violation(netcap[x], cap[x], t)) continue;
-        if (t * M.size[b.u] > b.s * M.size[x]) {
+    auto one = [&](std::size_t x) {
+        if (!Violation(netcap[x], cap[x], t)) return;
+        if (t * size[b.u] > b.s * size[x]) {
             b.u = static_cast<node>(x);
             b.s = t;
         }
+    };
+    std::size_t x = 1;
+    for (; x + kBlock <= n + 1; x += kBlock) {
+        Mask va, vc;
+        const Lanes ta = Violations(Load(netcap + x), Load(cap + x), va);
+        const Lanes tc = Violations(Load(netcap + x + 2), Load(cap + x + 2), vc);
+        const double sb = size[b.u];
+        const Lanes sa = Pair(size[x], size[x + 1]), sc = Pair(size[x + 2], size[x + 3]);
+        if (!Any(va & (ta * sb > b.s * sa), vc & (tc * sb > b.s * sc))) continue;
+        for (std::size_t y = x; y < x + kBlock; ++y) one(y);
     }
+    for (; x <= n; ++x) one(x);
     return b;
 }
 
@@ -98,17 +164,18 @@ Leaving LeaveWithUpper(Model& M) {
     if (M.ceilingsStale) RecountCeilings(M);
     const double* netcap = M.netcap.data();
     const double* cap = M.cap.data();
-    Leaving b;
-    double t = 0;
     const node* size = M.size.data();
     const std::uint32_t* ceilings = M.ceilings.data();
-    for (int x = 1; x <= M.n; ++x) {
+    const std::size_t n = static_cast<std::size_t>(M.n);
+    Leaving b;
+    double t = 0;
+    auto one = [&](std::size_t x) {
         const double nc = netcap[x];
-        if (!Violation(nc, cap[x], t)) continue;
+        if (!Violation(nc, cap[x], t)) return;
         // D is D0 or D0 + 1, and rounding is monotone: when t <= D0 * s the
         // node cannot win, and its arc record need not be read for e.
         const double D0 = static_cast<double>(size[x] + ceilings[x]);
-        if (!(t > D0 * b.s)) continue;
+        if (!(t > D0 * b.s)) return;
         arcpointer p = M.pre[x];
         int e = 0;
         if (p) {
@@ -122,7 +189,18 @@ Leaving LeaveWithUpper(Model& M) {
             b.u = static_cast<node>(x);
             b.s = t / D;
         }
+    };
+    std::size_t x = 1;
+    for (; x + kBlock <= n + 1; x += kBlock) {
+        Mask va, vc;
+        const Lanes ta = Violations(Load(netcap + x), Load(cap + x), va);
+        const Lanes tc = Violations(Load(netcap + x + 2), Load(cap + x + 2), vc);
+        auto d0 = [&](std::size_t y) { return static_cast<double>(size[y] + ceilings[y]); };
+        const Lanes da = Pair(d0(x), d0(x + 1)), dc = Pair(d0(x + 2), d0(x + 3));
+        if (!Any(va & (ta > da * b.s), vc & (tc > dc * b.s))) continue;
+        for (std::size_t y = x; y < x + kBlock; ++y) one(y);
     }
+    for (; x <= n; ++x) one(x);
     return b;
 }
 
@@ -148,8 +226,10 @@ Leaving LeaveLowestIndex(Model& M, PurePivotGuard& g, PurePivotState& st) {
     return b;
 }
 
-// Marks 0 and T(u). The same walk numbers T(u) in thread order, for the
-// ratio test.
+// Marks 0 and T(u): from the thread positions where they are kept (the run
+// rank[u] .. rank[last[u]]), else by a walk along the thread that numbers
+// T(u) in thread order from u (rank, the order the ratio test needs; the
+// positions are then no longer kept).
 void MakeUs(Selection& S) {
     Model& M = S.M;
     PurePivotState& st = S.st;
@@ -157,11 +237,20 @@ void MakeUs(Selection& S) {
     S.us = S.fals;
     bool* us = S.us.data();
     us[0] = true;
-    us[u] = true;
+    if (KeepThreadOrder(M)) {
+        st.order.Sync(M, st.rank);
+        const std::uint32_t first = st.rank[u], end = st.rank[M.last[u]] + 1;
+        const node* at = st.order.at.data();
+        for (std::uint32_t i = first; i < end; ++i) us[at[i]] = true;
+        st.subtreeNodes = end - first;
+        return;
+    }
+    st.order.Forget();
     st.rank.resize(static_cast<std::size_t>(M.n) + 1);
     std::uint32_t* rank = st.rank.data();
     const node* thr = M.thr.data();
     std::uint32_t count = 0;
+    us[u] = true;
     rank[u] = count++;
     node x = u;
     const node end = M.last[u];

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/model.h"
+#include "tree/tree.h"
 
 namespace kaldora {
 
@@ -113,6 +114,13 @@ struct ArcLists {
     std::vector<std::vector<TurnedEnd>> turned;
     std::vector<std::int32_t> turnedPosV, turnedPosW;  // by id: index in turned[v], turned[w]
     std::size_t turnedCount = 0;
+    // The same arcs once each, in one array (no order), for a pass over all.
+    struct TurnedArc {
+        node v, w;
+        std::int32_t id;
+    };
+    std::vector<TurnedArc> turnedArcs;
+    std::vector<std::int32_t> turnedAt;  // by id: index in turnedArcs
     std::vector<arcpointer> arc;              // by id
     std::vector<std::int32_t> outPos, inPos;  // by id: index in out[v], in[w]
     ArcIds id;
@@ -201,11 +209,15 @@ struct PurePivotState {
     std::uint32_t stamp = 0;
     bool ceilingsCounted = false;  // ceilings recounted since the start
     // per pivot, for the ratio test
-    std::vector<std::uint32_t> rank;  // thread position within T(u)
+    // within T(u) it orders the nodes as the thread from u does: the thread
+    // position of every node where `order` keeps them (KeepThreadOrder), else
+    // T(u) numbered from u by MakeUs
+    std::vector<std::uint32_t> rank;
+    ThreadOrder order;
     std::vector<double> far;          // pot, or an infinity that rules the node out
     // per pivot, for the ceilings
-    std::vector<std::uint64_t> pos;  // pivot stamp << 32 | position in the old thread
-    std::uint32_t posStamp = 0;
+    std::vector<std::uint32_t> chainLo[3], chainHi[3];  // old position runs of the paths, the stem
+    std::vector<std::uint64_t> crossing;  // turned arcs across the cut: position of the T(u) end << 32 | of the other
     std::vector<node> rpath, wpath, stem;
     std::vector<long> histR[2], histW[2], histS[2];
     std::vector<std::uint16_t> labelR, labelW, labelS;
@@ -230,6 +242,15 @@ struct Selection {
 };
 
 PurePivotState& State(Model& M);
+
+// Whether the pivots keep thread positions (ThreadOrder) up to date. They
+// pay where walking the thread is slow, in large trees, and under the
+// WithUpper rule, whose ceilings read them; elsewhere a walk over T(u) is
+// cheaper than moving the positions.
+constexpr int kThreadOrderFrom = 2048;
+inline bool KeepThreadOrder(const Model& M) {
+    return M.TakKeuze == KeuzeUitgaandeTak::WithUpper || M.n >= kThreadOrderFrom;
+}
 double Noise(Model& M, PurePivotState& st);
 ArcLists& Lists(Model& M, PurePivotState& st);
 

@@ -82,6 +82,10 @@ void UpdateNetcap(Model& M, const PivotValues& P) {
 // along the stem from u down to v, and opened into the thread right after
 // T(w), whose ancestors' blocks grow by it.
 void UpdateThreadenLast(Model& M, const PivotValues& P) {
+    if (KeepThreadOrder(M)) {
+        PurePivotState& st = State(M);
+        st.order.AfterPivot(M, st.rank, P.u, P.v, P.w);
+    }
     CutOutBlock(M, P.u, P.r, 0, M.pred);
     RethreadStem(M, P.u, P.v);
     SpliceRingAfter(M, P.v, P.w, 0, M.pred);

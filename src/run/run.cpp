@@ -271,7 +271,7 @@ void NextStap(Model& M, RunEffects& fx) {
                         if (!ReportFailed(M) && M.dialogBuffer.RBInteger == 1) {
                             M.intgeneral = true;
                             M.intoptimal = false;
-                            StartBranchAndBound(M, fx, step);
+                            StartBranchAndBound(M, fx, step, GenDualRow);
                             bbBegun = true;
                         }
                     } else {

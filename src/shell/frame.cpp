@@ -407,6 +407,9 @@ void TMDIFileWindow::ReloadSavedEditors() {
 void TMDIFileWindow::CMNamesInWindows() {
     M.NamesInWindows = !M.NamesInWindows;
     platform::CheckMenuItem(theMenu, cm_NamesInWindows, M.NamesInWindows);
+    // the open pictures follow the check mark at once, as after a language
+    // switch: the names would otherwise change only with the next step
+    Effects.PasAlleWindowsAan();
 }
 
 void TMDIFileWindow::CMKaldoraOptions() { kaldora::CMKaldoraOptions(M, Services, HWindow()); }

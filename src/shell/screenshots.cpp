@@ -414,8 +414,7 @@ int main(int argc, char** argv) {
                             QStringLiteral("steps-pure-%1-%2.png").arg(mode, lang));
             if (QFileInfo::exists(gen))
                 ok &= TreeShots(app, services, out, gen, true, network, dutch, 4,
-                                QStringLiteral("steps-generalized-%1-%2.png").arg(mode, lang),
-                                "COORDINATES\n   R 150 500\n   A 750 820\n   B 750 180\n");
+                                QStringLiteral("steps-generalized-%1-%2.png").arg(mode, lang));
         }
     }
     // the data window after a pure and a generalized run

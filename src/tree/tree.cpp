@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace kaldora {
@@ -198,6 +199,90 @@ bool SpliceRingAfter(Model& M, node node1, node node2, node root, const TNodearr
     }
     last[root] = ithr[root];
     return ok;
+}
+
+void ThreadOrder::Sync(const Model& M, std::vector<std::uint32_t>& pos) {
+    const std::size_t n1 = static_cast<std::size_t>(M.n) + 1;
+    if (at.size() != n1 || thr.size() != n1 || pos.size() < n1 ||
+        std::memcmp(thr.data(), M.thr.data(), n1 * sizeof(node)) != 0)
+        Renumber(M, pos);
+}
+
+void ThreadOrder::Renumber(const Model& M, std::vector<std::uint32_t>& pos) {
+    const std::size_t n1 = static_cast<std::size_t>(M.n) + 1;
+    ++renumbered;
+    at.resize(n1);
+    if (pos.size() < n1) pos.resize(n1);
+    thr.assign(M.thr.begin(), M.thr.begin() + static_cast<std::ptrdiff_t>(n1));
+    node x = 0;
+    for (std::size_t i = 0; i < n1; ++i) {
+        at[i] = x;
+        pos[x] = static_cast<std::uint32_t>(i);
+        x = thr[x];
+    }
+}
+
+// In the old positions T(u) is the run [a, e). Re-threaded along the stem
+// s_0 = v, ..., s_j = u it reads: the old block of v, then for i = 1..j the
+// node s_i with the rest of its old block, T(s_{i-1}) left out, in old order
+// (each step of RethreadStem moves the block of the stem's next node to the
+// front of the ring). It goes in right after the old block of w (w is
+// outside T(u); when T(u) ended that block it stays where it is), and the
+// nodes between the two places shift by |T(u)|.
+void ThreadOrder::AfterPivot(const Model& M, std::vector<std::uint32_t>& pos, node u, node v,
+                             node w) {
+    const std::size_t n1 = static_cast<std::size_t>(M.n) + 1;
+    if (at.size() != n1 || thr.size() != n1) return;
+    auto unsynced = [&] { thr.clear(); };
+    const node* last = M.last.data();
+    const node* pred = M.pred.data();
+    const std::uint32_t a = pos[u], e = pos[last[u]] + 1;
+    if (u == 0 || e <= a || e > n1) return unsynced();
+    const std::size_t s = e - a;
+    moved.resize(s);
+    node* out = moved.data();
+    std::size_t cursor = s;
+    std::size_t steps = 0;
+    for (node x = u; x != v; x = pred[x]) {
+        if (++steps > n1) return unsynced();
+        const node y = pred[x];
+        const std::uint32_t xa = pos[x], xe = pos[last[x]] + 1;
+        const std::uint32_t ya = pos[y], ye = pos[last[y]] + 1;
+        if (!(xa < ya && ye <= xe)) return unsynced();
+        const std::size_t len = (ya - xa) + (xe - ye);
+        if (len > cursor) return unsynced();
+        cursor -= len;
+        std::memcpy(out + cursor, &at[xa], (ya - xa) * sizeof(node));
+        std::memcpy(out + cursor + (ya - xa), &at[ye], (xe - ye) * sizeof(node));
+    }
+    const std::uint32_t va = pos[v], ve = pos[last[v]] + 1;
+    if (ve - va != cursor || va < a || ve > e) return unsynced();
+    std::memcpy(out, &at[va], cursor * sizeof(node));
+    const std::uint32_t b = pos[last[w]] + 1;
+    if (b > a && b < e) return unsynced();
+    std::size_t lo, hi;
+    if (b <= a) {
+        std::memmove(&at[b + s], &at[b], (a - b) * sizeof(node));
+        std::memcpy(&at[b], out, s * sizeof(node));
+        lo = b;
+        hi = e;
+    } else {
+        std::memmove(&at[a], &at[e], (b - e) * sizeof(node));
+        std::memcpy(&at[b - s], out, s * sizeof(node));
+        lo = a;
+        hi = b;
+    }
+    node* __restrict t = thr.data();
+    std::uint32_t* __restrict p = pos.data();
+    const node* __restrict order = at.data();
+    node before = order[lo - 1];
+    for (std::size_t i = lo; i < hi; ++i) {
+        const node x = order[i];
+        p[x] = static_cast<std::uint32_t>(i);
+        t[before] = x;
+        before = x;
+    }
+    t[before] = hi < n1 ? order[hi] : node{0};
 }
 
 void StoreTak(Model& M, arcpointer tak) {

@@ -9,6 +9,9 @@
 // run x .. last[x], which holds exactly the subtree of x.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "model/model.h"
 
 namespace kaldora {
@@ -71,6 +74,34 @@ bool RethreadStem(Model& M, node u, node v);
 // there; last[root] becomes the node before root. False when a walk ran
 // longer than n + 1 steps.
 bool SpliceRingAfter(Model& M, node node1, node node2, node root, const TNodearray& P);
+
+// Thread positions beside the thread of a tree rooted at 0: at[i] is the
+// node at position i of the thread read from 0, pos[at[i]] == i, so the
+// subtree of x is the run of positions pos[x] .. pos[last[x]]: membership
+// and thread order are one comparison each. `thr` is the thread they stand
+// for (thr[at[i]] == at[i + 1], the last back to 0). Sync compares it with
+// the model's thread and renumbers when they differ (a new problem, a START
+// tree, arrays put back from outside), so the positions are exact whenever
+// Sync has returned; a pivot keeps them in step at the cost of the nodes it
+// moves in the thread (AfterPivot).
+struct ThreadOrder {
+    std::vector<node> at, thr;
+    std::vector<node> moved;  // the new order of the moved subtree, while moving it
+    long renumbered = 0;      // times Sync renumbered (for tests and benchmarks)
+
+    // pos: one entry per node 0..n (at least), filled here.
+    void Sync(const Model& M, std::vector<std::uint32_t>& pos);
+    void Renumber(const Model& M, std::vector<std::uint32_t>& pos);
+    // The positions were written over: the next Sync renumbers.
+    void Forget() { thr.clear(); }
+    // The pure pivot that hangs T(u) below w by the entering arc at v: called
+    // with the stem v .. u re-hung (pred from u leads down the stem to v) and
+    // thread and last still the old ones. Gives the positions of the thread
+    // the pivot's re-threading makes: T(u), read from v, right after the
+    // block of w. Leaves the positions unsynced (the next Sync renumbers)
+    // when the arrays do not read as such a pivot.
+    void AfterPivot(const Model& M, std::vector<std::uint32_t>& pos, node u, node v, node w);
+};
 
 // The stack of arcs turned during an integer search; nil separates the
 // subproblems.

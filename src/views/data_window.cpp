@@ -6,6 +6,7 @@
 #include "model/textfile.h"
 #include "platform/resources.h"
 #include "pure/start.h"
+#include "views/integer_result.h"
 #include "views/numtext.h"
 
 namespace kaldora {
@@ -129,11 +130,12 @@ long PaintDataTable(DC& dc, const Model& M, const QRect& update, int xsize, int 
 
     // 9. arc rows
     int j = 1;
-    TIntFlowPointer intflow = M.intoptimal ? M.Intflows : nullptr;
+    const bool integral = ShowsIntegerOptimum(M);
+    TIntFlowPointer intflow = integral ? M.Intflows : nullptr;
     for (int i = 1; i <= n; ++i) {
         for (arcpointer p = M.print[i]; p; p = p->succ, ++j) {
             double intflowValue = 0;
-            if (M.intoptimal) {
+            if (integral) {
                 if (intflow) {
                     intflowValue = intflow->flow;
                     intflow = intflow->next;
@@ -142,7 +144,7 @@ long PaintDataTable(DC& dc, const Model& M, const QRect& update, int xsize, int 
             const int y = DataTableLayout::RowY(j);
             if (!vis.row(y)) continue;
             const bool tree = M.pre[p->v] == p || M.pre[p->w] == p;
-            const QColor colour = M.intoptimal ? kGreen
+            const QColor colour = integral     ? kGreen
                                   : tree       ? kWhite
                                   : p->flipped ? kOlive
                                                : kMagenta;
@@ -180,7 +182,7 @@ long PaintDataTable(DC& dc, const Model& M, const QRect& update, int xsize, int 
                 OutTextReal(dc, E + 654, y, M.pot[p->w], 6, 2);
             }
             const double flow =
-                Zeroed(M.intoptimal ? intflowValue : Bepaalstroom(p, M.pre, M.netcap, gen));
+                Zeroed(integral ? intflowValue : Bepaalstroom(p, M.pre, M.netcap, gen));
             dc.SetTextColor(flow - hi > eps ? kAbove : lo - flow > eps ? kBelow : kWithin);
             OutTextReal(dc, E + 284, y, flow, 6, 2);
         }

@@ -5,6 +5,7 @@
 
 #include "model/textfile.h"
 #include "pure/start.h"
+#include "views/network_draw.h"
 
 namespace kaldora {
 
@@ -68,7 +69,7 @@ TArcInfoDialog::TArcInfoDialog(QWidget* aParent, const QString& aTitle, const Mo
     const TPointerArray& pre = old ? M.oldpre : M.pre;
     const TRealarray& netcap = old ? M.oldnetcap : M.netcap;
     const TRealarray& pot = old ? M.oldpot : M.pot;
-    const double flow = Zero(Bepaalstroom(const_cast<arcdata*>(tak), pre, netcap, gen));
+    const double flow = Zero(ArcFlow(M, tak, pre, netcap));
     const double margin =
         Zero(gen ? tak->c - tak->multv * At(pot, tak->v) - tak->multw * At(pot, tak->w)
                  : At(pot, tak->v) + tak->c - At(pot, tak->w));

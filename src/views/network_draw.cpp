@@ -7,6 +7,7 @@
 #include "model/textfile.h"
 #include "platform/dc.h"
 #include "pure/start.h"
+#include "views/integer_result.h"
 #include "views/numtext.h"
 
 namespace kaldora {
@@ -57,17 +58,9 @@ void SolidPen(DC& dc, const QColor& c, int width) {
     dc.SelectObject(Pen{platform::PS_SOLID, width, c});
 }
 
-// Flow of an arc in the file's terms, for the state given by the arrays.
 double Flow(const Model& M, const arcdata* p, const TPointerArray& pre1,
             const TRealarray& netcap1) {
-    // saved arrays that were never made (no pivot yet): no tree arc there
-    const std::size_t top = std::max(p->v, p->w);
-    if (top >= pre1.size() || top >= netcap1.size()) {
-        static const TPointerArray none(nmax + 1, nullptr);
-        static const TRealarray zero(nmax + 1, 0.0);
-        return Bepaalstroom(const_cast<arcdata*>(p), none, zero, M.generalized);
-    }
-    return Bepaalstroom(const_cast<arcdata*>(p), pre1, netcap1, M.generalized);
+    return ArcFlow(M, p, pre1, netcap1);
 }
 
 // The flow label at the arc's label anchor, in its bound colour.
@@ -77,6 +70,46 @@ void FlowLabel(DC& dc, const Model& M, const NetPixels& px, const arcdata* p, do
     OutTextReal(dc, a.x(), a.y(), flow, 1, 1);
 }
 
+}  // namespace
+
+// A generalized pivot turns its leaving arc when the arc leaves above its
+// capacity (its saved netcap below 0): the record then holds the negated
+// flow variable. The saved arrays still describe the arc as it was stored
+// before the pivot, so its saved flow is read with that storage: not
+// flipped <-> flipped, lower bound a0 = -a - cap. A pure arc's record turns
+// as well, but its flow reads the same either way round.
+bool TurnedByLastPivot(const Model& M, const arcdata* p) {
+    const node u = M.u;
+    return M.generalized && !M.finished && p && p == M.k && u < M.oldpre.size() &&
+           u < M.oldnetcap.size() && M.oldpre[u] == p && M.oldnetcap[u] < 0;
+}
+
+double ArcFlow(const Model& M, const arcdata* p, const TPointerArray& pre1,
+               const TRealarray& netcap1) {
+    // saved arrays that were never made (no pivot yet): no tree arc there
+    const std::size_t top = std::max(p->v, p->w);
+    if (top >= pre1.size() || top >= netcap1.size()) {
+        static const TPointerArray none(nmax + 1, nullptr);
+        static const TRealarray zero(nmax + 1, 0.0);
+        return Bepaalstroom(const_cast<arcdata*>(p), none, zero, M.generalized);
+    }
+    if (&pre1 == &M.oldpre && TurnedByLastPivot(M, p)) {
+        const double r = std::fabs(p->cap);
+        const double d = r - netcap1[M.u];  // the stored flow above its lower bound
+        const double a0 = -p->a - p->cap;
+        const double flow = p->flipped ? d + a0 : (r - d) - a0 - p->cap;
+        return std::fabs(flow) < eps ? 0 : flow;
+    }
+    return Bepaalstroom(const_cast<arcdata*>(p), pre1, netcap1, M.generalized);
+}
+
+namespace {
+// The first slot of an arc in the table of NetPixels::drop (size a power of 2).
+std::size_t DropSlot(const arcdata* p, std::size_t size) {
+    const auto h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p) >> 4) *
+                   0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(h >> 32) & (size - 1);
+}
 }  // namespace
 
 NetPixels NetToPixels(const Model& M, const TPointArray& nwc, int xsize, int ysize) {
@@ -92,7 +125,75 @@ NetPixels NetToPixels(const Model& M, const TPointArray& nwc, int xsize, int ysi
         px.P[x] = QPoint(Clamp16(nint(static_cast<double>(X) / 1000.0)),
                          Clamp16(nint(static_cast<double>(Y) / 1000.0 + kNetTopBand)));
     }
+    // Arcs between the same two nodes, ranked in the order they were read:
+    // the arcs are grouped by their lower end, keeping that order (a counting
+    // sort), and within a group each arc is counted against the higher end it
+    // goes to. The records are walked as they lie in the model, not along the
+    // lists: this runs at every paint.
+    struct Ends {
+        node low, high;
+        const arcdata* p;
+    };
+    std::vector<Ends> arcs;
+    arcs.reserve(M.arcs.size());
+    std::vector<int> first(static_cast<std::size_t>(M.n) + 2, 0);
+    for (const auto& rec : M.arcs) {
+        const arcdata* p = rec.get();
+        const node low = std::min(p->v, p->w), high = std::max(p->v, p->w);
+        if (low == high || high > M.n) continue;
+        arcs.push_back({low, high, p});
+        ++first[low + 1];
+    }
+    for (int a = 1; a <= M.n + 1; ++a) first[a] += first[a - 1];
+    std::vector<Ends> grouped(arcs.size());
+    {
+        std::vector<int> at(first.begin(), first.end() - 1);
+        for (const Ends& e : arcs) grouped[at[e.low]++] = e;
+    }
+    std::vector<std::pair<const arcdata*, int>> twins;
+    std::vector<node> stamp(static_cast<std::size_t>(M.n) + 1, 0);
+    std::vector<int> count(static_cast<std::size_t>(M.n) + 1, 0);
+    std::vector<const arcdata*> firstArc(static_cast<std::size_t>(M.n) + 1, nullptr);
+    for (int a = 1; a <= M.n; ++a)
+        for (int i = first[a]; i < first[a + 1]; ++i) {
+            const arcdata* p = grouped[i].p;
+            const node b = grouped[i].high;
+            if (stamp[b] != a) {
+                stamp[b] = static_cast<node>(a);
+                count[b] = 0;
+                firstArc[b] = p;
+            }
+            if (count[b] == 1) twins.push_back({firstArc[b], 0});  // the first keeps its place
+            if (count[b] >= 1) twins.push_back({p, count[b] * kLabelLine});
+            ++count[b];
+        }
+    // an open-addressing table on the arcs' addresses: the picture asks for
+    // every arc, most of which are not there
+    if (!twins.empty()) {
+        std::size_t size = 16;
+        while (size < 2 * twins.size()) size *= 2;
+        px.drop.assign(size, {nullptr, 0});
+        for (const auto& t : twins) {
+            std::size_t i = DropSlot(t.first, size);
+            while (px.drop[i].first) i = (i + 1) & (size - 1);
+            px.drop[i] = t;
+        }
+    }
     return px;
+}
+
+int LabelDrop(const NetPixels& px, const arcdata* tak) {
+    const int d = TwinDrop(px, tak);
+    return d < 0 ? 0 : d;
+}
+
+int TwinDrop(const NetPixels& px, const arcdata* tak) {
+    const std::size_t size = px.drop.size();
+    if (size == 0) return -1;
+    for (std::size_t i = DropSlot(tak, size);; i = (i + 1) & (size - 1)) {
+        if (px.drop[i].first == tak) return px.drop[i].second;
+        if (!px.drop[i].first) return -1;
+    }
 }
 
 TLongPoint PixelToNet(QPoint p, int xsize, int ysize) {
@@ -168,7 +269,7 @@ QPoint CoordHalfTak(const NetPixels& px, const arcdata* tak, double waarde) {
     const QPoint Pv = px.P[tak->v], Pw = px.P[tak->w];
     if (tak->v != tak->w)
         return QPoint(Clamp16(nint(0.5 * Pv.x() + 0.5 * Pw.x())),
-                      Clamp16(nint(0.5 * Pv.y() + 0.5 * Pw.y())));
+                      Clamp16(nint(0.5 * Pv.y() + 0.5 * Pw.y()) + LabelDrop(px, tak)));
     const int h = px.ysize;
     if (Pv.x() > px.xsize / 2) return QPoint(Clamp16(Pv.x() + h / 10), Clamp16(Pv.y() - h / 20));
     return QPoint(Clamp16(Pv.x() - h / 10 - 8 * RealLen(waarde)), Clamp16(Pv.y() - h / 20));
@@ -194,10 +295,11 @@ void PlaatsMultInNetwerk(DC& dc, const Model& M, const NetPixels& px, const arcd
     const double mw = tak->flipped ? -tak->multw : tak->multw;
     const QPoint Pv = px.P[tak->v], Pw = px.P[tak->w];
     if (tak->v != tak->w) {
+        const int drop = LabelDrop(px, tak);
         OutTextReal(dc, Clamp16(nint(0.8 * Pv.x() + 0.2 * Pw.x())),
-                    Clamp16(nint(0.8 * Pv.y() + 0.2 * Pw.y())), mv, 1, 1);
+                    Clamp16(nint(0.8 * Pv.y() + 0.2 * Pw.y()) + drop), mv, 1, 1);
         OutTextReal(dc, Clamp16(nint(0.2 * Pv.x() + 0.8 * Pw.x())),
-                    Clamp16(nint(0.2 * Pv.y() + 0.8 * Pw.y())), mw, 1, 1);
+                    Clamp16(nint(0.2 * Pv.y() + 0.8 * Pw.y()) + drop), mw, 1, 1);
         return;
     }
     const int h = px.ysize;
@@ -229,75 +331,102 @@ NetPixels DrawNetwork(DC& dc, const Model& M, int xsize, int ysize, SoortNetwerk
 
     // arcs; the arrowheads put back the hollow brush they find
     dc.SelectObject(Brush::HollowBrush());
+    const bool integral = ShowsIntegerOptimum(M);
     const PIntFlowPointer* hulp = M.Intflows;
+    // the labels and multipliers of one arc; `intflow`: its flow in the
+    // integral solution
+    auto labels = [&](const arcdata* p, double intflow) {
+        if (M.generalized && MultInNetwerk) PlaatsMultInNetwerk(dc, M, px, p);
+        dc.SetTextColor(netcolor::yellow);
+        switch (TekstInNetwerk) {
+        case SoortNetwerk::Kosten: {
+            const double value = p->flipped ? -p->c : p->c;
+            const QPoint a = CoordHalfTak(px, p, value);
+            OutTextReal(dc, a.x(), a.y(), value, 1, 1);
+            break;
+        }
+        case SoortNetwerk::Stroom: {
+            const double value = integral ? intflow : Flow(M, p, pre1, netcap1);
+            FlowLabel(dc, M, px, p, value);
+            break;
+        }
+        case SoortNetwerk::MargC: {
+            auto pot = [&](node y) { return y < pot1.size() ? pot1[y] : 0.0; };
+            double value = M.generalized ? p->c - p->multv * pot(p->v) - p->multw * pot(p->w)
+                                         : pot(p->v) + p->c - pot(p->w);
+            if (std::fabs(value) < 1e-8) value = 0;
+            const QPoint a = CoordHalfTak(px, p, value);
+            OutTextReal(dc, a.x(), a.y(), value, 1, 1);
+            break;
+        }
+        case SoortNetwerk::Capi: {
+            double L, U;
+            Bounds(M, p, L, U);
+            // "[L,U]", written without a heap string per arc
+            char text[2 * kNumTextSize + 3];
+            int len = 0;
+            text[len++] = '[';
+            len += FormatReal(text + len, L, 1, 0);
+            text[len++] = ',';
+            len += FormatReal(text + len, U, 1, 0);
+            text[len++] = ']';
+            const QPoint Pv = px.P[p->v], Pw = px.P[p->w];
+            std::int64_t ax, ay;
+            if (p->v != p->w) {
+                ax = nint(0.5 * Pv.x() + 0.5 * Pw.x());
+                ay = nint(0.5 * Pv.y() + 0.5 * Pw.y()) + LabelDrop(px, p);
+            } else {
+                ax = Pv.x() > px.xsize / 2 ? Pv.x() + px.ysize / 10 : Pv.x() - px.ysize / 10;
+                ay = Pv.y() - px.ysize / 20;
+            }
+            ax -= 4 * len;
+            dc.TextOut(Clamp16(ax), Clamp16(ay), text, len);
+            break;
+        }
+        case SoortNetwerk::Geen: break;
+        }
+    };
+    // arcs that share their two nodes with another write their labels after
+    // every line is drawn: the other's line runs through the same places
+    struct Deferred {
+        const arcdata* p;
+        double intflow;
+        bool treeLine;  // the line too, drawn after the others
+    };
+    std::vector<Deferred> deferred;
     for (int x = 1; x <= M.n && x < static_cast<int>(M.print.size()); ++x) {
         for (const arcdata* p = M.print[x]; p; p = p->succ) {
             // the arcs lie scattered in memory: fetch the next one while this
             // one is drawn
             if (p->succ) __builtin_prefetch(p->succ);
-            const QColor line = M.intoptimal         ? netcolor::darkGreen
-                                : IsTreeArc(p, pre1) ? netcolor::white
-                                : p->flipped         ? netcolor::olive
-                                                     : netcolor::magenta;
-            SolidPen(dc, line, 2);
-            TekenTak(dc, M, px, p, false, false, false);
-            if (M.generalized && MultInNetwerk) PlaatsMultInNetwerk(dc, M, px, p);
-            dc.SetTextColor(netcolor::yellow);
-            switch (TekstInNetwerk) {
-            case SoortNetwerk::Kosten: {
-                const double value = p->flipped ? -p->c : p->c;
-                const QPoint a = CoordHalfTak(px, p, value);
-                OutTextReal(dc, a.x(), a.y(), value, 1, 1);
-                break;
+            const bool tree = IsTreeArc(p, pre1);
+            const bool twin = TwinDrop(px, p) >= 0;
+            const QColor line = integral     ? netcolor::darkGreen
+                                : tree       ? netcolor::white
+                                : p->flipped ? netcolor::olive
+                                             : netcolor::magenta;
+            const bool treeLine = twin && tree && !integral;
+            if (!treeLine) {
+                SolidPen(dc, line, 2);
+                TekenTak(dc, M, px, p, false, false, false);
             }
-            case SoortNetwerk::Stroom: {
-                double value;
-                if (M.intoptimal) {
-                    value = hulp ? hulp->flow : 0.0;
-                    if (hulp) hulp = hulp->next;
-                } else {
-                    value = Flow(M, p, pre1, netcap1);
-                }
-                FlowLabel(dc, M, px, p, value);
-                break;
+            double intflow = 0.0;
+            if (integral && TekstInNetwerk == SoortNetwerk::Stroom && hulp) {
+                intflow = hulp->flow;
+                hulp = hulp->next;
             }
-            case SoortNetwerk::MargC: {
-                auto pot = [&](node y) { return y < pot1.size() ? pot1[y] : 0.0; };
-                double value = M.generalized ? p->c - p->multv * pot(p->v) - p->multw * pot(p->w)
-                                             : pot(p->v) + p->c - pot(p->w);
-                if (std::fabs(value) < 1e-8) value = 0;
-                const QPoint a = CoordHalfTak(px, p, value);
-                OutTextReal(dc, a.x(), a.y(), value, 1, 1);
-                break;
-            }
-            case SoortNetwerk::Capi: {
-                double L, U;
-                Bounds(M, p, L, U);
-                // "[L,U]", written without a heap string per arc
-                char text[2 * kNumTextSize + 3];
-                int len = 0;
-                text[len++] = '[';
-                len += FormatReal(text + len, L, 1, 0);
-                text[len++] = ',';
-                len += FormatReal(text + len, U, 1, 0);
-                text[len++] = ']';
-                const QPoint Pv = px.P[p->v], Pw = px.P[p->w];
-                std::int64_t ax, ay;
-                if (p->v != p->w) {
-                    ax = nint(0.5 * Pv.x() + 0.5 * Pw.x());
-                    ay = nint(0.5 * Pv.y() + 0.5 * Pw.y());
-                } else {
-                    ax = Pv.x() > px.xsize / 2 ? Pv.x() + px.ysize / 10 : Pv.x() - px.ysize / 10;
-                    ay = Pv.y() - px.ysize / 20;
-                }
-                ax -= 4 * len;
-                dc.TextOut(Clamp16(ax), Clamp16(ay), text, len);
-                break;
-            }
-            case SoortNetwerk::Geen: break;
-            }
+            if (twin) deferred.push_back({p, intflow, treeLine});
+            else labels(p, intflow);
         }
     }
+    // of two lines in the same place the tree arc's goes on top: the picture
+    // shows the basis
+    for (const Deferred& d : deferred)
+        if (d.treeLine) {
+            SolidPen(dc, netcolor::white, 2);
+            TekenTak(dc, M, px, d.p, false, false, false);
+        }
+    for (const Deferred& d : deferred) labels(d.p, d.intflow);
 
     // nodes, on top of the arcs
     SolidPen(dc, netcolor::red, 1);
@@ -334,7 +463,7 @@ void BijSchriftNetwork(DC& dc, const Model& M, SoortNetwerk TekstInNetwerk, bool
         dc.SetTextColor(c);
         dc.TextOut(x, y, QString::fromUtf8(s));
     };
-    if (M.intoptimal) {
+    if (ShowsIntegerOptimum(M)) {
         put(netcolor::white, 5, 5,
             nl ? "Branch-and-Bound methode voor geheeltallige stroomwaarden"
                : "Branch-and-Bound method for integer flows");
@@ -366,6 +495,24 @@ void BijSchriftNetwork(DC& dc, const Model& M, SoortNetwerk TekstInNetwerk, bool
 
 namespace {
 
+// An overlay line runs through the labels the arcs sharing its two nodes
+// wrote one line lower: they are written again on top of it, as the picture
+// has them (flows of the state shown, multipliers when shown).
+void TwinLabels(DC& dc, const Model& M, const NetPixels& px, const arcdata* p, bool old,
+                bool MultInNetwerk) {
+    if (TwinDrop(px, p) < 0) return;
+    // every arc is in the list of exactly one node: no twin is met twice
+    for (node end : {p->v, p->w})
+        for (const arcdata* q = end < M.print.size() ? M.print[end] : nullptr; q; q = q->succ) {
+            if (q == p || std::min(q->v, q->w) != std::min(p->v, p->w) ||
+                std::max(q->v, q->w) != std::max(p->v, p->w))
+                continue;
+            FlowLabel(dc, M, px, q,
+                      old ? Flow(M, q, M.oldpre, M.oldnetcap) : Flow(M, q, M.pre, M.netcap));
+            if (MultInNetwerk) PlaatsMultInNetwerk(dc, M, px, q);
+        }
+}
+
 void PivotArc(DC& dc, const Model& M, const NetPixels& px, const arcdata* p, const QColor& c,
               bool leaving, bool old, bool MultInNetwerk) {
     SolidPen(dc, c, 2);
@@ -373,6 +520,7 @@ void PivotArc(DC& dc, const Model& M, const NetPixels& px, const arcdata* p, con
     dc.SelectObject(platform::Font{NetFont()});
     dc.SetBkColor(netcolor::black);
     TekenTak(dc, M, px, p, leaving, !leaving, false);
+    TwinLabels(dc, M, px, p, old, MultInNetwerk);
     const double flow = old ? Flow(M, p, M.oldpre, M.oldnetcap) : Flow(M, p, M.pre, M.netcap);
     FlowLabel(dc, M, px, p, flow);
     if (MultInNetwerk) PlaatsMultInNetwerk(dc, M, px, p);
@@ -402,6 +550,7 @@ void TekenCircuit(DC& dc, const Model& M, const NetPixels& px, node r, node u, n
     auto circuitArc = [&](const arcdata* p) {
         if (!p) return;
         TekenTak(dc, M, px, p, false, false, true);
+        TwinLabels(dc, M, px, p, true, false);
         FlowLabel(dc, M, px, p, Flow(M, p, M.oldpre, M.oldnetcap));
     };
     if (InRange(M.oldpre, u)) circuitArc(M.oldpre[u]);
@@ -448,7 +597,11 @@ void BijSchriftInEnUitTak(DC& dc, const Model& M, node r, node u, node v, node w
     dc.SetBkMode(platform::OPAQUE);
     if (M.finished) {
         const char* msg;
-        if (M.intgeneral && M.intoptimal) msg = nl ? "Optimale oplossing" : "Optimal solution";
+        if (M.intgeneral && ShowsIntegerOptimum(M))
+            msg = nl ? "Optimale oplossing" : "Optimal solution";
+        else if (M.intgeneral && M.intoptimal)  // the search ended without an integral solution
+            msg = nl ? "Onoplosbare Branch-and-Bound oplossing"
+                     : "Infeasible Branch-and-Bound solution";
         else if ((M.intgeneral && M.optimal) || (!M.intgeneral && M.dialogBuffer.RBInteger == 1))
             msg = nl ? "Optimale niet-geheeltallige Branch-and-Bound oplossing"
                      : "Optimal non-integer Branch-and-Bound solution";

@@ -16,6 +16,7 @@
 #include <QFont>
 #include <QPoint>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "model/model.h"
@@ -45,14 +46,29 @@ inline const QColor grey{192, 192, 192};
 inline const QColor teal{0, 128, 128};
 }  // namespace netcolor
 
+// Height of one line of the picture's labels, in pixels.
+constexpr int kLabelLine = 14;
+
 // The nodes' pixel positions for one paint at one client size. P has n + 1
 // entries (P[0] unused). `drawable` is false when the client area is no
 // higher than the top band: then nothing is drawn below the captions.
+// `drop`: the arcs that join the same two nodes as another arc (either way
+// round, loops aside) would all write their labels in the same places: each
+// writes its value label and multipliers this many pixels lower, one label
+// line per such arc read before it from the file (0 for the first), so that
+// every value stays readable.
 struct NetPixels {
     int xsize = 0, ysize = 0;
     std::vector<QPoint> P;
     bool drawable = false;
+    // an open-addressing table on the arc's address, empty when no arc
+    // shares its nodes with another; read it through LabelDrop and TwinDrop
+    std::vector<std::pair<const arcdata*, int>> drop;
 };
+// How far an arc's labels are moved down (0 for most arcs).
+int LabelDrop(const NetPixels& px, const arcdata* tak);
+// The same for an arc that shares its two nodes with another, -1 otherwise.
+int TwinDrop(const NetPixels& px, const arcdata* tak);
 
 // The picture's text font (all but the caption line, which is fixed-pitch):
 // narrow enough that the legend words keep their described places.
@@ -69,6 +85,15 @@ NetPixels NetToPixels(const Model& M, const TPointArray& nwc, int xsize, int ysi
 // A window point to thousandths (the inverse mapping), for mouse clicks. The
 // vertical part is 0 when the drawing area has no height.
 TLongPoint PixelToNet(QPoint p, int xsize, int ysize);
+
+// The flow of an arc in the file's terms, in the state the arrays describe:
+// the current one (`pre`, `netcap`) or the one saved before the last pivot
+// (`oldpre`, `oldnetcap`, passed as themselves); for the saved state the
+// arc is read as it was stored then.
+double ArcFlow(const Model& M, const arcdata* p, const TPointerArray& pre1,
+               const TRealarray& netcap1);
+// Whether the last pivot turned the arc between its bounds' storages.
+bool TurnedByLastPivot(const Model& M, const arcdata* p);
 
 // True when p is a tree arc of the tree-arc array `pre1`.
 bool IsTreeArc(const arcdata* p, const TPointerArray& pre1);

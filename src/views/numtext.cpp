@@ -91,10 +91,18 @@ void OutTextInt(platform::DC& aDc, int coordX, int coordY, std::int32_t number, 
     aDc.TextOut(coordX, coordY, buf, n);
 }
 
+int FormatShownReal(char* buf, double x, int w, int d) {
+    const int n = FormatReal(buf, x, w, d);
+    if (!std::signbit(x) || !std::isfinite(x)) return n;
+    for (int i = 0; i < n; ++i)
+        if (buf[i] != ' ' && buf[i] != '-' && buf[i] != '0' && buf[i] != '.') return n;
+    return FormatReal(buf, 0.0, w, d);
+}
+
 void OutTextReal(platform::DC& aDc, int coordX, int coordY, double number, int totlengte,
                  int backpoint) {
     char buf[kNumTextSize];
-    const int n = FormatReal(buf, number, totlengte, backpoint);
+    const int n = FormatShownReal(buf, number, totlengte, backpoint);
     aDc.TextOut(coordX, coordY, buf, n);
 }
 

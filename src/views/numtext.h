@@ -25,5 +25,9 @@ void OutTextReal(platform::DC& aDc, int coordX, int coordY, double number, int t
 constexpr std::size_t kNumTextSize = 512;
 int FormatInt(char* buf, long long x, int w);
 int FormatReal(char* buf, double x, int w, int d);
+// FormatReal as the views show it: a value that rounds to zero is written
+// as zero, without the minus sign printf gives what rounds to it from below
+// (a potential of -1e-12 reads "0.00", not "-0.00").
+int FormatShownReal(char* buf, double x, int w, int d);
 
 }  // namespace kaldora

@@ -310,7 +310,7 @@ void TTreeMDIChild::DrawTree(DC& dc, const TPointArray& TC1, const TRealarray& n
     walk([&](node root, node x) {
         const arcpointer p = pre1[x];
         if (!p) return;
-        double flow = Bepaalstroom(p, pre1, netcap1, gen);
+        double flow = ArcFlow(M, p, pre1, netcap1);
         if (std::abs(flow) < eps) flow = 0;
         KleurBepalingStroom(dc, M, flow, p);
         const node px = pred1[x];

@@ -10,6 +10,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "model/effects.h"
 #include "model/model.h"
@@ -97,6 +98,26 @@ void ExpectAgrees(const Scratch& s, const std::string& path, const Problem& p, c
     }
 }
 
+// `trials` problems from make(rng, trial), each solved by the best-bound
+// search and checked against GLPK's MIP (ExpectAgrees); how many had an
+// integral optimum, and how many ended otherwise.
+template <class Make>
+std::pair<int, int> CrossCheck(const Scratch& s, unsigned seed, int trials, Make make) {
+    std::mt19937 rng(seed);
+    int solved = 0, other = 0;
+    for (int trial = 0; trial < trials; ++trial) {
+        Problem p = make(rng, trial);
+        std::string name = "p";  // (built step by step: GCC 12 warns falsely on "p" + ...)
+        name += std::to_string(trial);
+        std::string path = s.Write(name + ".inp", ToFile(p));
+        Glpk g = SolveGlpk(p);
+        SCOPED_TRACE(ToFile(p));
+        ExpectAgrees(s, path, p, g);
+        (g.status == 0 ? solved : other) += 1;
+    }
+    return {solved, other};
+}
+
 // A problem in the form ToFile writes: the arcs and the supplies and demands.
 Problem ReadProblem(const std::string& path) {
     std::ifstream in(path);
@@ -142,21 +163,31 @@ Problem ReadProblem(const std::string& path) {
 // the depth-first search takes long over: the optimum and the end as GLPK's.
 TEST(BestBoundSearch, AgreesWithGlpkMip) {
     Scratch s("bestbound-cross");
-    std::mt19937 rng(20261224);
-    int solved = 0, other = 0;
-    for (int trial = 0; trial < 400; ++trial) {
-        Problem p = Random(rng, trial < 300 ? 0 : 10 + trial % 6);
-        std::string name = "p";  // (built step by step: GCC 12 warns falsely on "p" + ...)
-        name += std::to_string(trial);
-        std::string path = s.Write(name + ".inp", ToFile(p));
-        Glpk g = SolveGlpk(p);
-        SCOPED_TRACE(ToFile(p));
-
-        ExpectAgrees(s, path, p, g);
-        (g.status == 0 ? solved : other) += 1;
-    }
+    auto [solved, other] = CrossCheck(s, 20261224, 400, [](std::mt19937& rng, int trial) {
+        return Random(rng, trial < 300 ? 0 : 10 + trial % 6);
+    });
     EXPECT_GT(solved, 100);
     EXPECT_GT(other, 5);
+}
+
+// Problems on which the bounds found before solving decide most: every arc
+// integral (each one priced, and each balance rounded, in whole units), and in
+// every other problem ranges of at most two units, where a child often cannot
+// make up its violation or meet a node's balance and is dropped unsolved. The
+// end and the optimum as GLPK's MIP: a bound that cut off a solution would
+// show as a worse optimum or as "no integral solution".
+TEST(BestBoundSearch, BoundsBeforeSolvingCutOffNoSolution) {
+    Scratch s("bestbound-whole");
+    auto [solved, other] = CrossCheck(s, 4242, 300, [](std::mt19937& rng, int trial) {
+        Problem p = Random(rng, 6 + trial % 7);
+        for (Arc& a : p.arcs) {
+            a.integer = true;
+            if (trial % 2) a.hi = std::min(a.hi, a.lo + 2);
+        }
+        return p;
+    });
+    EXPECT_GT(solved, 50);
+    EXPECT_GT(other, 20);
 }
 
 // The option changes nothing where it does not apply: off, and in a run that

@@ -29,7 +29,7 @@ TEST(PureMaxNodes, OptionRaisesTheLimitOfTheBatchToolOnly) {
 
     EXPECT_EQ(RunCommand(tool + " --max-nodes 65535", out), 64) << "beyond the node type's range";
 
-    Model M;  // the desktop program's model keeps the described limit
+    Model M;  // the desktop program's model keeps the 500-node limit
     EXPECT_EQ(M.maxNodes, 500);
 }
 

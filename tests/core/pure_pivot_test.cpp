@@ -381,7 +381,7 @@ TEST(PurePivot, CeilingsRecountedWhenTheRuleChangesMidRun) {
 }
 
 TEST(PureCyclingGuard, LowestIndexRuleSolvesCorrectly) {
-    // The rules the guard falls back on must solve as well as the described
+    // The rules the guard falls back on must solve as well as the regular
     // one: whole runs under each, cross-checked with LEMON.
     for (int mode : {1, 2})
         for (std::uint64_t seed = 1; seed <= 250; ++seed) {
@@ -454,7 +454,7 @@ struct FullState {
 }  // namespace
 
 TEST(PureCyclingGuard, RepeatedStateIsSeenAndTheRunStillEnds) {
-    // No cycling instance of the described rule is known, so a cycle is made
+    // No cycling instance of the regular rule is known, so a cycle is made
     // by hand: in a problem without costs (every pivot degenerate, one long
     // stall) the model is put back to an earlier state again and again. The
     // guard must see the state come round, switch rules, and the run must

@@ -7,7 +7,10 @@
 #include <QScrollBar>
 
 #include "platform/dc.h"
+#include "run/dialogs/start_dialog.h"
 #include "views/data_window.h"
+#include "views/network_draw.h"
+#include "views/network_window.h"
 #include "views/tree_window.h"
 
 namespace kaldora::test {
@@ -57,6 +60,73 @@ protected:
             for (int xx = box.left(); xx <= box.right(); ++xx)
                 if ((img.pixel(xx, yy) & 0xFFFFFF) != (ref.pixel(xx, yy) & 0xFFFFFF)) return false;
         return !box.isEmpty();
+    }
+    // The top rows of a picture hold exactly `text`, drawn in the pictures'
+    // own font at (5, y) on black: nothing else, nothing more.
+    static bool onlyLegend(const QImage& img, int y, const QString& text, QRgb colour) {
+        const int rows = y + 15;
+        QImage ref(img.width(), rows, QImage::Format_RGB32);
+        ref.fill(Qt::black);
+        {
+            platform::DC dc(&ref);
+            dc.SelectObject(platform::Font{NetFont()});
+            dc.SetBkColor(Qt::black);
+            dc.SetTextColor(QColor::fromRgb(colour));
+            dc.TextOut(5, y, text);
+        }
+        for (int yy = 0; yy < rows; ++yy)
+            for (int xx = 0; xx < img.width(); ++xx)
+                if ((img.pixel(xx, yy) & 0xFFFFFF) != (ref.pixel(xx, yy) & 0xFFFFFF)) return false;
+        return true;
+    }
+    // The colours of a drawn arc at a few points along its line (away from
+    // its labels at a fifth, the middle and four fifths): one per point, or
+    // 0 where no line colour is found.
+    std::vector<QRgb> arcColours(platform::Window* w, const arcdata* p) {
+        const QImage img = onScreen(w);
+        const NetPixels px = NetToPixels(M(), M().NWC, img.width(), img.height());
+        std::vector<QRgb> out;
+        for (double t : {0.35, 0.65}) {
+            const QPoint a = px.P[p->v], b = px.P[p->w];
+            const int x = static_cast<int>(std::lround(a.x() + t * (b.x() - a.x())));
+            const int y = static_cast<int>(std::lround(a.y() + t * (b.y() - a.y())));
+            QRgb found = 0;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                for (int dx = -1; dx <= 1 && !found; ++dx)
+                    if (const QRgb c = img.pixel(x + dx, y + dy) & 0xFFFFFF; c != 0) found = c;
+            out.push_back(found);
+        }
+        return out;
+    }
+    // `text` written in the pictures' own font at (x, y) on black, pixel for
+    // pixel within its cell.
+    static bool labelAt(const QImage& img, int x, int y, const QString& text, QRgb colour) {
+        QImage ref(img.size(), QImage::Format_RGB32);
+        ref.fill(Qt::black);
+        {
+            platform::DC dc(&ref);
+            dc.SelectObject(platform::Font{NetFont()});
+            dc.SetBkColor(Qt::black);
+            dc.SetTextColor(QColor::fromRgb(colour));
+            dc.TextOut(x, y, text);
+        }
+        const QFontMetrics fm(NetFont());
+        const QRect box = QRect(x, y, fm.horizontalAdvance(text), fm.height()) & img.rect();
+        for (int yy = box.top(); yy <= box.bottom(); ++yy)
+            for (int xx = box.left(); xx <= box.right(); ++xx)
+                if ((img.pixel(xx, yy) & 0xFFFFFF) != (ref.pixel(xx, yy) & 0xFFFFFF)) return false;
+        return !box.isEmpty();
+    }
+    static int countColour(const QImage& img, QRgb colour, int fromY = 0) {
+        int k = 0;
+        for (int y = fromY; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if ((img.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) ++k;
+        return k;
+    }
+    // A fresh rendering of a child, for comparing with what the screen shows.
+    static QImage painted(platform::Window* w) {
+        return w->HWindow()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
 };
 
@@ -141,6 +211,181 @@ TEST_F(Lesson, ArrangingAScrolledClientFillsItWhole) {
         EXPECT_EQ(all.topLeft(), QPoint(0, 0));
         if (command == cm_TileChildren) EXPECT_EQ(all, area);
     }
+}
+
+// "Represent names of nodes" in the middle of a run: the pictures on the
+// screen lose their node names at once (the root keeps its name in a tree),
+// and get them back with the second choice.
+TEST_F(Lesson, NamesCommandRedrawsTheOpenPictures) {
+    startRun("prob01.znp", false, true);
+    key(Qt::Key_F8);
+    key(Qt::Key_F5);
+    choose(cm_TileChildren);
+    std::vector<platform::Window*> views = {child<TTreeMDIChild>(true), child<TTreeMDIChild>(false),
+                                            child<TNetworkChild>()};
+    const QRgb red = qRgb(255, 0, 0);
+    std::vector<QImage> named;
+    for (platform::Window* w : views) {
+        ASSERT_NE(w, nullptr);
+        named.push_back(onScreen(w));
+    }
+    ASSERT_TRUE(checked(cm_NamesInWindows));
+
+    choose(cm_NamesInWindows);
+    ASSERT_FALSE(checked(cm_NamesInWindows));
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        SCOPED_TRACE(views[i]->HWindow()->windowTitle().toStdString());
+        const QImage shown = onScreen(views[i]);
+        // fewer red pixels below the captions: the names are gone, the discs stay
+        EXPECT_LT(countColour(shown, red, 40) + 100, countColour(named[i], red, 40));
+        EXPECT_EQ(shown, painted(views[i]));
+    }
+
+    choose(cm_NamesInWindows);
+    for (std::size_t i = 0; i < views.size(); ++i) EXPECT_EQ(onScreen(views[i]), named[i]);
+}
+
+// An integer problem whose relaxation is feasible but no integral flow exists
+// (the integer arc must carry 10/3). At the end of the search the pictures
+// do not claim an optimum: no integral solution in the search's dark green
+// with zero flows, but the basis the search left, under the infeasible
+// caption of the search.
+TEST_F(Lesson, IntegerProblemWithoutIntegralFlowIsNotShownAsOptimal) {
+    writeFile(QStringLiteral("nointsol.inp"),
+              "No integral flow from R to A\n"
+              "Problem name : NOINT    3\n"
+              "ARCS\n"
+              "   R    A     1   0  10   -1   0.3   INT\n"
+              "   R    B     1   0  10   -1   0.6\n"
+              "SUPPLY\n"
+              "   R        10\n"
+              "DEMAND\n"
+              "   A         1\n"
+              "   B         4\n"
+              "COORDINATES\n"
+              "   R 100 500\n"
+              "   A 800 800\n"
+              "   B 800 200\n"
+              "END\n");
+    choose(cm_English);
+    svc.dialogAnswers.push_back([](platform::Dialog& d) {
+        d.SetDlgItemText(id_inputf, QStringLiteral("nointsol.inp"));
+        d.CheckDlgButton(id_stapnetwork, true);
+        d.CheckDlgButton(id_integer, true);
+        return platform::IDOK;
+    });
+    choose(cm_StartKaldora);
+    for (int i = 0; i < 20 && enabled(cm_NextStap); ++i) key(Qt::Key_F8);
+    ASSERT_FALSE(enabled(cm_NextStap));
+    ASSERT_FALSE(svc.boxes.empty());
+    EXPECT_TRUE(svc.boxes.back().text.startsWith(QStringLiteral("Kaldora Error 17")));
+    key(Qt::Key_F5);
+    key(Qt::Key_F6);
+    choose(cm_TileChildren);
+
+    const QRgb white = qRgb(255, 255, 255), red = qRgb(255, 0, 0), yellow = qRgb(255, 255, 0);
+    const QRgb darkGreen = qRgb(0, 128, 0);
+    for (bool before : {true, false}) {
+        TTreeMDIChild* t = child<TTreeMDIChild>(before);
+        ASSERT_NE(t, nullptr);
+        const QImage img = onScreen(t);
+        EXPECT_TRUE(
+            onlyLegend(img, 3, QStringLiteral("Infeasible Branch-and-Bound solution"), white))
+            << (before ? "before" : "after");
+    }
+    TNetworkChild* net = child<TNetworkChild>();
+    ASSERT_NE(net, nullptr);
+    // the ordinary legend, not the title of an integral solution
+    EXPECT_TRUE(onlyLegend(onScreen(net).copy(0, 0, 80, 20), 5, QStringLiteral("Arctypes:"), red));
+    // the arcs in the colours of their kind (both are tree arcs of the basis
+    // left), not in the dark green of an integral solution
+    for (platform::Window* w : {static_cast<platform::Window*>(child<TTreeMDIChild>(true)),
+                                static_cast<platform::Window*>(child<TTreeMDIChild>(false)),
+                                static_cast<platform::Window*>(net)})
+        for (const arcdata* p = M().print[1]; p; p = p->succ)
+            for (QRgb c : arcColours(w, p))
+                EXPECT_EQ(c, white & 0xFFFFFF) << w->HWindow()->windowTitle().toStdString();
+    TDataMDIChild* data = child<TDataMDIChild>();
+    ASSERT_NE(data, nullptr);
+    const QImage table = onScreen(data);
+    EXPECT_EQ(countColour(table, darkGreen), 0);
+    // the first row, R to A, with the relaxation's flow in the flow column
+    // (128 pixels to the right for the multipliers)
+    EXPECT_TRUE(textAt(table, 128 + 284, 106, QStringLiteral("  3.33"), yellow));
+}
+
+// The example's Gouda and Breda are joined both ways. Their two labels would
+// share one place, the later one hiding the earlier (at the optimum the
+// 8 units from Gouda to Breda read "0.0"): the arc read first from the file
+// (Gouda to Breda) keeps the middle of the line and the other writes one
+// label line below it; of the two lines the tree arc's lies on top. Chosen
+// with the toolbar buttons of the network window.
+TEST_F(Lesson, ArcsJoiningTheSameNodesKeepBothLabelsReadable) {
+    startRun("prob01.znp");
+    key(Qt::Key_F5);
+    TNetworkChild* net = child<TNetworkChild>();
+    ASSERT_NE(net, nullptr);
+    net->SubWindow()->resize(640, 520);
+    Settle();
+    node gouda = 0, breda = 0;
+    for (int x = 1; x <= M().n; ++x) {
+        if (M().nodename[x] == "Gouda") gouda = static_cast<node>(x);
+        if (M().nodename[x] == "Breda") breda = static_cast<node>(x);
+    }
+    ASSERT_TRUE(gouda && breda);
+    const QRgb yellow = qRgb(255, 255, 0);
+    // the tree arc of the two (Gouda to Breda, 8 units) shows its white line
+    const arcdata* tree = nullptr;
+    for (const arcdata* p = M().print[gouda]; p; p = p->succ)
+        if (std::minmax(p->v, p->w) == std::minmax(gouda, breda)) tree = p;
+    ASSERT_TRUE(tree && (M().pre[tree->v] == tree || M().pre[tree->w] == tree));
+    for (QRgb c : arcColours(net, tree)) EXPECT_EQ(c, qRgb(255, 255, 255) & 0xFFFFFF);
+    struct Case {
+        int tool;
+        const char *first, *second;  // Gouda to Breda, Breda to Gouda
+        bool centred;
+    } cases[] = {
+        {cm_FlowInNetwork, "8.0", "0.0", false},
+        {cm_CostInNetwork, "4.0", "2.0", false},
+        {cm_CapInNetwork, "[2,10]", "[0,6]", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        click(c.tool);
+        const QImage img = onScreen(net);
+        const NetPixels px = NetToPixels(M(), M().NWC, img.width(), img.height());
+        const QPoint a = px.P[gouda], b = px.P[breda];
+        const QPoint mid(int(nint(0.5 * a.x() + 0.5 * b.x())),
+                         int(nint(0.5 * a.y() + 0.5 * b.y())));
+        auto x = [&](const char* t) { return c.centred ? mid.x() - 4 * int(strlen(t)) : mid.x(); };
+        EXPECT_TRUE(labelAt(img, x(c.first), mid.y(), QLatin1String(c.first), yellow));
+        EXPECT_TRUE(
+            labelAt(img, x(c.second), mid.y() + kLabelLine, QLatin1String(c.second), yellow));
+        click(c.tool);  // back to no labels
+    }
+
+    // step by step in network mode: at iteration 6 Gouda to Breda enters;
+    // the cyan line drawn over the picture leaves Breda to Gouda's label whole
+    frame().CloseChildren();
+    svc.dialogAnswers.push_back([](platform::Dialog& d) {
+        d.SetDlgItemText(id_inputf, QStringLiteral("prob01.znp"));
+        d.CheckDlgButton(id_stapnetwork, true);
+        d.CheckDlgButton(id_zuiver, true);
+        return platform::IDOK;
+    });
+    choose(cm_StartKaldora);
+    while (M().counter < 6 && enabled(cm_NextStap)) key(Qt::Key_F8);
+    ASSERT_EQ(M().counter, 6);
+    ASSERT_TRUE(M().l && M().l->v == gouda && M().l->w == breda);
+    choose(cm_TileChildren);
+    TTreeMDIChild* before = child<TTreeMDIChild>(true);
+    ASSERT_NE(before, nullptr);
+    const QImage img = onScreen(before);
+    const NetPixels px = NetToPixels(M(), M().NWC, img.width(), img.height());
+    const QPoint a = px.P[gouda], b = px.P[breda];
+    const QPoint mid(int(nint(0.5 * a.x() + 0.5 * b.x())), int(nint(0.5 * a.y() + 0.5 * b.y())));
+    EXPECT_TRUE(labelAt(img, mid.x(), mid.y(), QStringLiteral("2.0"), yellow));
+    EXPECT_TRUE(labelAt(img, mid.x(), mid.y() + kLabelLine, QStringLiteral("0.0"), yellow));
 }
 
 }  // namespace

@@ -124,10 +124,14 @@ TEST_F(NW, PictureOfTheSolvedNetworkAtTheStoredPositions) {
     for (std::size_t i = 0; i < order.size(); ++i) {
         arcpointer p = order[i];
         (IsTreeArc(p, M().pre) ? tree : other)++;
-        // of two arcs between the same nodes the later one shows
+        // of two arcs between the same nodes the tree arc shows, else the later one
         bool hidden = false;
-        for (std::size_t j = i + 1; j < order.size(); ++j)
-            hidden |= std::minmax(order[j]->v, order[j]->w) == std::minmax(p->v, p->w);
+        for (std::size_t j = 0; j < order.size(); ++j) {
+            if (j == i || std::minmax(order[j]->v, order[j]->w) != std::minmax(p->v, p->w))
+                continue;
+            const bool treeJ = IsTreeArc(order[j], M().pre), treeP = IsTreeArc(p, M().pre);
+            hidden |= treeJ != treeP ? treeJ : j > i;
+        }
         if (hidden) continue;
         QPoint v = px.P[p->v], w = px.P[p->w];
         QColor c = IsTreeArc(p, M().pre) ? white : p->flipped ? olive : magenta;

@@ -76,6 +76,22 @@ TEST(NumText, RealsAsThePrintfTexts) {
     }
 }
 
+TEST(NumText, WhatRoundsToZeroIsShownWithoutASign) {
+    struct Case {
+        double x;
+        int w, d;
+        const char* shown;
+    };
+    const Case cases[] = {{-1e-12, 6, 2, "  0.00"}, {-0.0, 1, 2, "0.00"},   {-0.004, 1, 2, "0.00"},
+                          {-0.005, 1, 2, "-0.01"},  {-0.4, 1, 0, "0"},      {-0.6, 1, 0, "-1"},
+                          {-0.04, 5, 1, "  0.0"},   {-20.001, 6, 2, "-20.00"}, {1e-12, 6, 2, "  0.00"}};
+    for (const Case& c : cases) {
+        char buf[kNumTextSize];
+        const int n = FormatShownReal(buf, c.x, c.w, c.d);
+        EXPECT_EQ(std::string(buf, static_cast<std::size_t>(n)), c.shown) << c.x;
+    }
+}
+
 TEST(NumText, IntsAsTheProblemFileTexts) {
     for (long long x : {0LL, 7LL, -7LL, 123456LL, -2147483648LL, 9223372036854775807LL,
                         -9223372036854775807LL - 1})

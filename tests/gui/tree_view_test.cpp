@@ -810,5 +810,82 @@ TEST_F(HighDensityTrees, TreeWindowsAreCrispAtScaleFactorTwo) {
     }
 }
 
+// A generalized pivot whose leaving arc leaves above its capacity turns the
+// arc to its upper bound. The "before" pictures and the arc box of the
+// "before" window still show the flow the arc carried before the pivot:
+// here R to A carries 566.7 in the start solution (above its capacity of
+// 100, so grey), not a value of the turned arc read with the old arrays.
+TEST_F(TreeView, ALeavingArcTurnedToItsUpperBoundShowsItsFlowBeforeThePivot) {
+    const QByteArray problem =
+        "Water3 from a start solution with a circuit\n"
+        "Problem name : W3STRT    4\n"
+        "ARCS\n"
+        "   R    A     1   0  100   -1   0.9\n"
+        "   R    B     3   0  100   -1   0.9\n"
+        "   A    C     1   0   40   -1   0.95\n"
+        "   B    C     2   0   60   -1   0.8\n"
+        "   A    B     1   0   30   -1   0.9\n"
+        "SUPPLY\n"
+        "   R        120\n"
+        "DEMAND\n"
+        "   A         30\n"
+        "   B         30\n"
+        "   C         40\n"
+        "COORDINATES\n"
+        "   R 120 500\n"
+        "   A 480 150\n"
+        "   B 480 850\n"
+        "   C 860 500\n"
+        "START\n"
+        "   R A 1 TREE -1 0.9\n"
+        "   A B 1 TREE -1 0.9\n"
+        "   R B 3 TREE -1 0.9\n"
+        "END\n";
+    for (int mode : {id_staptree, id_stapnetwork}) {
+        SCOPED_TRACE(mode == id_staptree ? "tree mode" : "network mode");
+        writeFile(QStringLiteral("w3start.gnp"), problem);
+        start(QStringLiteral("w3start.gnp"), mode, id_generalized);
+        const node R = 1, A = 2;
+        ASSERT_TRUE(svc.boxes.empty());
+        arcpointer ra = M().print[R];
+        ASSERT_TRUE(ra && ra->w == A);
+        // the first pivot: R to A leaves above its capacity and is turned
+        ASSERT_EQ(M().k, ra);
+        ASSERT_TRUE(ra->flipped);
+        TTreeMDIChild* before = tree(true);
+        ASSERT_NE(before, nullptr);
+        const QImage img = grab(before);
+        const platform::Rect rc = before->GetClientRect();
+        QPoint label, click;
+        if (mode == id_staptree) {
+            const TPointArray P = pixels(before, M().oldTC);
+            label = QPoint((P[R].X + P[A].X) / 2 + 2, (P[R].Y + P[A].Y) / 2);
+            click = along(P[R], P[A], 0.3);
+        } else {
+            const NetPixels px = NetToPixels(M(), M().NWC, rc.width(), rc.height());
+            label = QPoint((px.P[R].x() + px.P[A].x()) / 2, (px.P[R].y() + px.P[A].y()) / 2);
+            click = QPoint(px.P[R].x() + (px.P[A].x() - px.P[R].x()) * 3 / 10,
+                           px.P[R].y() + (px.P[A].y() - px.P[R].y()) * 3 / 10);
+        }
+        // the label "566.7" above the upper bound: grey, nothing of the teal
+        // of a flow below the lower bound
+        const QRect box(label, QSize(44, 14));
+        EXPECT_GT(count(img, box, kGrey), 10);
+        EXPECT_EQ(count(img, box, kTeal), 0);
+        // the arc box of the before window, opened by a click on the arc
+        QString flow;
+        svc.dialogAnswers.push_back([&flow](platform::Dialog& d) {
+            flow = d.GetDlgItemText(id_ArcFlow);
+            return platform::IDOK;
+        });
+        QTest::mouseClick(before->HWindow(), Qt::LeftButton, {}, click);
+        Settle();
+        EXPECT_EQ(flow, QStringLiteral("566.7"));
+        key(Qt::Key_F9);
+        frame().CloseChildren();
+        Settle();
+    }
+}
+
 }  // namespace
 }  // namespace kaldora::test
