@@ -164,6 +164,7 @@ void BuildZero(Model& M, ArcLists& lists, ZeroSet& z) {
         most = std::max(most, std::fabs(M.pot[x]));
     }
     z.exact = whole && most < kExactPotLimit;
+    z.swept = 0;
     if (!z.exact) return;
     const double* pot = M.pot.data();
     const arcpointer* pre = M.pre.data();
@@ -176,13 +177,16 @@ void BuildZero(Model& M, ArcLists& lists, ZeroSet& z) {
             if (pre[x] != p && pre[e[i].other] != p) z.Put(p, e[i].id);
         }
     }
+    z.swept = z.arcs.size();
 }
 
 // A degenerate ratio test from the zero set: among its arcs across the cut
 // in the needed direction the one first in the scan's order (thread rank of
 // the T(u) end, newest first in its list). Every other arc across the cut
 // has a reduced cost above 0, so when one is found this is the scan's
-// choice; -1 when none crosses.
+// choice; -1 when none crosses. Members are checked (tree arc, reduced cost
+// 0) only when they cross; the others are swept out when the set has grown
+// to twice its size after the last sweep.
 std::int32_t ZeroChoice(Selection& S) {
     const ArcLists& lists = S.lists;
     ZeroSet& z = S.st.zero;
@@ -191,17 +195,29 @@ std::int32_t ZeroChoice(Selection& S) {
     const double* pot = S.M.pot.data();
     const arcpointer* pre = S.M.pre.data();
     const std::uint32_t* rank = S.st.rank.data();
+    auto stale = [&](const ZeroArc& e) {
+        return pre[e.v] == e.p || pre[e.w] == e.p || pot[e.v] + e.c - pot[e.w] != 0;
+    };
+    if (z.arcs.size() > 2 * z.swept + 16) {
+        for (std::size_t i = 0; i < z.arcs.size();)
+            if (stale(z.arcs[i])) z.DropAt(i);
+            else ++i;
+        z.swept = z.arcs.size();
+    }
     std::int32_t best = -1;
     std::uint64_t bestKey = 0;
     for (std::size_t i = 0; i < z.arcs.size();) {
         const ZeroArc& e = z.arcs[i];
-        if (pre[e.v] == e.p || pre[e.w] == e.p || pot[e.v] + e.c - pot[e.w] != 0) {
+        const node in = up ? e.v : e.w, out = up ? e.w : e.v;
+        if (!us[in] || in == 0 || us[out]) {
+            ++i;
+            continue;
+        }
+        if (stale(e)) {
             z.DropAt(i);
             continue;
         }
         ++i;
-        const node in = up ? e.v : e.w, out = up ? e.w : e.v;
-        if (!us[in] || in == 0 || us[out]) continue;
         const auto& L = up ? lists.out[in] : lists.in[in];
         const auto pos = static_cast<std::uint64_t>(
             (up ? lists.outPos : lists.inPos)[static_cast<std::size_t>(e.id)]);
@@ -266,7 +282,6 @@ void FindEnteringArc(Selection& S) {
             return;
         }
     }
-    SideSums(S);
     // k crosses the cut: its temporary cost lets it win only when nothing
     // else can enter.
     double keep = 0, keepOut = 0, keepIn = 0;
@@ -282,8 +297,15 @@ void FindEnteringArc(Selection& S) {
     std::int32_t best = -1;
     double slop = kNoSlope;
     const std::size_t n1 = static_cast<std::size_t>(M.n) + 1;
-    const std::size_t farSize = static_cast<std::size_t>(lists.arcCount) - st.otherSize;
-    const bool fromFar = S.g.mode == 0 && farSize + n1 < st.scanSize + st.subtreeNodes;
+    // From the far side when its lists are the shorter read. A T(u) of under
+    // a quarter of the nodes holds, on average, under half the list entries
+    // of the other side: then the near side, without counting.
+    bool fromFar = false;
+    if (S.g.mode == 0 && 4 * st.subtreeNodes >= n1) {
+        SideSums(S);
+        const std::size_t farSize = static_cast<std::size_t>(lists.arcCount) - st.otherSize;
+        fromFar = farSize + n1 < st.scanSize + st.subtreeNodes;
+    }
     const bool* us = S.us.data();
     if (S.g.mode != 0) ScanLowestIndex(M, S.P.u, up, us, lists, S.g, slop, best);
     else if (!fromFar && up) ScanNear<true>(M, S.P.u, us, lists.out, slop, best, z.ties);

@@ -150,7 +150,8 @@ struct ArcLists {
 // crossing arcs whose reduced cost was d: the ties of the ratio test. The
 // members are checked again when read (a tree arc or a positive reduced cost
 // drops out). Each member carries copies of its arc's fields, renewed when
-// the arc leaves the tree (the only time a pivot turns an arc over).
+// the arc leaves the tree (the only time a pivot turns an arc over); a stale
+// member's copies may be old, but they still name its two ends.
 struct ZeroArc {
     arcpointer p;
     double c;
@@ -163,6 +164,7 @@ struct ZeroSet {
     bool valid = false;
     std::vector<ZeroArc> arcs;
     std::vector<std::int32_t> slot;  // by arc id: index in arcs, -1 when not a member
+    std::size_t swept = 0;           // members after the last sweep of stale ones
     std::vector<std::int32_t> ties;  // crossing arcs of the last ratio test with the least slope
     // the pivot those ties belong to (UpdateTree checks that it carries it out)
     bool pending = false;
