@@ -24,7 +24,8 @@ inline constexpr double kNoIncumbent = std::numeric_limits<double>::infinity();
 // The row of the subproblems' dual ratio test without pivoting (GenDualRow
 // of the generalized pivots); the best-bound search prices its branches with
 // it.
-using DualRatioFunction = bool (*)(Model& M, node u, std::vector<std::pair<arcpointer, double>>& row);
+using DualRatioFunction = bool (*)(Model& M, node u,
+                                   std::vector<std::pair<arcpointer, double>>& row);
 
 void StartBranchAndBound(Model& M, RunEffects& fx, const StepFunction& step,
                          DualRatioFunction ratio = nullptr);

@@ -1,8 +1,8 @@
 #include "branchbound/bestbound.h"
 
 #include <algorithm>
-#include <limits>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -141,9 +141,8 @@ double CoverRise(const Model& M, const std::vector<std::pair<arcpointer, double>
     // from the rest rather than all sorted
     double left = need, rise = 0;
     for (auto rest = items.begin(); rest != items.end(); ++rest) {
-        auto it = std::min_element(rest, items.end(), [](const Item& x, const Item& y) {
-            return x.ratio < y.ratio;
-        });
+        auto it = std::min_element(rest, items.end(),
+                                   [](const Item& x, const Item& y) { return x.ratio < y.ratio; });
         std::iter_swap(rest, it);
         double t = std::min(rest->range, left / rest->share);
         rise += rest->d * t;
@@ -160,7 +159,7 @@ double CoverRise(const Model& M, const std::vector<std::pair<arcpointer, double>
 // the child has no integral flow; -1 when it is not known (no ratio test
 // given, or a singular step).
 void BranchRises(Model& M, const State& s, arcpointer k, node r, node u, double stroom,
-                   double rise[2]) {
+                 double rise[2]) {
     double augm[2] = {0, 0};
     bool crossed[2] = {false, false};
     const double a = k->a, cap = k->cap, cu = M.cap[u], nu = M.netcap[u];
@@ -175,7 +174,9 @@ void BranchRises(Model& M, const State& s, arcpointer k, node r, node u, double 
         arcpointer pt = nullptr;
         Pop(bound, f, pr, pu, pt, S);
         crossed[d] = k->cap < -eps;
-        augm[d] = M.netcap[u] < 0 ? M.netcap[u] : M.netcap[u] > M.cap[u] ? M.netcap[u] - M.cap[u] : 0;
+        augm[d] = M.netcap[u] < 0          ? M.netcap[u]
+                  : M.netcap[u] > M.cap[u] ? M.netcap[u] - M.cap[u]
+                                           : 0;
         k->a = a;
         k->cap = cap;
         M.cap[u] = cu;
@@ -476,6 +477,7 @@ void FixByReducedCost(Model& M, const State& s) {
 
 constexpr int kReliable = 1;
 constexpr int kProbes = 8;
+constexpr std::size_t kPriced = 16;
 
 // What the probes of the chosen arc found, per child (down, up): a lower bound
 // on its objective, or that it is infeasible.
@@ -514,9 +516,29 @@ bool Choose(Model& M, State& s, const StepFunction& step, arcpointer& k, node& r
     }
     if (cands.empty()) return false;
     FixByReducedCost(M, s);  // before the probes, which start from these bounds
-    for (Candidate& c : cands) BranchRises(M, s, c.p, c.r, c.u, c.flow, c.sure);
     double mean[2];
     for (int d = 0; d < 2; ++d) mean[d] = s.measured[d] ? s.meanSum[d] / s.measured[d] : 1;
+    // Pricing a branch reads its arc's whole ratio row: on a large problem
+    // with many candidates only the kPriced of the best pseudo-cost score are
+    // priced before the choice (and the chosen one after it).
+    auto expected = [&s, &mean](const Candidate& c, int d) {
+        const State::Gain& g = (d == 0 ? s.down : s.up)[c.j];
+        double f = c.flow - lower(c.flow);
+        return (g.count ? g.sum / g.count : mean[d]) * (d == 0 ? f : 1 - f);
+    };
+    if (cands.size() > kPriced) {
+        auto score = [&expected](const Candidate& c) {
+            return std::max(expected(c, 0), 1e-6) * std::max(expected(c, 1), 1e-6);
+        };
+        std::nth_element(
+            cands.begin(), cands.begin() + kPriced, cands.end(),
+            [&score](const Candidate& x, const Candidate& y) { return score(x) > score(y); });
+    }
+    for (std::size_t i = 0; i < cands.size(); ++i) {
+        Candidate& c = cands[i];
+        c.sure[0] = c.sure[1] = -1;
+        if (i < kPriced) BranchRises(M, s, c.p, c.r, c.u, c.flow, c.sure);
+    }
 
     std::shared_ptr<const State::Basis> parent;  // taken at the first probe
     const bool wasFinished = M.finished, wasOptimal = M.optimal;
@@ -545,7 +567,7 @@ bool Choose(Model& M, State& s, const StepFunction& step, arcpointer& k, node& r
         for (int d = 0; d < 2; ++d) {
             State::Gain& g = (d == 0 ? s.down : s.up)[c.j];
             double moved = d == 0 ? f : 1 - f;
-            rise[d] = std::max((g.count ? g.sum / g.count : mean[d]) * moved, c.sure[d]);
+            rise[d] = std::max(expected(c, d), c.sure[d]);
             if (g.count >= kReliable || probes <= 0) continue;
             if (!parent) parent = Take(M, s);
             probed = true;
@@ -580,6 +602,17 @@ bool Choose(Model& M, State& s, const StepFunction& step, arcpointer& k, node& r
         M.optimal = wasOptimal;
         M.errorcode = 0;
         M.error.clear();
+    }
+    if (best->sure[0] < 0 && best->sure[1] < 0) {
+        double sure[2];
+        BranchRises(M, s, best->p, best->r, best->u, best->flow, sure);
+        for (int d = 0; d < 2; ++d) {
+            if (sure[d] < 0) continue;
+            if (std::isinf(sure[d])) found.infeasible[d] = true;
+            found.bound[d] =
+                found.known[d] ? std::max(found.bound[d], base + sure[d]) : base + sure[d];
+            found.known[d] = true;
+        }
     }
     k = best->p;
     stroom = best->flow;

@@ -24,7 +24,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -638,7 +637,8 @@ bool GenDualRow(Model& M, node u, std::vector<std::pair<arcpointer, double>>& ro
                 arcpointer a = e.a;
                 if (a->v != x && marked[a->v]) continue;  // met at its tail
                 double inproduct = a->multv * hp[a->v] + a->multw * hp[a->w];
-                if (std::fabs(inproduct) > 1e-12 && !IsTreeArc(M, a)) row.emplace_back(a, inproduct);
+                if (std::fabs(inproduct) > 1e-12 && !IsTreeArc(M, a))
+                    row.emplace_back(a, inproduct);
             }
             x = M.thr[x];
             if (x == stop || x == u || ++steps > M.n + 1) break;
