@@ -53,9 +53,7 @@ struct VensterSelectie {
 struct arcdata {
     node v = 0;                  // stored tail
     node w = 0;                  // stored head
-    // Pure pivots: the arc's number in their compact list copy (set when it
-    // is built; in the padding after the ends, so the record does not grow).
-    std::int32_t pivotId = -1;
+    std::int32_t pivotId = -1;   // pure pivots: number in their list copy (fills the padding)
     double a = 0;                // lower bound as read (generalized: rewritten by DraaiTakOm)
     double cap = 0;              // range upper-lower; FlipArc negates it, so |cap| is the range
     double c = 0;                // cost per unit in the stored orientation

@@ -216,7 +216,6 @@ struct PurePivotState {
     // T(u) numbered from u by MakeUs
     std::vector<std::uint32_t> rank;
     ThreadOrder order;
-    std::vector<double> far;          // pot, or an infinity that rules the node out
     // per pivot, for the ceilings
     std::vector<std::uint32_t> chainLo[3], chainHi[3];  // old position runs of the paths, the stem
     std::vector<std::uint64_t> crossing;  // turned arcs across the cut: position of the T(u) end << 32 | of the other
