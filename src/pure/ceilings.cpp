@@ -100,7 +100,8 @@ void CeilingsAfterPivot(Model& M, const PivotValues& U, PurePivotState& st) {
         }
         std::uint16_t Label(std::uint32_t q) const {
             const std::size_t size = lo.size();
-            if (size == 0 || q < lo.back() || q > hi.back()) return static_cast<std::uint16_t>(size);
+            if (size == 0 || q < lo.back() || q > hi.back())
+                return static_cast<std::uint16_t>(size);
             if (tabled) return table[q - lo.back()];
             std::size_t a = 0, b = size - 1;  // the answer lies in [a, b]
             while (a < b) {
@@ -115,14 +116,6 @@ void CeilingsAfterPivot(Model& M, const PivotValues& U, PurePivotState& st) {
     // the list entries of T(u)
     std::size_t nearEntries = 0;
     for (std::uint32_t q = uFirst; q <= uLast; ++q) nearEntries += L.turned[at[q]].size();
-    // at most as many crossing arcs
-    const std::size_t ends = std::min(nearEntries, L.turnedArcs.size());
-    Chain chainR{st.chainLo[0], st.chainHi[0], st.labelR};
-    Chain chainW{st.chainLo[1], st.chainHi[1], st.labelW};
-    Chain chainS{st.chainLo[2], st.chainHi[2], st.labelS};
-    chainR.Set(R, pos, last, ends);
-    chainW.Set(W, pos, last, ends);
-    chainS.Set(Sm, pos, last, ends);
     // The turned arcs across the cut, T(u) end first: from the turned ends in
     // T(u) when they are few (each node's list is read at a place of its
     // own), else from one pass over all turned arcs (one array).
@@ -149,6 +142,12 @@ void CeilingsAfterPivot(Model& M, const PivotValues& U, PurePivotState& st) {
             count += inV != inW;
         }
     }
+    Chain chainR{st.chainLo[0], st.chainHi[0], st.labelR};
+    Chain chainW{st.chainLo[1], st.chainHi[1], st.labelW};
+    Chain chainS{st.chainLo[2], st.chainHi[2], st.labelS};
+    chainR.Set(R, pos, last, count);
+    chainW.Set(W, pos, last, count);
+    chainS.Set(Sm, pos, last, count);
     // Histograms over the chains of all of them, the labels of each crossing
     // end counted once (index 0); X and X' are all of them but k (a tree arc
     // before) and but l (one after), each when it is turned.

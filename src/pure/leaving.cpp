@@ -2,7 +2,9 @@
 // rates highest, lowest node number on ties (under the cycling guard, the
 // violated tree arc of lowest index). One function per rule; each returns u
 // (0 when no tree arc is violated) and the violation's rating s.
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "pure/pivot.h"
 #include "pure/pivot_parts.h"
@@ -16,14 +18,14 @@ struct Leaving {
     double s = 0;
 };
 
-// The scans read the nodes in blocks of four: a block is looked at node by
+// The scans read the nodes in blocks (of four, Classic eight): a block is looked at node by
 // node, by the scan's own test, only when one of its nodes passes a test
 // that every node able to win passes (computed lane by lane with the same
 // operations); the best so far changes only inside such a block, so the
 // scan's choice is the node-by-node one.
 using Lanes = double __attribute__((vector_size(16)));  // two doubles: SSE2 on every x86-64
-using Mask = decltype(Lanes{} < Lanes{});  // lane masks of a comparison
-constexpr std::size_t kBlock = 4;  // two pairs of lanes
+using Mask = decltype(Lanes{} < Lanes{});               // lane masks of a comparison
+constexpr std::size_t kBlock = 4;                       // two pairs of lanes
 
 inline Lanes Load(const double* p) {
     Lanes v;
@@ -52,7 +54,7 @@ inline Lanes Larger(Lanes a, Lanes b) {
 // The squared violation of two tree arcs, and which are violated: below 0
 // nc * nc, above cap (nc - cap)^2.
 inline Lanes Violations(Lanes nc, Lanes cap, Mask& violated) {
-    const Mask below = nc < 0.0, above = nc > cap;
+    const Mask below = nc<0.0, above = nc> cap;
     violated = below | above;
     const Lanes d = nc - cap;
     return below ? nc * nc : d * d;
@@ -70,10 +72,11 @@ inline double SquaredViolation(double nc, double cap) {
 
 // A bound r with: d <= r gives fl(d * d) <= most (d >= 0). sqrt is within
 // 2^-53 of the root, so r^2 < most (1 - 2^-50); below the normal range the
-// bound is 0 (d <= 0 gives a square of 0).
+// bound is 0 (d <= 0 gives a square of 0); for an infinite most, the largest
+// finite number (only an infinite d squares to it).
 inline double RootBelow(double most) {
     if (!(most >= 0x1p-900)) return 0;
-    return std::sqrt(most) * (1 - 0x1p-50);
+    return std::min(std::sqrt(most) * (1 - 0x1p-50), std::numeric_limits<double>::max());
 }
 
 // Two passes over blocks of eight. Rounding a square is monotone, so the
@@ -249,11 +252,39 @@ void MakeUs(Selection& S) {
     st.rank.resize(static_cast<std::size_t>(M.n) + 1);
     std::uint32_t* rank = st.rank.data();
     const node* thr = M.thr.data();
+    const node* ithr = M.ithr.data();
+    const node end = M.last[u];
+    // From both ends at once (two chains of loads instead of one), from u
+    // along thr and from last[u] back along ithr, numbered by the size of
+    // T(u); they must meet where the size says, else the walk from u alone.
+    const std::uint32_t size = M.size[u];
+    if (size >= 2) {
+        node x = u, y = end;
+        std::uint32_t i = 0, j = size - 1;
+        us[x] = us[y] = true;
+        rank[x] = i;
+        rank[y] = j;
+        while (i + 1 < j) {
+            x = thr[x];
+            y = ithr[y];
+            ++i;
+            --j;
+            us[x] = us[y] = true;
+            rank[x] = i;
+            rank[y] = j;
+        }
+        if (i + 1 == j ? thr[x] == y : x == y) {
+            st.subtreeNodes = size;
+            return;
+        }
+        S.us = S.fals;
+        us = S.us.data();
+        us[0] = true;
+    }
     std::uint32_t count = 0;
     us[u] = true;
     rank[u] = count++;
     node x = u;
-    const node end = M.last[u];
     while (x != end) {
         x = thr[x];
         us[x] = true;

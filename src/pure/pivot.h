@@ -49,6 +49,12 @@ struct PivotGuardReport {
 };
 PivotGuardReport PivotGuard(const Model& M);
 
+// How often the thread positions the pivots keep (see KeepThreadOrder) were
+// numbered afresh from the thread in the current problem: once at the start
+// when every pivot kept them in step, more when the tree was changed from
+// outside the pivots (0 when none were kept).
+long ThreadOrderRenumbers(const Model& M);
+
 // The rounding level of flows in the current problem (set by its first
 // pivot; -1 before): a tree arc violated by no more than this that no arc
 // can relieve is taken to sit on its bound (see PivotingPair).

@@ -120,7 +120,7 @@ struct ArcLists {
         std::int32_t id;
     };
     std::vector<TurnedArc> turnedArcs;
-    std::vector<std::int32_t> turnedAt;  // by id: index in turnedArcs
+    std::vector<std::int32_t> turnedAt;       // by id: index in turnedArcs
     std::vector<arcpointer> arc;              // by id
     std::vector<std::int32_t> outPos, inPos;  // by id: index in out[v], in[w]
     ArcIds id;
@@ -218,7 +218,8 @@ struct PurePivotState {
     ThreadOrder order;
     // per pivot, for the ceilings
     std::vector<std::uint32_t> chainLo[3], chainHi[3];  // old position runs of the paths, the stem
-    std::vector<std::uint64_t> crossing;  // turned arcs across the cut: position of the T(u) end << 32 | of the other
+    // turned arcs across the cut: position of the T(u) end << 32 | of the other
+    std::vector<std::uint64_t> crossing;
     std::vector<node> rpath, wpath, stem;
     std::vector<long> histR[2], histW[2], histS[2];
     std::vector<std::uint16_t> labelR, labelW, labelS;
@@ -244,13 +245,18 @@ struct Selection {
 
 PurePivotState& State(Model& M);
 
-// Whether the pivots keep thread positions (ThreadOrder) up to date. They
-// pay where walking the thread is slow, in large trees, and under the
-// WithUpper rule, whose ceilings read them; elsewhere a walk over T(u) is
-// cheaper than moving the positions.
-constexpr int kThreadOrderFrom = 2048;
+// Whether the pivots keep thread positions (ThreadOrder) up to date. Under
+// the WithUpper rule the ceilings read them. Elsewhere they only replace the
+// walk over T(u) that marks it, and moving them costs |T(u)| plus the nodes
+// between its old and new place (the kept thread changes only where moved
+// runs meet): that pays only where T(u) is large and the walk slow, in
+// large trees under the Classic rule (measured: even at 1,000 nodes, 5%
+// faster at 2,000, a fifth at 10,000; under WithoutUpper, whose T(u) are
+// smaller, even at best).
+constexpr int kThreadOrderFrom = 1500;
 inline bool KeepThreadOrder(const Model& M) {
-    return M.TakKeuze == KeuzeUitgaandeTak::WithUpper || M.n >= kThreadOrderFrom;
+    return M.TakKeuze == KeuzeUitgaandeTak::WithUpper ||
+           (M.TakKeuze == KeuzeUitgaandeTak::Classic && M.n >= kThreadOrderFrom);
 }
 double Noise(Model& M, PurePivotState& st);
 ArcLists& Lists(Model& M, PurePivotState& st);

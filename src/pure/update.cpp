@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pure/pivot.h"
 #include "pure/pivot_parts.h"
 #include "tree/tree.h"
 
@@ -107,3 +108,11 @@ double UpdateTreeArrays(Model& M, PivotValues& P, int& degcount) {
 }
 
 }  // namespace kaldora::pivot_detail
+
+namespace kaldora {
+
+long ThreadOrderRenumbers(const Model& M) {
+    return M.purePivot ? M.purePivot->order.renumbered : 0;
+}
+
+}  // namespace kaldora

@@ -229,6 +229,10 @@ void ThreadOrder::Renumber(const Model& M, std::vector<std::uint32_t>& pos) {
 // front of the ring). It goes in right after the old block of w (w is
 // outside T(u); when T(u) ended that block it stays where it is), and the
 // nodes between the two places shift by |T(u)|.
+// The runs are checked to nest, so that they cut [a, e) into pieces and the
+// new order is a permutation of the old: then the kept thread is the
+// successor table of the new order whatever the arrays held, and Sync's
+// comparison with the model's thread proves the positions.
 void ThreadOrder::AfterPivot(const Model& M, std::vector<std::uint32_t>& pos, node u, node v,
                              node w) {
     const std::size_t n1 = static_cast<std::size_t>(M.n) + 1;
@@ -239,50 +243,55 @@ void ThreadOrder::AfterPivot(const Model& M, std::vector<std::uint32_t>& pos, no
     const std::uint32_t a = pos[u], e = pos[last[u]] + 1;
     if (u == 0 || e <= a || e > n1) return unsynced();
     const std::size_t s = e - a;
-    moved.resize(s);
-    node* out = moved.data();
-    std::size_t cursor = s;
-    std::size_t steps = 0;
+    // the runs of old positions that make T(u) re-threaded, from its end
+    runs.clear();
+    std::size_t total = 0, steps = 0;
     for (node x = u; x != v; x = pred[x]) {
         if (++steps > n1) return unsynced();
         const node y = pred[x];
         const std::uint32_t xa = pos[x], xe = pos[last[x]] + 1;
         const std::uint32_t ya = pos[y], ye = pos[last[y]] + 1;
-        if (!(xa < ya && ye <= xe)) return unsynced();
-        const std::size_t len = (ya - xa) + (xe - ye);
-        if (len > cursor) return unsynced();
-        cursor -= len;
-        std::memcpy(out + cursor, &at[xa], (ya - xa) * sizeof(node));
-        std::memcpy(out + cursor + (ya - xa), &at[ye], (xe - ye) * sizeof(node));
+        if (!(xa < ya && ya < ye && ye <= xe)) return unsynced();  // nested runs
+        runs.push_back({ye, xe});
+        runs.push_back({xa, ya});
+        total += (ya - xa) + (xe - ye);
     }
     const std::uint32_t va = pos[v], ve = pos[last[v]] + 1;
-    if (ve - va != cursor || va < a || ve > e) return unsynced();
-    std::memcpy(out, &at[va], cursor * sizeof(node));
+    if (va < a || ve <= va || ve > e || total + (ve - va) != s) return unsynced();
+    runs.push_back({va, ve});
+    std::reverse(runs.begin(), runs.end());
     const std::uint32_t b = pos[last[w]] + 1;
     if (b > a && b < e) return unsynced();
-    std::size_t lo, hi;
+    // Successors change only where two runs meet; within a run the old ones
+    // stand. Read from the old order, before it is moved.
+    node* t = thr.data();
+    const std::size_t lo = b <= a ? b : a, hi = b <= a ? e : b;
+    node prev = at[lo - 1];
+    auto chain = [&](std::uint32_t from, std::uint32_t to) {
+        if (from >= to) return;
+        t[prev] = at[from];
+        prev = at[to - 1];
+    };
+    if (b > a) chain(e, b);
+    for (const auto& r : runs) chain(r.first, r.second);
+    if (b <= a) chain(b, a);
+    t[prev] = hi < n1 ? at[hi] : node{0};
+    moved.resize(s);
+    node* out = moved.data();
+    for (const auto& r : runs) {
+        std::memcpy(out, &at[r.first], (r.second - r.first) * sizeof(node));
+        out += r.second - r.first;
+    }
     if (b <= a) {
         std::memmove(&at[b + s], &at[b], (a - b) * sizeof(node));
-        std::memcpy(&at[b], out, s * sizeof(node));
-        lo = b;
-        hi = e;
+        std::memcpy(&at[b], moved.data(), s * sizeof(node));
     } else {
         std::memmove(&at[a], &at[e], (b - e) * sizeof(node));
-        std::memcpy(&at[b - s], out, s * sizeof(node));
-        lo = a;
-        hi = b;
+        std::memcpy(&at[b - s], moved.data(), s * sizeof(node));
     }
-    node* __restrict t = thr.data();
     std::uint32_t* __restrict p = pos.data();
     const node* __restrict order = at.data();
-    node before = order[lo - 1];
-    for (std::size_t i = lo; i < hi; ++i) {
-        const node x = order[i];
-        p[x] = static_cast<std::uint32_t>(i);
-        t[before] = x;
-        before = x;
-    }
-    t[before] = hi < n1 ? order[hi] : node{0};
+    for (std::size_t i = lo; i < hi; ++i) p[order[i]] = static_cast<std::uint32_t>(i);
 }
 
 void StoreTak(Model& M, arcpointer tak) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "model/model.h"
@@ -87,6 +88,7 @@ bool SpliceRingAfter(Model& M, node node1, node node2, node root, const TNodearr
 struct ThreadOrder {
     std::vector<node> at, thr;
     std::vector<node> moved;  // the new order of the moved subtree, while moving it
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> runs;  // its runs of old positions
     long renumbered = 0;      // times Sync renumbered (for tests and benchmarks)
 
     // pos: one entry per node 0..n (at least), filled here.
