@@ -26,6 +26,31 @@ constexpr double kLeavingCost = 1e37;  // temporary cost of k during the ratio t
 constexpr double kNoSlope = 1e38;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
+// The ties of a scan, gathered in a local buffer (kept close, in registers
+// for its count) and spilled into `out` when it fills.
+class TieBuffer {
+public:
+    explicit TieBuffer(std::vector<std::int32_t>& out) : out_(out) { out_.clear(); }
+    void Restart() {
+        out_.clear();
+        n_ = 0;
+    }
+    void Add(std::int32_t id) {
+        if (n_ == kSize) {
+            out_.insert(out_.end(), buf_, buf_ + kSize);
+            n_ = 0;
+        }
+        buf_[n_++] = id;
+    }
+    void Flush() { out_.insert(out_.end(), buf_, buf_ + n_); }
+
+private:
+    static constexpr std::size_t kSize = 32;
+    std::vector<std::int32_t>& out_;
+    std::int32_t buf_[kSize];
+    std::size_t n_ = 0;
+};
+
 // T(u) side, in the described order: strict less keeps the first least. An
 // arc to a node of T(u) or to 0 (both marked in us) does not cross.
 template <bool Up> void ScanNear(const Model& M, node u, const bool* us,
@@ -37,6 +62,7 @@ template <bool Up> void ScanNear(const Model& M, node u, const bool* us,
     const node end = M.last[u];
     double least = slop;
     std::int32_t at = best;
+    TieBuffer tied(ties);
     for (node x = u;; x = thr[x]) {
         const ListEntry* e = L[x].data();
         const double px = pot[x];
@@ -48,13 +74,14 @@ template <bool Up> void ScanNear(const Model& M, node u, const bool* us,
                 if (slope < least) {
                     least = slope;
                     at = e[i].id;
-                    ties.clear();
+                    tied.Restart();
                 }
-                ties.push_back(e[i].id);
+                tied.Add(e[i].id);
             }
         }
         if (x == end) break;
     }
+    tied.Flush();
     slop = least;
     best = at;
 }
@@ -72,6 +99,7 @@ void ScanFar(const Model& M, const bool* us, const std::vector<std::vector<ListE
     double least = slop;
     std::int32_t at = best;
     std::uint64_t atKey = 0;
+    TieBuffer tied(ties);
     // place in the described order: thread rank of the T(u) end, then newest
     // first in its list
     auto key = [&](const ListEntry& e) {
@@ -88,8 +116,10 @@ void ScanFar(const Model& M, const bool* us, const std::vector<std::vector<ListE
             const double slope =
                 (Up ? pot[o] + e[i].c - py : py + e[i].c - pot[o]) + inside[us[o] & (o != 0)];
             if (slope <= least) {
-                if (slope < least) ties.clear();
-                ties.push_back(e[i].id);
+                if (slope < least) {
+                    tied.Restart();
+                }
+                tied.Add(e[i].id);
                 if (slope < least) {
                     least = slope;
                     at = e[i].id;
@@ -104,6 +134,7 @@ void ScanFar(const Model& M, const bool* us, const std::vector<std::vector<ListE
             }
         }
     }
+    tied.Flush();
     slop = least;
     best = at;
 }
