@@ -16,6 +16,7 @@
 #include "files/readers.h"
 #include "glpk_lp.h"
 #include "run/run.h"
+#include "tree/tree.h"
 
 using namespace kaldora;
 using namespace kaldora::testgen;
@@ -42,7 +43,9 @@ const std::vector<GenProblem>& Problems(int n) {
 }
 
 // Kaldora from the problem text: the reader (echo to /dev/null), the start,
-// every pivot.
+// every pivot, and the flow of every arc read out, as GLPK's side reads out
+// every column's value. (GLPK is given its problem in memory: it parses no
+// text and writes no echo, which Kaldora's side does as a run does.)
 double SolveKaldora(const std::string& text) {
     Model M;
     M.generalized = true;
@@ -52,6 +55,10 @@ double SolveKaldora(const std::string& text) {
     ReadGenNetworkParameters(M, net);
     for (int x = 0; x <= M.n; ++x) M.fals[x] = false;
     while (!M.finished && M.errorcode == 0) PrimalPivotstep(M);
+    std::vector<double> flow;
+    flow.reserve(M.arcs.size());
+    for (const auto& a : M.arcs) flow.push_back(Bepaalstroom(a.get(), M.pre, M.netcap, true));
+    benchmark::DoNotOptimize(flow.data());
     return M.value;
 }
 

@@ -190,16 +190,38 @@ ProblemFile::Num ProblemFile::ReadReal(double& x) {
         }
     }
     if (digits == 0) return Num::Missing;
+    bool exponent = false;
     if (p < size && (text_[p] == 'e' || text_[p] == 'E')) {
         std::size_t q = p + 1;
         if (q < size && (text_[q] == '+' || text_[q] == '-')) ++q;
         if (q < size && IsDigit(text_[q])) {
             while (q < size && IsDigit(text_[q])) ++q;
             p = q;
+            exponent = true;
         }
     }
     pos_ = p;
     double value = 0;
+    // Up to 15 digits and no exponent: the digits as an integer and the
+    // power of ten of the fraction are exact doubles, so their quotient is
+    // the correctly rounded value, the one from_chars gives.
+    if (digits <= 15 && !exponent) {
+        static constexpr double kTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        std::int64_t whole = 0;
+        int fraction = -1;  // digits after the point; -1 before it
+        for (std::size_t q = mantissa; q < p; ++q) {
+            if (text_[q] == '.') fraction = 0;
+            else {
+                whole = whole * 10 + (text_[q] - '0');
+                if (fraction >= 0) ++fraction;
+            }
+        }
+        value = static_cast<double>(whole);
+        if (fraction > 0) value /= kTen[fraction];
+        x = (negative ? -value : value) + 0.0;
+        return Num::Ok;
+    }
     const char* first = text_.data() + mantissa;
     const char* last = text_.data() + p;
     auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);

@@ -41,6 +41,7 @@ bool SectionReader::ReadHeader() {
     }
     net.SkipLine();
     M.n = static_cast<int>(n);
+    numberOf.reserve(static_cast<std::size_t>(n));
     return true;
 }
 

@@ -39,7 +39,9 @@ struct GenPivotState {
     double stallValue = 0;                             // the objective the stall started at
     bool lowestIndex = false;                          // the anti-cycling rule is on
     std::unordered_set<std::uint64_t> seen;            // fingerprints during a stall
-    std::unordered_map<const arcdata*, int> arcIndex;  // file order, from 0
+    // File order, from 0; made when the guard first needs it (a stall long
+    // enough to remember bases, or the lowest-index rule), as most runs never do.
+    std::unordered_map<const arcdata*, int> arcIndex;
     // Arcs the last ratio test passed over because their inproduct, of the
     // sign that lowers their reduced cost, was at most 0.001: the only ones
     // the step can carry below zero reduced cost.
@@ -47,14 +49,26 @@ struct GenPivotState {
     std::vector<node> circuit;  // scratch: the circuit of the leaving node
     // Every arc at each of its ends, with its place in the ratio test's
     // order (tail node, then place in the tail's out-list from its head):
-    // the ratio test reads the arcs of the marked nodes only. The lists do
-    // not change during a generalized run.
+    // the ratio test reads the arcs of the marked nodes only. The entries of
+    // node x are incident[incidentStart[x] .. incidentStart[x + 1]); `other`
+    // is the arc's other end (x itself for a loop), `atHead` says that x is
+    // the head of an arc between two nodes. The lists do not change during a
+    // generalized run.
     struct Incident {
         arcpointer a;
         std::uint64_t key;
+        node other;
+        bool atHead;
     };
-    std::vector<std::vector<Incident>> incident;
+    std::vector<Incident> incident;
+    std::vector<std::uint32_t> incidentStart;
     std::vector<std::pair<std::uint64_t, arcpointer>> passedKeys;  // scratch
+    // The marked nodes of this pivot (u and its part, in thread order), and
+    // the nodes the last BepaalHulpPotentialen gave a value (the marked
+    // nodes of its leaving node): every other entry of hulp_pot is 0, so each
+    // pivot clears and updates these few instead of all n.
+    std::vector<node> marked, hpSet;
+    bool hpClear = false;  // hulp_pot was cleared whole once in this run
 };
 
 void ResetGenPivotState(Model& M) { M.genPivot.reset(); }
@@ -77,28 +91,46 @@ void ResetGenStall(Model& M) {
 namespace {
 
 GenPivotState& State(Model& M) {
-    if (!M.genPivot) {
-        M.genPivot = std::make_shared<GenPivotState>();
-        for (std::size_t i = 0; i < M.arcs.size(); ++i)
-            M.genPivot->arcIndex[M.arcs[i].get()] = static_cast<int>(i);
-    }
+    if (!M.genPivot) M.genPivot = std::make_shared<GenPivotState>();
     return *M.genPivot;
 }
 
-std::vector<std::vector<GenPivotState::Incident>>& Incidence(Model& M) {
+// The place of arc a in file order.
+int ArcIndex(Model& M, const arcdata* a) {
     GenPivotState& g = State(M);
-    if (g.incident.size() != static_cast<std::size_t>(M.n) + 1) {
-        g.incident.assign(static_cast<std::size_t>(M.n) + 1, {});
-        for (int x = 1; x <= M.n; ++x) {
+    if (g.arcIndex.empty()) {
+        g.arcIndex.reserve(M.arcs.size());
+        for (std::size_t i = 0; i < M.arcs.size(); ++i)
+            g.arcIndex[M.arcs[i].get()] = static_cast<int>(i);
+    }
+    auto it = g.arcIndex.find(a);
+    return it == g.arcIndex.end() ? 0 : it->second;
+}
+
+const GenPivotState& Incidence(Model& M) {
+    GenPivotState& g = State(M);
+    const std::size_t n = static_cast<std::size_t>(M.n);
+    if (g.incidentStart.size() != n + 2) {
+        // count the entries of every node, then fill them in out-list order
+        g.incidentStart.assign(n + 2, 0);
+        for (std::size_t x = 1; x <= n; ++x)
+            for (arcpointer a = M.outarcs[x]; a; a = a->preout) {
+                ++g.incidentStart[a->v + 1];
+                if (a->w != a->v) ++g.incidentStart[a->w + 1];
+            }
+        for (std::size_t x = 1; x <= n + 1; ++x) g.incidentStart[x] += g.incidentStart[x - 1];
+        std::vector<std::uint32_t> fill(g.incidentStart.begin(), g.incidentStart.end() - 1);
+        g.incident.resize(g.incidentStart[n + 1]);
+        for (std::size_t x = 1; x <= n; ++x) {
             std::uint64_t place = 0;
             for (arcpointer a = M.outarcs[x]; a; a = a->preout) {
                 std::uint64_t key = (static_cast<std::uint64_t>(x) << 32) | place++;
-                g.incident[a->v].push_back({a, key});
-                if (a->w != a->v) g.incident[a->w].push_back({a, key});
+                g.incident[fill[a->v]++] = {a, key, a->w, false};
+                if (a->w != a->v) g.incident[fill[a->w]++] = {a, key, a->v, true};
             }
         }
     }
-    return g.incident;
+    return g;
 }
 
 int StallCap(const Model& M) { return 2 * (M.n + M.m) + 100; }
@@ -106,7 +138,7 @@ int StallCap(const Model& M) { return 2 * (M.n + M.m) + 100; }
 // Index of the basic variable of node x: its root imbalance, or its arc.
 int BasicIndex(Model& M, node x) {
     if (!M.pre[x]) return x;
-    return M.n + 1 + State(M).arcIndex[M.pre[x]];
+    return M.n + 1 + ArcIndex(M, M.pre[x]);
 }
 
 std::uint64_t Fingerprint(Model& M) {
@@ -165,38 +197,81 @@ bool TakInCircuit(Model& M, node r, node u) {
 }
 
 void MakeUs(Model& M, BooleanArray& us, const BooleanArray& fals, node u) {
+    std::vector<node>& marked = State(M).marked;
+    marked.clear();
     us = fals;
     us[u] = true;
+    marked.push_back(u);
     node stop = M.ruincircuit ? u : M.thr[M.last[u]];
     int steps = 0;
-    for (node x = M.thr[u]; x != stop && !WalkTooLong(M, steps); x = M.thr[x]) us[x] = true;
+    for (node x = M.thr[u]; x != stop && !WalkTooLong(M, steps); x = M.thr[x]) {
+        us[x] = true;
+        marked.push_back(x);
+    }
+}
+
+// The violation of the basic variable of node x: a root imbalance above
+// 0.001, or the flow of x's basic arc outside its bounds.
+inline double Violation(const Model& M, node x) {
+    if (!M.pre[x]) {
+        double imbalance = std::fabs(M.netcap[x]);
+        return imbalance > 0.001 ? imbalance : 0;
+    }
+    if (M.netcap[x] < 0) return -M.netcap[x];
+    if (M.netcap[x] > M.cap[x]) return M.netcap[x] - M.cap[x];
+    return 0;
 }
 
 void FindLeavingArc(Model& M, BooleanArray& us, const BooleanArray& fals, bool& optimal, node& r,
                     node& u, double& augm, arcpointer& k, bool lowestIndex) {
     augm = 0;
-    for (wortelwijzer p = M.firstwortel; p; p = p->next) {
-        node x = p->wortel;
-        int steps = 0;
-        do {
-            double violation = 0;
-            if (!M.pre[x]) {
-                double imbalance = std::fabs(M.netcap[x]);
-                violation = imbalance > 0.001 ? imbalance : 0;
-            } else if (M.netcap[x] < 0) {
-                violation = -M.netcap[x];
-            } else if (M.netcap[x] > M.cap[x]) {
-                violation = M.netcap[x] - M.cap[x];
+    // The usual rule takes the first largest violation in root-list and
+    // thread order. One pass over the node numbers finds the largest value
+    // and how many nodes have it; only a tie needs the walk along the
+    // threads, and it stops at the first node with that value.
+    double most = 0;
+    node only = 0;
+    int ties = 0;
+    if (!lowestIndex) {
+        for (int x = 1; x <= M.n; ++x) {
+            double violation = Violation(M, static_cast<node>(x));
+            if (violation > eps && violation >= most) {
+                ties = violation > most ? 1 : ties + 1;
+                most = violation;
+                only = static_cast<node>(x);
             }
-            if (violation > eps) {
-                if (lowestIndex ? (augm == 0 || BasicIndex(M, x) < BasicIndex(M, u))
-                                : violation > augm) {
+        }
+        if (ties == 1) {
+            augm = most;
+            u = only;
+        }
+    }
+    if (lowestIndex) {
+        for (wortelwijzer p = M.firstwortel; p; p = p->next) {
+            node x = p->wortel;
+            int steps = 0;
+            do {
+                double violation = Violation(M, x);
+                if (violation > eps && (augm == 0 || BasicIndex(M, x) < BasicIndex(M, u))) {
                     augm = violation;
                     u = x;
                 }
-            }
-            x = M.thr[x];
-        } while (x != p->wortel && !WalkTooLong(M, steps));
+                x = M.thr[x];
+            } while (x != p->wortel && !WalkTooLong(M, steps));
+        }
+    } else if (ties > 1) {
+        for (wortelwijzer p = M.firstwortel; p && augm == 0; p = p->next) {
+            node x = p->wortel;
+            int steps = 0;
+            do {
+                if (Violation(M, x) == most) {
+                    augm = most;
+                    u = x;
+                    break;
+                }
+                x = M.thr[x];
+            } while (x != p->wortel && !WalkTooLong(M, steps));
+        }
     }
     if (augm == 0) {
         optimal = true;
@@ -213,8 +288,18 @@ void FindLeavingArc(Model& M, BooleanArray& us, const BooleanArray& fals, bool& 
 // arc but the leaving one keeps multv*hulp_pot[v] + multw*hulp_pot[w] = 0,
 // the leaving one gets 1; nodes outside the marked part keep 0.
 void BepaalHulpPotentialen(Model& M, node r, node u) {
-    if (M.hulp_pot.size() != NodeCapacity(M)) M.hulp_pot.assign(NodeCapacity(M), 0);
-    for (int x = 1; x <= M.n; ++x) M.hulp_pot[x] = 0;
+    GenPivotState& g = State(M);
+    if (M.hulp_pot.size() != NodeCapacity(M)) {
+        M.hulp_pot.assign(NodeCapacity(M), 0);
+        g.hpClear = true;
+    }
+    if (!g.hpClear) {
+        for (int x = 1; x <= M.n; ++x) M.hulp_pot[x] = 0;
+        g.hpClear = true;
+    } else {
+        for (node x : g.hpSet) M.hulp_pot[x] = 0;
+    }
+    g.hpSet.clear();
     auto& hp = M.hulp_pot;
     arcpointer k = M.pre[u];
     double alpha_u = 0, alpha_r = 1;
@@ -226,6 +311,7 @@ void BepaalHulpPotentialen(Model& M, node r, node u) {
     if (M.ruincircuit) {
         stop = u;
         if (r == u) {
+            g.hpSet.push_back(u);
             hp[u] = Quot(M, 1, alpha_r + alpha_u);
         } else {
             // Round the circuit against pred, from u back to r: every circuit
@@ -234,8 +320,9 @@ void BepaalHulpPotentialen(Model& M, node r, node u) {
             // 1 - alpha_u * hp[u] = -g / (1 - g), which cancels to noise when
             // the gain g round the circuit is tiny, and then multiplies that
             // noise by 1 / g.)
+            g.hpSet.push_back(u);
             hp[u] = Quot(M, 1, alpha_u * M.circuit_factor[u]);
-            std::vector<node>& ring = State(M).circuit;
+            std::vector<node>& ring = g.circuit;
             ring.clear();
             node x = u;
             int steps = 0;
@@ -247,11 +334,13 @@ void BepaalHulpPotentialen(Model& M, node r, node u) {
                 node y = ring[i];
                 double alpha, beta;
                 BasicPair(M, y, M.pre[y], alpha, beta);
+                g.hpSet.push_back(y);
                 hp[y] = Quot(M, -beta * hp[M.pred[y]], alpha);
             }
         }
     } else {
         stop = M.thr[M.last[u]];
+        g.hpSet.push_back(u);
         hp[u] = Quot(M, 1, alpha_u);
     }
     int steps = 0;
@@ -259,6 +348,7 @@ void BepaalHulpPotentialen(Model& M, node r, node u) {
         if (M.circuit_factor[x] != 0) continue;
         double alpha, beta;
         BasicPair(M, x, M.pre[x], alpha, beta);
+        g.hpSet.push_back(x);
         hp[x] = Quot(M, -beta * hp[M.pred[x]], alpha);
     }
 }
@@ -298,36 +388,45 @@ void FindEnteringArc(Model& M, const BooleanArray& us, bool& infeasible, node r,
     // lists; the first least |ratio| of the scan over all out-lists is the
     // least |ratio| of lowest place, and the arcs passed over keep that order.
     GenPivotState& g = State(M);
-    const auto& incident = Incidence(M);
+    const GenPivotState::Incident* incident = Incidence(M).incident.data();
+    const std::uint32_t* start = g.incidentStart.data();
+    const arcpointer* pre = M.pre.data();
     std::vector<arcpointer>& passedOver = g.passedOver;
     std::vector<std::pair<std::uint64_t, arcpointer>>& passed = g.passedKeys;
     passedOver.clear();
     passed.clear();
     std::uint64_t lKey = 0;
-    const node stop = M.ruincircuit ? u : M.thr[M.last[u]];
-    int steps = 0;
-    for (node x = u;;) {
-        for (const GenPivotState::Incident& e : incident[x]) {
-            arcpointer a = e.a;
-            if (a->v != x && us[a->v]) continue;  // met at its tail
-            if (IsTreeArc(M, a)) continue;
-            double inproduct = a->multv * hp[a->v] + a->multw * hp[a->w];
-            if (!((inproduct < 0 && augm > 0) || (inproduct > 0 && augm < 0))) continue;
-            if (std::fabs(inproduct) <= 0.001) {
-                if (inproduct != 0) passed.emplace_back(e.key, a);
-                continue;
-            }
-            double schaduwprijs = GenReducedCost(M, a);
-            double ratio = schaduwprijs / inproduct;
-            if (std::fabs(ratio) < std::fabs(minimum) ||
-                (l && std::fabs(ratio) == std::fabs(minimum) && e.key < lKey)) {
+    // An arc lowers its reduced cost with the step when its inproduct has
+    // the sign opposite to augm's (augm is never 0 here): t > 0 below.
+    const double toward = augm > 0 ? -1.0 : 1.0;
+    const double* pot = M.pot.data();
+    double least = std::fabs(minimum);
+    // Every entry is read to the end and the tests are combined without
+    // branching, but for the rare arc that is passed over or better than
+    // the best so far: the marks and signs of a scan follow no pattern.
+    for (node x : g.marked) {
+        const arcpointer px = pre[x];
+        for (std::uint32_t i = start[x], end = start[x + 1]; i < end; ++i) {
+            const GenPivotState::Incident& e = incident[i];
+            const arcpointer a = e.a;
+            // skipped: met at its tail already, or a tree arc
+            const bool skip = (e.atHead & us[e.other]) | (px == a) | (pre[e.other] == a);
+            // the ends from the entry: x is the tail unless atHead
+            const node v = e.atHead ? e.other : x, w = e.atHead ? x : e.other;
+            const double inproduct = a->multv * hp[v] + a->multw * hp[w];
+            const double t = inproduct * toward;
+            const bool candidate = !skip & (t > 0.001);
+            if (!skip & (t > 0) & (t <= 0.001)) passed.emplace_back(e.key, a);
+            const double schaduwprijs = a->c - a->multv * pot[v] - a->multw * pot[w];
+            const double ratio = schaduwprijs / (candidate ? inproduct : 1.0);
+            const double size = std::fabs(ratio);
+            if (candidate & ((size < least) | ((l != nullptr) & (size == least) & (e.key < lKey)))) {
                 l = a;
                 minimum = ratio;
+                least = size;
                 lKey = e.key;
             }
         }
-        x = M.thr[x];
-        if (x == stop || x == u || ++steps > M.n + 1) break;
     }
     std::sort(passed.begin(), passed.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -338,7 +437,6 @@ void FindEnteringArc(Model& M, const BooleanArray& us, bool& infeasible, node r,
     }
     if (lowestIndex) {
         // of the arcs tied with the least ratio, the one of lowest index
-        GenPivotState& g = State(M);
         double bound = std::fabs(minimum) + 1e-12 * (1 + std::fabs(minimum));
         for (int x = 1; x <= M.n; ++x)
             for (arcpointer a = M.outarcs[x]; a; a = a->preout) {
@@ -348,7 +446,7 @@ void FindEnteringArc(Model& M, const BooleanArray& us, bool& infeasible, node r,
                 if (std::fabs(inproduct) <= 0.001) continue;
                 if (!((inproduct < 0 && augm > 0) || (inproduct > 0 && augm < 0))) continue;
                 double ratio = GenReducedCost(M, a) / inproduct;
-                if (std::fabs(ratio) <= bound && g.arcIndex[a] < g.arcIndex[l]) {
+                if (std::fabs(ratio) <= bound && ArcIndex(M, a) < ArcIndex(M, l)) {
                     l = a;
                     minimum = ratio;
                 }
@@ -379,8 +477,9 @@ struct Update {
     bool Is(Situatie a, Situatie b) const { return situatie == a || situatie == b; }
     bool Is(Situatie a, Situatie b, Situatie c) const { return Is(a, b) || situatie == c; }
 
+    // hulp_pot is 0 outside the marked nodes (each listed once)
     void UpdatePot() {
-        for (int x = 1; x <= M.n; ++x)
+        for (node x : State(M).marked)
             if (M.hulp_pot[x] != 0) M.pot[x] += M.hulp_pot[x] * minimum;
     }
 
@@ -556,8 +655,8 @@ struct Update {
     }
 
     void ZeroSmallNetcaps() {
-        for (int y = 1; y <= M.n; ++y)
-            if (std::fabs(M.netcap[y]) < 1e-8) M.netcap[y] = 0;
+        double* netcap = M.netcap.data();
+        for (int y = 1; y <= M.n; ++y) netcap[y] = std::fabs(netcap[y]) < 1e-8 ? 0.0 : netcap[y];
     }
 
     // An extra inflow at x taken up by the basic arcs: up to the circuit (or
@@ -620,7 +719,7 @@ bool GenDualRow(Model& M, node u, std::vector<std::pair<arcpointer, double>>& ro
     const bool ok = M.errorcode == code;
     if (ok) {
         const auto& hp = M.hulp_pot;
-        const auto& incident = Incidence(M);
+        const GenPivotState& g = Incidence(M);
         const node stop = M.ruincircuit ? u : M.thr[M.last[u]];
         // the marked nodes: an arc between two of them is read at its tail only
         static thread_local std::vector<char> marked;  // all 0 between calls
@@ -633,8 +732,8 @@ bool GenDualRow(Model& M, node u, std::vector<std::pair<arcpointer, double>>& ro
         }
         steps = 0;
         for (node x = u;;) {
-            for (const GenPivotState::Incident& e : incident[x]) {
-                arcpointer a = e.a;
+            for (std::uint32_t i = g.incidentStart[x]; i < g.incidentStart[x + 1]; ++i) {
+                arcpointer a = g.incident[i].a;
                 if (a->v != x && marked[a->v]) continue;  // met at its tail
                 double inproduct = a->multv * hp[a->v] + a->multw * hp[a->w];
                 if (std::fabs(inproduct) > 1e-12 && !IsTreeArc(M, a))
@@ -678,7 +777,7 @@ void PivotingPairGen(Model& M, BooleanArray& us, BooleanArray& fals, bool& finis
     if (infeasible) SetError(M, kErrInfeasible, Msg::GenInfeasible);
 }
 
-void BepaalSituatie(Model& M, BooleanArray us, node r, node u, node v, node w) {
+void BepaalSituatie(Model& M, const BooleanArray& us, node r, node u, node v, node w) {
     (void)r;
     if (M.circuit_factor[u] != 0) {
         M.situatie = us[w] ? sit1A : sit2A;

@@ -12,7 +12,7 @@ namespace kaldora {
 void PivotingPairGen(Model& M, BooleanArray& us, BooleanArray& fals, bool& finished, bool& optimal,
                      bool& infeasible, node& r, node& u, node& v, node& w, double& augm,
                      double& minimum, arcpointer& k, arcpointer& l);
-void BepaalSituatie(Model& M, BooleanArray us, node r, node u, node v, node w);
+void BepaalSituatie(Model& M, const BooleanArray& us, node r, node u, node v, node w);
 void UpdateTreeGen(Model& M, double& augm, double& minimum, int& degcount, node u, node r, node v,
                    node w, arcpointer k, arcpointer l);
 

@@ -32,23 +32,6 @@ double StartMult(arcpointer a, node x) {
 
 }  // namespace
 
-void Zoek2Multiplicatoren(node node1, arcpointer tak, double& mul1, double& mul2) {
-    if (!tak) {
-        mul1 = 1;
-        mul2 = 0;
-        return;
-    }
-    if (tak->v == node1) {
-        mul1 = tak->multv;
-        mul2 = tak->multw;
-    } else {
-        mul1 = tak->multw;
-        mul2 = tak->multv;
-    }
-    if (std::fabs(mul1) < eps) std::swap(mul1, mul2);
-    if (std::fabs(mul2) < eps) mul2 = 0;
-}
-
 void GNPStartOplossing(Model& M) {
     ReleaseRoots(M.firstwortel);
     for (int i = 1; i <= M.n; ++i) {

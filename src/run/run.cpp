@@ -75,8 +75,9 @@ void CopyOld(Model& M) {
 // values that may itself overflow.
 bool FiniteState(const Model& M, bool arcsToo) {
     if (!std::isfinite(M.value)) return false;
-    for (int x = 0; x <= M.n; ++x)
-        if (!std::isfinite(M.pot[x]) || !std::isfinite(M.netcap[x])) return false;
+    bool finite = true;  // one pass without branches: the values are finite all but never
+    for (int x = 0; x <= M.n; ++x) finite &= std::isfinite(M.pot[x]) & std::isfinite(M.netcap[x]);
+    if (!finite) return false;
     if (arcsToo)
         for (const auto& a : M.arcs)
             if (!std::isfinite(Bepaalstroom(a.get(), M.pre, M.netcap, true))) return false;

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <random>
 
 #include "files/report.h"
 #include "gen_testkit.h"
@@ -34,6 +35,47 @@ TEST(GenReport, GoldenFiles) {
         EXPECT_EQ(run.report, ReadWhole(Fixture(c.golden))) << c.problem;
         // the table's recalculated value replaces the tracked one
         EXPECT_DOUBLE_EQ(M.value, c.value) << c.problem;
+    }
+}
+
+// Every echo field as printf's "%8.2f" writes it: quarter multiples up to
+// 10^12, of both signs, and decimals that round (2.675, 1.005, ...), in
+// random problems. (The problem text holds six significant digits.)
+TEST(GenReport, EchoNumbersAreWrittenAsPrintfWritesThem) {
+    std::mt19937 rng(2718);
+    auto small = [&rng]() { return static_cast<double>(rng() % 400) / 4; };
+    auto quarter = [&rng, &small]() {
+        switch (rng() % 3) {
+        case 0: return small();
+        case 1: return static_cast<double>(rng() % 40000) / 4;
+        default: return static_cast<double>(rng() % 999999) * 1e6;
+        }
+    };
+    static const double decimals[] = {0.8, 0.1, 2.675, 1.005, 0.125, 0.375, 33.333, 1e-3};
+    for (int trial = 0; trial < 20; ++trial) {
+        GenOptions o;
+        o.n = 4 + trial;
+        o.arcsPerNode = 3;
+        GenProblem P = RandomGen(rng, o);
+        for (GenArc& a : P.arcs) {
+            a.c = rng() % 5 == 0 ? decimals[rng() % 8] : quarter();
+            if (rng() % 3 == 0) a.c = -a.c;
+            a.lo = rng() % 2 ? 0 : small();
+            a.hi = a.lo == 0 ? quarter() : a.lo + small();
+            if (a.hi == a.lo) a.hi = a.lo + 0.25;
+            a.writeMults = true;
+            if (rng() % 3 == 0) a.mv = -decimals[rng() % 8];
+            if (rng() % 3 == 0 && a.from != a.to) a.mw = decimals[rng() % 8];
+        }
+        Model M;
+        GenRun run = RunGen(M, ToText(P), nullptr, "echo-numbers-" + std::to_string(trial));
+        for (const GenArc& a : P.arcs) {
+            char line[256];
+            std::snprintf(line, sizeof line, "%3s%12s%8.2f%8.2f%8.2f%8.2f%8.2f\n",
+                          P.names[a.from].c_str(), P.names[a.to].c_str(), a.c, a.lo, a.hi, a.mv,
+                          a.mw);
+            EXPECT_NE(run.report.find(line), std::string::npos) << line;
+        }
     }
 }
 

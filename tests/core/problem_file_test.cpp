@@ -10,6 +10,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <cstring>
+#include <random>
+#include <cstdlib>
 #include <string>
 
 #include "files/problem_file.h"
@@ -118,6 +121,33 @@ TEST(ProblemFile, Reals) {
         }
         EXPECT_EQ(f.Peek(), c.next);
     }
+}
+
+// Random decimals of every length, with and without fraction and exponent:
+// each one the correctly rounded double, bit for bit (strtod's value).
+TEST(ProblemFile, RealsAreCorrectlyRounded) {
+    std::mt19937_64 rng(31);
+    int read = 0;
+    for (int i = 0; i < 200000; ++i) {
+        std::string s = rng() % 3 == 0 ? "-" : "";
+        const int whole = static_cast<int>(rng() % 18), fraction = static_cast<int>(rng() % 18);
+        for (int k = 0; k < whole; ++k) s += static_cast<char>('0' + rng() % 10);
+        if (rng() % 2) {
+            s += '.';
+            for (int k = 0; k < fraction; ++k) s += static_cast<char>('0' + rng() % 10);
+        }
+        if (rng() % 8 == 0) {
+            s += 'e';
+            s += std::to_string(static_cast<int>(rng() % 30) - 15);
+        }
+        ProblemFile f(s + " ");
+        double x = 0;
+        if (f.ReadReal(x) != Num::Ok) continue;
+        ++read;
+        const double expected = std::strtod(s.c_str(), nullptr) + 0.0;
+        ASSERT_EQ(std::memcmp(&x, &expected, sizeof x), 0) << s;
+    }
+    EXPECT_GT(read, 100000);
 }
 
 TEST(ProblemFile, NegativeZeroReadsAsZero) {
