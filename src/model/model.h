@@ -48,10 +48,12 @@ struct VensterSelectie {
     Vensterindeling indeling = Vensterindeling::Trapsgewijs;
 };
 
-// One arc. Field order as the file format documents it.
+// One arc. Field order as the file format documents it (the two pivot
+// fields aside).
 struct arcdata {
     node v = 0;                  // stored tail
     node w = 0;                  // stored head
+    std::int32_t pivotId = -1;   // pure pivots: number in their list copy (fills the padding)
     double a = 0;                // lower bound as read (generalized: rewritten by DraaiTakOm)
     double cap = 0;              // range upper-lower; FlipArc negates it, so |cap| is the range
     double c = 0;                // cost per unit in the stored orientation
@@ -65,6 +67,10 @@ struct arcdata {
     bool integerflow = false;    // flow must be integral (integer generalized)
     bool start = false;          // named in the START section
     bool flipped = false;        // pure: stored reversed; generalized: flow variable negated
+    // Pure pivots: a count the pivot that last made this arc a tree arc
+    // wrote, so that the pivots see whether the records were put back to an
+    // earlier state between two pivots (their compact list copy is then old).
+    std::uint32_t pivotStamp = 0;
 };
 using arcpointer = arcdata*;
 

@@ -1,6 +1,7 @@
 // The compact copy of the arc lists that the ratio test reads (see ArcLists
 // in pivot_parts.h).
 #include <algorithm>
+#include <cmath>
 
 #include "pure/pivot_parts.h"
 
@@ -9,11 +10,9 @@ namespace kaldora::pivot_detail {
 void ArcLists::Build(const Model& M) {
     const std::size_t n1 = static_cast<std::size_t>(M.n) + 1;
     arc.clear();
-    id.clear();
-    id.reserve(M.arcs.size());
     arc.reserve(M.arcs.size());
     for (const auto& a : M.arcs) {
-        id.emplace(a.get(), static_cast<std::int32_t>(arc.size()));
+        a->pivotId = static_cast<std::int32_t>(arc.size());
         arc.push_back(a.get());
     }
     outPos.assign(arc.size(), -1);
@@ -39,24 +38,21 @@ void ArcLists::Build(const Model& M) {
     turnedAt.assign(arc.size(), -1);
     for (std::size_t i = 0; i < arc.size(); ++i)
         if (arc[i]->cap < 0) AddTurned(arc[i], static_cast<std::int32_t>(i));
-    outHead.assign(n1, nullptr);
-    inHead.assign(n1, nullptr);
-    for (std::size_t x = 0; x < n1; ++x) SetHeads(static_cast<node>(x));
     builtFor = M.outarcs.data();
     arcCount = M.arcs.size();
+    double sum = 0;
+    costsWhole = true;
+    for (arcpointer p : arc) {
+        costsWhole = costsWhole && std::floor(p->c) == p->c;
+        sum += std::fabs(p->c);
+    }
+    costsWhole = costsWhole && sum < kExactPotLimit;
 }
 
-void ArcLists::SetHeads(node x) {
-    outHead[x] = out[x].empty() ? nullptr : arc[static_cast<std::size_t>(out[x].back().id)];
-    inHead[x] = in[x].empty() ? nullptr : arc[static_cast<std::size_t>(in[x].back().id)];
-}
-
-// The copy belongs to this model's lists and every head agrees.
+// The copy belongs to this model's lists (the stamp is checked by Lists()).
 bool ArcLists::Matches(const Model& M) const {
     const std::size_t n1 = static_cast<std::size_t>(M.n) + 1;
-    if (builtFor != M.outarcs.data() || arcCount != M.arcs.size() || out.size() != n1) return false;
-    return std::equal(outHead.begin(), outHead.end(), M.outarcs.begin()) &&
-           std::equal(inHead.begin(), inHead.end(), M.inarcs.begin());
+    return builtFor == M.outarcs.data() && arcCount == M.arcs.size() && out.size() == n1;
 }
 
 void ArcLists::Push(std::vector<ListEntry>& L, std::vector<std::int32_t>& pos, arcpointer p,
@@ -85,8 +81,6 @@ void ArcLists::Flip(Model& M, arcpointer p) {
     if (p->cap < 0) AddTurned(p, i);
     Push(out[p->v], outPos, p, p->w);
     Push(in[p->w], inPos, p, p->v);
-    SetHeads(v);
-    SetHeads(w);
 }
 
 // A loop never crosses a cut: it is left out.

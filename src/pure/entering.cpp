@@ -2,13 +2,14 @@
 // around T(u) in the direction the violation needs; among equals the first
 // met in thread order of the T(u) end, then in the order of its list.
 //
-// The lists are read from their compact copies. A node's `far` value is its
-// potential, or an infinity that makes the reduced cost of an arc to it
-// +infinity, so that arcs not crossing the cut never win; every crossing arc
-// gets exactly the reduced cost the plain formula gives (out-list of x:
-// pot[x] + c - pot[y], in-list of x: pot[y] + c - pot[x]). When the lists on
-// the far side of the cut are shorter, the same arcs are found from there and
-// the described order is restored from the thread rank and list position.
+// The lists are read from their compact copies. An arc whose other end does
+// not lie across the cut gets +infinity added to its slope (from a two-entry
+// table indexed by the mark of that end, so the scan has no branch on it),
+// so that it never wins; every crossing arc gets exactly the reduced cost the
+// plain formula gives (out-list of x: pot[x] + c - pot[y], in-list of x:
+// pot[y] + c - pot[x]). When the lists on the far side of the cut are
+// shorter, the same arcs are found from there and the described order is
+// restored from the thread rank and list position.
 
 #include <algorithm>
 #include <cmath>
@@ -23,74 +24,82 @@ namespace {
 
 constexpr double kLeavingCost = 1e37;  // temporary cost of k during the ratio test
 constexpr double kNoSlope = 1e38;
+constexpr double kInf = std::numeric_limits<double>::infinity();
 
-// T(u) side, in the described order: strict less keeps the first least.
-template <bool Up> void ScanNear(const Model& M, node u,
-                                 const std::vector<std::vector<ListEntry>>& L, const double* far,
-                                 double& slop, std::int32_t& best,
-                                 std::vector<std::int32_t>& ties) {
+// The ties of a scan, gathered in a local buffer (kept close, in registers
+// for its count) and spilled into `out` when it fills.
+class TieBuffer {
+public:
+    explicit TieBuffer(std::vector<std::int32_t>& out) : out_(out) { out_.clear(); }
+    void Restart() {
+        out_.clear();
+        n_ = 0;
+    }
+    void Add(std::int32_t id) {
+        if (n_ == kSize) {
+            out_.insert(out_.end(), buf_, buf_ + kSize);
+            n_ = 0;
+        }
+        buf_[n_++] = id;
+    }
+    void Flush() { out_.insert(out_.end(), buf_, buf_ + n_); }
+
+private:
+    static constexpr std::size_t kSize = 32;
+    std::vector<std::int32_t>& out_;
+    std::int32_t buf_[kSize];
+    std::size_t n_ = 0;
+};
+
+// T(u) side, in the described order: strict less keeps the first least. An
+// arc to a node of T(u) or to 0 (both marked in us) does not cross.
+template <bool Up> void ScanNear(const Model& M, node u, const bool* us,
+                                 const std::vector<std::vector<ListEntry>>& L, double& slop,
+                                 std::int32_t& best, std::vector<std::int32_t>& ties) {
+    const double outside[2] = {0.0, kInf};  // added to a slope, by the mark of the other end
     const double* pot = M.pot.data();
     const node* thr = M.thr.data();
     const node end = M.last[u];
     double least = slop;
     std::int32_t at = best;
+    TieBuffer tied(ties);
     for (node x = u;; x = thr[x]) {
         const ListEntry* e = L[x].data();
         const double px = pot[x];
         for (std::size_t i = L[x].size(); i-- > 0;) {
-            double slope = Up ? px + e[i].c - far[e[i].other] : far[e[i].other] + e[i].c - px;
+            const node o = e[i].other;
+            const double slope =
+                (Up ? px + e[i].c - pot[o] : pot[o] + e[i].c - px) + outside[us[o]];
             if (slope <= least) {
                 if (slope < least) {
                     least = slope;
                     at = e[i].id;
-                    ties.clear();
+                    tied.Restart();
                 }
-                ties.push_back(e[i].id);
+                tied.Add(e[i].id);
             }
         }
         if (x == end) break;
     }
+    tied.Flush();
     slop = least;
     best = at;
 }
 
-// The same for a short scan, with the cut tested per arc.
-template <bool Up> void ScanNearShort(const Model& M, node u, const BooleanArray& us,
-                                      const std::vector<std::vector<ListEntry>>& L, double& slop,
-                                      std::int32_t& best, std::vector<std::int32_t>& ties) {
-    const double* pot = M.pot.data();
-    const node* thr = M.thr.data();
-    const node end = M.last[u];
-    for (node x = u;; x = thr[x]) {
-        const ListEntry* e = L[x].data();
-        const double px = pot[x];
-        for (std::size_t i = L[x].size(); i-- > 0;) {
-            if (us[e[i].other]) continue;
-            double slope = Up ? px + e[i].c - pot[e[i].other] : pot[e[i].other] + e[i].c - px;
-            if (slope <= slop) {
-                if (slope < slop) {
-                    slop = slope;
-                    best = e[i].id;
-                    ties.clear();
-                }
-                ties.push_back(e[i].id);
-            }
-        }
-        if (x == end) break;
-    }
-}
-
 // Far side: the lists of the nodes outside T(u) (in-lists when T(u) must
-// send, out-lists when it must receive); `far` is finite on T(u) only.
+// send, out-lists when it must receive); only arcs whose other end lies in
+// T(u) cross.
 template <bool Up>
-void ScanFar(const Model& M, const BooleanArray& us, const std::vector<std::vector<ListEntry>>& L,
+void ScanFar(const Model& M, const bool* us, const std::vector<std::vector<ListEntry>>& L,
              const std::vector<std::vector<ListEntry>>& nearLists,
              const std::vector<std::int32_t>& nearPos, const std::vector<std::uint32_t>& rank,
-             const double* far, double& slop, std::int32_t& best, std::vector<std::int32_t>& ties) {
+             double& slop, std::int32_t& best, std::vector<std::int32_t>& ties) {
+    const double inside[2] = {kInf, 0.0};  // added to a slope, by whether the other end is in T(u)
     const double* pot = M.pot.data();
     double least = slop;
     std::int32_t at = best;
     std::uint64_t atKey = 0;
+    TieBuffer tied(ties);
     // place in the described order: thread rank of the T(u) end, then newest
     // first in its list
     auto key = [&](const ListEntry& e) {
@@ -99,14 +108,18 @@ void ScanFar(const Model& M, const BooleanArray& us, const std::vector<std::vect
         return (static_cast<std::uint64_t>(rank[e.other]) << 32) | (len - 1 - pos);
     };
     for (int y = 1; y <= M.n; ++y) {
-        if (us[static_cast<std::size_t>(y)]) continue;
+        if (us[y]) continue;
         const ListEntry* e = L[static_cast<std::size_t>(y)].data();
         const double py = pot[y];
         for (std::size_t i = 0, len = L[static_cast<std::size_t>(y)].size(); i < len; ++i) {
-            double slope = Up ? far[e[i].other] + e[i].c - py : py + e[i].c - far[e[i].other];
+            const node o = e[i].other;
+            const double slope =
+                (Up ? pot[o] + e[i].c - py : py + e[i].c - pot[o]) + inside[us[o] & (o != 0)];
             if (slope <= least) {
-                if (slope < least) ties.clear();
-                ties.push_back(e[i].id);
+                if (slope < least) {
+                    tied.Restart();
+                }
+                tied.Add(e[i].id);
                 if (slope < least) {
                     least = slope;
                     at = e[i].id;
@@ -121,22 +134,23 @@ void ScanFar(const Model& M, const BooleanArray& us, const std::vector<std::vect
             }
         }
     }
+    tied.Flush();
     slop = least;
     best = at;
 }
 
 // Under the cycling guard: T(u) side, ties to the lowest arc index.
-void ScanLowestIndex(const Model& M, node u, bool up, const ArcLists& lists,
-                     const PurePivotGuard& g, const double* far, double& slop, std::int32_t& best) {
+void ScanLowestIndex(const Model& M, node u, bool up, const bool* us, const ArcLists& lists,
+                     const PurePivotGuard& g, double& slop, std::int32_t& best) {
     const auto& L = up ? lists.out : lists.in;
     const double* pot = M.pot.data();
-    const double inf = std::numeric_limits<double>::infinity();
     long bestIndex = 0;
     for (node x = u;; x = M.thr[x]) {
         for (std::size_t i = L[x].size(); i-- > 0;) {
             const ListEntry& e = L[x][i];
-            double slope = up ? pot[x] + e.c - far[e.other] : far[e.other] + e.c - pot[x];
-            if (slope == inf || slope > slop) continue;
+            if (us[e.other]) continue;
+            double slope = up ? pot[x] + e.c - pot[e.other] : pot[e.other] + e.c - pot[x];
+            if (slope > slop) continue;
             long j = g.index.at(lists.arc[static_cast<std::size_t>(e.id)]);
             if (slope < slop || best < 0 || j < bestIndex) {
                 slop = slope;
@@ -165,112 +179,140 @@ void SideSums(Selection& S) {
     st.otherSize = S.P.augmup ? ins : outs;
 }
 
-bool Whole(double x) { return std::floor(x) == x; }
-
 // The zero set from scratch: the non-tree arcs of reduced cost 0, and
 // whether every reduced cost is computed exactly (integral costs and
 // potentials, far below 2^53 even summed).
 void BuildZero(Model& M, ArcLists& lists, ZeroSet& z) {
-    z.ids.clear();
-    z.member.assign(lists.arc.size(), 0);
+    z.arcs.clear();
+    z.slot.assign(lists.arc.size(), -1);
     z.ties.clear();
     z.pending = false;
     z.valid = true;
-    double sum = 0;
-    bool whole = true;
-    for (arcpointer p : lists.arc) {
-        whole = whole && Whole(p->c);
-        sum += std::fabs(p->c);
-    }
+    bool whole = lists.costsWhole;
+    double most = 0;
     for (int x = 0; x <= M.n; ++x) {
-        whole = whole && Whole(M.pot[x]);
-        sum = std::max(sum, std::fabs(M.pot[x]));
+        whole = whole && std::floor(M.pot[x]) == M.pot[x];
+        most = std::max(most, std::fabs(M.pot[x]));
     }
-    z.exact = whole && sum < kExactPotLimit;
+    z.exact = whole && most < kExactPotLimit;
+    z.swept = 0;
+    if (!z.exact) return;
     const double* pot = M.pot.data();
-    for (std::size_t i = 0; i < lists.arc.size(); ++i) {
-        arcpointer p = lists.arc[i];
-        if (M.pre[p->v] == p || M.pre[p->w] == p) continue;
-        if (pot[p->v] + p->c - pot[p->w] <= 0) z.Add(static_cast<std::int32_t>(i));
+    const arcpointer* pre = M.pre.data();
+    const arcpointer* arc = lists.arc.data();
+    for (std::size_t x = 0; x < lists.out.size(); ++x) {
+        const ListEntry* e = lists.out[x].data();
+        for (std::size_t i = 0, len = lists.out[x].size(); i < len; ++i) {
+            if (pot[x] + e[i].c - pot[e[i].other] > 0) continue;
+            const arcpointer p = arc[e[i].id];
+            if (pre[x] != p && pre[e[i].other] != p) z.Put(p, e[i].id);
+        }
     }
+    z.swept = z.arcs.size();
 }
 
 // A degenerate ratio test from the zero set: among its arcs across the cut
-// in the needed direction the least slope (the scan's own expression), then
-// the scan's order (thread rank of the T(u) end, newest first in its list).
-// Every other arc across the cut has a reduced cost above 0, so when one is
-// found this is the scan's choice; -1 when none crosses.
-std::int32_t ZeroChoice(Selection& S, double& slop) {
-    Model& M = S.M;
-    ArcLists& lists = S.lists;
+// in the needed direction the one first in the scan's order (thread rank of
+// the T(u) end, newest first in its list). Every other arc across the cut
+// has a reduced cost above 0, so when one is found this is the scan's
+// choice; -1 when none crosses. Members are checked (tree arc, reduced cost
+// 0) only when they cross; the others are swept out when the set has grown
+// to twice its size after the last sweep.
+std::int32_t ZeroChoice(Selection& S) {
+    const ArcLists& lists = S.lists;
     ZeroSet& z = S.st.zero;
     const bool up = S.P.augmup;
     const bool* us = S.us.data();
-    const double* pot = M.pot.data();
-    const arcpointer* pre = M.pre.data();
+    const double* pot = S.M.pot.data();
+    const arcpointer* pre = S.M.pre.data();
     const std::uint32_t* rank = S.st.rank.data();
+    auto stale = [&](const ZeroArc& e) {
+        return pre[e.v] == e.p || pre[e.w] == e.p || pot[e.v] + e.c - pot[e.w] != 0;
+    };
+    if (z.arcs.size() > 2 * z.swept + 16) {
+        for (std::size_t i = 0; i < z.arcs.size();)
+            if (stale(z.arcs[i])) z.DropAt(i);
+            else ++i;
+        z.swept = z.arcs.size();
+    }
     std::int32_t best = -1;
-    double least = 0;
     std::uint64_t bestKey = 0;
-    for (std::size_t i = 0; i < z.ids.size();) {
-        const std::int32_t id = z.ids[i];
-        const arcpointer p = lists.arc[static_cast<std::size_t>(id)];
-        const double slope = pot[p->v] + p->c - pot[p->w];
-        if (pre[p->v] == p || pre[p->w] == p || slope > 0) {
-            z.member[static_cast<std::size_t>(id)] = 0;
-            z.ids[i] = z.ids.back();
-            z.ids.pop_back();
+    for (std::size_t i = 0; i < z.arcs.size();) {
+        const ZeroArc& e = z.arcs[i];
+        const node in = up ? e.v : e.w, out = up ? e.w : e.v;
+        if (!us[in] || in == 0 || us[out]) {
+            ++i;
+            continue;
+        }
+        if (stale(e)) {
+            z.DropAt(i);
             continue;
         }
         ++i;
-        const bool crosses = up ? us[p->v] && !us[p->w] : us[p->w] && !us[p->v];
-        if (!crosses) continue;
-        const node in = up ? p->v : p->w;
         const auto& L = up ? lists.out[in] : lists.in[in];
         const auto pos = static_cast<std::uint64_t>(
-            (up ? lists.outPos : lists.inPos)[static_cast<std::size_t>(id)]);
+            (up ? lists.outPos : lists.inPos)[static_cast<std::size_t>(e.id)]);
         const std::uint64_t key =
             (static_cast<std::uint64_t>(rank[in]) << 32) | (L.size() - 1 - pos);
-        if (best < 0 || slope < least || (slope == least && key < bestKey)) {
-            best = id;
-            least = slope;
+        if (best < 0 || key < bestKey) {
+            best = e.id;
             bestKey = key;
         }
     }
-    slop = least;
     return best;
 }
 
 }  // namespace
+
+void ZeroSetAfterPivot(Model& M, PurePivotState& st, arcpointer k, arcpointer l, double slop) {
+    ZeroSet& z = st.zero;
+    if (z.valid && z.exact) {
+        if (!z.pending || z.pendingK != k || z.pendingL != l || z.pendingSlop != slop) {
+            z.valid = false;
+        } else {
+            // The leaving arc, and after a dual step the ties, each by its
+            // reduced cost after the step (the leaving arc's is the step).
+            const ArcLists& lists = st.lists;
+            const double* pot = M.pot.data();
+            const arcpointer* pre = M.pre.data();
+            auto join = [&](std::int32_t id) {
+                const arcpointer p = lists.arc[static_cast<std::size_t>(id)];
+                if (pre[p->v] == p || pre[p->w] == p) return;
+                if (pot[p->v] + p->c - pot[p->w] == 0) z.Put(p, id);
+                else z.Drop(id);  // its copies may be old
+            };
+            if (slop != 0)
+                for (std::int32_t id : z.ties) join(id);
+            if (k) join(lists.id.at(k));
+        }
+    }
+    z.pending = false;
+}
 
 void FindEnteringArc(Selection& S) {
     Model& M = S.M;
     PurePivotState& st = S.st;
     ArcLists& lists = S.lists;
     const bool up = S.P.augmup;
-    const double inf = std::numeric_limits<double>::infinity();
-    const double* pot = M.pot.data();
     ZeroSet& z = st.zero;
     if (S.g.mode != 0) z.valid = false;  // rebuilt when the described rule returns
     else if (!z.valid) BuildZero(M, lists, z);
     z.ties.clear();
     if (S.g.mode == 0 && z.exact) {
-        double zslop = 0;
-        std::int32_t id = ZeroChoice(S, zslop);
+        std::int32_t id = ZeroChoice(S);
         if (id >= 0) {
             arcpointer l = lists.arc[static_cast<std::size_t>(id)];
             S.P.l = l;
-            S.P.slop = zslop;
+            S.P.slop = 0;
             S.P.v = up ? l->v : l->w;
             S.P.w = up ? l->w : l->v;
             z.pending = true;
             z.pendingK = S.P.k;
             z.pendingL = l;
-            z.pendingSlop = zslop;
+            z.pendingSlop = 0;
             return;
         }
     }
-    SideSums(S);
     // k crosses the cut: its temporary cost lets it win only when nothing
     // else can enter.
     double keep = 0, keepOut = 0, keepIn = 0;
@@ -286,32 +328,22 @@ void FindEnteringArc(Selection& S) {
     std::int32_t best = -1;
     double slop = kNoSlope;
     const std::size_t n1 = static_cast<std::size_t>(M.n) + 1;
-    const std::size_t farSize = static_cast<std::size_t>(lists.arcCount) - st.otherSize;
-    const bool fromFar = S.g.mode == 0 && farSize + n1 < st.scanSize + st.subtreeNodes;
-    st.far.resize(n1);
-    double* far = st.far.data();
-    if (!fromFar) {
-        const double mark = up ? -inf : inf;
-        if (S.g.mode == 0 && st.scanSize < n1) {
-            // a short scan: testing us per arc is cheaper than filling far
-            if (up) ScanNearShort<true>(M, S.P.u, S.us, lists.out, slop, best, z.ties);
-            else ScanNearShort<false>(M, S.P.u, S.us, lists.in, slop, best, z.ties);
-        } else {
-            for (std::size_t y = 0; y < n1; ++y) far[y] = S.us[y] ? mark : pot[y];
-            if (S.g.mode != 0) ScanLowestIndex(M, S.P.u, up, lists, S.g, far, slop, best);
-            else if (up) ScanNear<true>(M, S.P.u, lists.out, far, slop, best, z.ties);
-            else ScanNear<false>(M, S.P.u, lists.in, far, slop, best, z.ties);
-        }
-    } else {
-        const double mark = up ? inf : -inf;
-        for (std::size_t y = 0; y < n1; ++y) far[y] = S.us[y] && y != 0 ? pot[y] : mark;
-        if (up)
-            ScanFar<true>(M, S.us, lists.in, lists.out, lists.outPos, st.rank, far, slop, best,
-                          z.ties);
-        else
-            ScanFar<false>(M, S.us, lists.out, lists.in, lists.inPos, st.rank, far, slop, best,
-                           z.ties);
+    // From the far side when its lists are the shorter read. A T(u) of under
+    // a quarter of the nodes holds, on average, under half the list entries
+    // of the other side: then the near side, without counting.
+    bool fromFar = false;
+    if (S.g.mode == 0 && 4 * st.subtreeNodes >= n1) {
+        SideSums(S);
+        const std::size_t farSize = static_cast<std::size_t>(lists.arcCount) - st.otherSize;
+        fromFar = farSize + n1 < st.scanSize + st.subtreeNodes;
     }
+    const bool* us = S.us.data();
+    if (S.g.mode != 0) ScanLowestIndex(M, S.P.u, up, us, lists, S.g, slop, best);
+    else if (!fromFar && up) ScanNear<true>(M, S.P.u, us, lists.out, slop, best, z.ties);
+    else if (!fromFar) ScanNear<false>(M, S.P.u, us, lists.in, slop, best, z.ties);
+    else if (up)
+        ScanFar<true>(M, us, lists.in, lists.out, lists.outPos, st.rank, slop, best, z.ties);
+    else ScanFar<false>(M, us, lists.out, lists.in, lists.inPos, st.rank, slop, best, z.ties);
     if (S.P.k) {
         S.P.k->c = keep;
         lists.OutEntry(S.P.k).c = keepOut;

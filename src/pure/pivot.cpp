@@ -47,9 +47,11 @@ double Noise(Model& M, PurePivotState& st) {
 }
 
 ArcLists& Lists(Model& M, PurePivotState& st) {
-    if (!st.listsValid || !st.lists.Matches(M)) {
+    if (!st.listsValid || !st.lists.Matches(M) ||
+        (st.stamped && st.stamped->pivotStamp != st.stamp)) {
         st.lists.Build(M);
         st.listsValid = true;
+        st.stamped = nullptr;
         st.zero.valid = false;
     }
     return st.lists;
@@ -145,22 +147,11 @@ void UpdateTree(Model& M, bool& augmup, bool& klow, double& augm, double& slop, 
     PurePivotState& st = State(M);
     ArcLists& lists = Lists(M, st);
     if (!klow) lists.Flip(M, k);
-    // The arcs whose reduced cost this pivot makes 0: the leaving arc, and
-    // after a dual step the ties of the ratio test (the entering arc joins
-    // the tree). Only for the pivot whose ratio test found those ties.
-    ZeroSet& z = st.zero;
-    if (z.valid) {
-        if (!z.pending || z.pendingK != k || z.pendingL != l || z.pendingSlop != slop) {
-            z.valid = false;
-        } else {
-            if (k) z.Add(lists.id.at(k));
-            if (slop != 0)
-                for (std::int32_t id : z.ties)
-                    if (lists.arc[static_cast<std::size_t>(id)] != l) z.Add(id);
-        }
-    }
-    z.pending = false;
-    if (UpdateTreeArrays(M, P, degcount) > kExactPotLimit) z.exact = z.valid = false;
+    const double most = UpdateTreeArrays(M, P, degcount);
+    if (most > kExactPotLimit && st.zero.exact) st.zero.exact = st.zero.valid = false;
+    ZeroSetAfterPivot(M, st, k, l, slop);
+    st.stamped = l;
+    l->pivotStamp = ++st.stamp;
     augm = P.augm;
     slop = P.slop;
 }

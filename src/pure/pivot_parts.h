@@ -86,62 +86,22 @@ struct ListEntry {
     bool turned;      // the arc's cap is negative
 };
 
-// Arc record -> its number in ArcLists::arc: open addressing on the records'
-// addresses, in one array (no allocation per arc, as a node-based map makes).
-class ArcIds {
-public:
-    void clear() {
-        slots_.clear();
-        count_ = 0;
-    }
-    void reserve(std::size_t n) {
-        std::size_t capacity = 16;
-        while (capacity < 2 * n) capacity <<= 1;
-        if (capacity > slots_.size()) Rehash(capacity);
-    }
-    void emplace(const arcdata* p, std::int32_t id) {
-        if (2 * (count_ + 1) > slots_.size()) Rehash(slots_.empty() ? 16 : 2 * slots_.size());
-        Slot& s = slots_[Find(p)];
-        if (s.key) return;
-        s = {p, id};
-        ++count_;
-    }
+// Arc record -> its number in ArcLists::arc, kept in the record itself
+// (pivotId, set by ArcLists::Build).
+struct ArcIds {
     std::int32_t at(const arcdata* p) const {
-        const Slot* s = slots_.empty() ? nullptr : &slots_[Find(p)];
-        if (!s || !s->key) throw std::out_of_range("ArcIds::at");
-        return s->id;
+        if (p->pivotId < 0) throw std::out_of_range("ArcIds::at");
+        return p->pivotId;
     }
-
-private:
-    struct Slot {
-        const arcdata* key = nullptr;
-        std::int32_t id = -1;
-    };
-    std::size_t Find(const arcdata* p) const {
-        const std::size_t mask = slots_.size() - 1;
-        std::size_t i =
-            static_cast<std::size_t>(
-                (reinterpret_cast<std::uintptr_t>(p) >> 4) * 0x9E3779B97F4A7C15ull >> 20) &
-            mask;
-        while (slots_[i].key && slots_[i].key != p) i = (i + 1) & mask;
-        return i;
-    }
-    void Rehash(std::size_t capacity) {
-        std::vector<Slot> old;
-        old.swap(slots_);
-        slots_.assign(capacity, Slot{});
-        for (const Slot& s : old)
-            if (s.key) slots_[Find(s.key)] = s;
-    }
-    std::vector<Slot> slots_;
-    std::size_t count_ = 0;
 };
 
 // The out-list and in-list of every node as contiguous arrays, oldest arc
 // first, so that walking one from the back meets the arcs in the order of
 // outarcs/preout and inarcs/prein. Kept in step with every FlipArc the tree
-// update makes; rebuilt when anything else has changed the lists (a change
-// of the model's list heads, seen before every pivot).
+// update makes; rebuilt when anything else may have changed the lists: other
+// arc records or list arrays, or the arc records put back to an earlier
+// state (the entering arc of the last pivot no longer carries that pivot's
+// stamp).
 struct ArcLists {
     std::vector<std::vector<ListEntry>> out, in;
     // The turned arcs (cap < 0) at each of their two ends, in no particular
@@ -163,13 +123,12 @@ struct ArcLists {
     std::vector<std::int32_t> turnedAt;       // by id: index in turnedArcs
     std::vector<arcpointer> arc;              // by id
     std::vector<std::int32_t> outPos, inPos;  // by id: index in out[v], in[w]
-    std::vector<arcpointer> outHead, inHead;  // newest arc of each list of the copy
     ArcIds id;
     const arcpointer* builtFor = nullptr;  // M.outarcs.data() when built
     std::size_t arcCount = 0;
+    bool costsWhole = false;  // every cost integral, and their sum far below 2^53
 
     void Build(const Model& M);
-    void SetHeads(node x);
     bool Matches(const Model& M) const;
     void Push(std::vector<ListEntry>& L, std::vector<std::int32_t>& pos, arcpointer p, node other);
     static void Remove(std::vector<ListEntry>& L, std::vector<std::int32_t>& pos, std::int32_t i);
@@ -184,26 +143,56 @@ struct ArcLists {
 // a degenerate ratio test reads them instead of every arc across the cut.
 // Used only while every reduced cost is computed exactly: integral costs and
 // potentials far below 2^53 (`exact`). Then no non-tree arc has a reduced
-// cost below 0, a dual step of d changes exactly the reduced costs of the
-// arcs across the cut by d, and the set changes only by the leaving arc
-// (which leaves the tree) and, after a step d != 0, by the arcs across the
-// cut whose reduced cost was d, the ties of the ratio test. The members are
-// checked again when read (a tree arc or a positive reduced cost drops out).
+// cost below 0, and a dual step of d lowers by exactly d the reduced costs
+// of the arcs that cross the cut in the needed direction, raises those of
+// the arcs crossing the other way and leaves all others. So the set gains
+// only the leaving arc (which leaves the tree) and, after a step d != 0, the
+// crossing arcs whose reduced cost was d: the ties of the ratio test. The
+// members are checked again when read (a tree arc or a positive reduced cost
+// drops out). Each member carries copies of its arc's fields, renewed when
+// the arc leaves the tree (the only time a pivot turns an arc over); a stale
+// member's copies may be old, but they still name its two ends.
+struct ZeroArc {
+    arcpointer p;
+    double c;
+    std::int32_t id;
+    node v, w;
+};
+
 struct ZeroSet {
     bool exact = false;
     bool valid = false;
-    std::vector<std::int32_t> ids;
-    std::vector<unsigned char> member;  // by arc id
-    std::vector<std::int32_t> ties;     // arcs of the last full ratio test with the least slope
+    std::vector<ZeroArc> arcs;
+    std::vector<std::int32_t> slot;  // by arc id: index in arcs, -1 when not a member
+    std::size_t swept = 0;           // members after the last sweep of stale ones
+    std::vector<std::int32_t> ties;  // crossing arcs of the last ratio test with the least slope
     // the pivot those ties belong to (UpdateTree checks that it carries it out)
     bool pending = false;
     arcpointer pendingK = nullptr, pendingL = nullptr;
     double pendingSlop = 0;
 
-    void Add(std::int32_t id) {
-        if (member[static_cast<std::size_t>(id)]) return;
-        member[static_cast<std::size_t>(id)] = 1;
-        ids.push_back(id);
+    // Makes the arc a member, with fresh copies of its fields.
+    void Put(arcpointer p, std::int32_t id) {
+        const ZeroArc e{p, p->c, id, p->v, p->w};
+        std::int32_t& at = slot[static_cast<std::size_t>(id)];
+        if (at >= 0) {
+            arcs[static_cast<std::size_t>(at)] = e;
+            return;
+        }
+        at = static_cast<std::int32_t>(arcs.size());
+        arcs.push_back(e);
+    }
+    void Drop(std::int32_t id) {
+        const std::int32_t at = slot[static_cast<std::size_t>(id)];
+        if (at >= 0) DropAt(static_cast<std::size_t>(at));
+    }
+    void DropAt(std::size_t i) {
+        slot[static_cast<std::size_t>(arcs[i].id)] = -1;
+        if (i + 1 < arcs.size()) {
+            arcs[i] = arcs.back();
+            slot[static_cast<std::size_t>(arcs[i].id)] = static_cast<std::int32_t>(i);
+        }
+        arcs.pop_back();
     }
 };
 
@@ -218,6 +207,8 @@ struct PurePivotState {
     double noise = -1;  // rounding level of flows in this problem (Noise()), once known
     pivot_detail::ArcLists lists;
     bool listsValid = false;
+    arcpointer stamped = nullptr;  // the entering arc of the last pivot, and its stamp
+    std::uint32_t stamp = 0;
     bool ceilingsCounted = false;  // ceilings recounted since the start
     // per pivot, for the ratio test
     // within T(u) it orders the nodes as the thread from u does: the thread
@@ -225,7 +216,6 @@ struct PurePivotState {
     // T(u) numbered from u by MakeUs
     std::vector<std::uint32_t> rank;
     ThreadOrder order;
-    std::vector<double> far;  // pot, or an infinity that rules the node out
     // per pivot, for the ceilings
     std::vector<std::uint32_t> chainLo[3], chainHi[3];  // old position runs of the paths, the stem
     // turned arcs across the cut: position of the T(u) end << 32 | of the other
@@ -283,6 +273,9 @@ void FindLeavingArc(Selection& S);
 
 // entering.cpp: sets l, slop and v, w, or infeasible.
 void FindEnteringArc(Selection& S);
+// entering.cpp: the zero set after the pivot (k, l, slop as PivotingPair
+// chose them) that UpdateTree has just carried out.
+void ZeroSetAfterPivot(Model& M, PurePivotState& st, arcpointer k, arcpointer l, double slop);
 
 // update.cpp; returns the largest |pot| it changed (0 on a degenerate step)
 double UpdateTreeArrays(Model& M, PivotValues& P, int& degcount);

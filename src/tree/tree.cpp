@@ -278,19 +278,19 @@ void ThreadOrder::AfterPivot(const Model& M, std::vector<std::uint32_t>& pos, no
     t[prev] = hi < n1 ? at[hi] : node{0};
     moved.resize(s);
     node* out = moved.data();
+    node* order = at.data();  // (runs may be empty at the end: no element is named)
     for (const auto& r : runs) {
-        std::memcpy(out, &at[r.first], (r.second - r.first) * sizeof(node));
+        std::memcpy(out, order + r.first, (r.second - r.first) * sizeof(node));
         out += r.second - r.first;
     }
     if (b <= a) {
-        std::memmove(&at[b + s], &at[b], (a - b) * sizeof(node));
-        std::memcpy(&at[b], moved.data(), s * sizeof(node));
+        std::memmove(order + b + s, order + b, (a - b) * sizeof(node));
+        std::memcpy(order + b, moved.data(), s * sizeof(node));
     } else {
-        std::memmove(&at[a], &at[e], (b - e) * sizeof(node));
-        std::memcpy(&at[b - s], moved.data(), s * sizeof(node));
+        std::memmove(order + a, order + e, (b - e) * sizeof(node));
+        std::memcpy(order + (b - s), moved.data(), s * sizeof(node));
     }
     std::uint32_t* __restrict p = pos.data();
-    const node* __restrict order = at.data();
     for (std::size_t i = lo; i < hi; ++i) p[order[i]] = static_cast<std::uint32_t>(i);
 }
 
