@@ -68,6 +68,9 @@ struct GenPivotState {
     };
     std::vector<Incident> incident;
     std::vector<std::uint32_t> incidentStart;
+    // the first entry of x at its head: incident[incidentStart[x] ..
+    // headStart[x]) are x's entries at its tail (loops included)
+    std::vector<std::uint32_t> headStart;
     std::vector<std::pair<std::uint64_t, arcpointer>> passedKeys;  // scratch
     // The marked nodes of this pivot (u and its part, in thread order), and
     // the nodes the last BepaalHulpPotentialen gave a value (the marked
@@ -117,23 +120,29 @@ const GenPivotState& Incidence(Model& M) {
     GenPivotState& g = State(M);
     const std::size_t n = static_cast<std::size_t>(M.n);
     if (g.incidentStart.size() != n + 2) {
-        // count the entries of every node, then fill them in out-list order
+        // count the entries of every node, at its tail and at its head,
+        // then fill them in out-list order: the entries of x at its tail
+        // first, then those at its head (each part in key order)
         g.incidentStart.assign(n + 2, 0);
+        g.headStart.assign(n + 1, 0);
         for (std::size_t x = 1; x <= n; ++x)
             for (arcpointer a = M.outarcs[x]; a; a = a->preout) {
                 ++g.incidentStart[a->v + 1];
                 if (a->w != a->v) ++g.incidentStart[a->w + 1];
+                ++g.headStart[a->v];  // the tail entries, counted here
             }
         for (std::size_t x = 1; x <= n + 1; ++x) g.incidentStart[x] += g.incidentStart[x - 1];
-        std::vector<std::uint32_t> fill(g.incidentStart.begin(), g.incidentStart.end() - 1);
+        for (std::size_t x = 0; x <= n; ++x) g.headStart[x] += g.incidentStart[x];
+        std::vector<std::uint32_t> tail(g.incidentStart.begin(), g.incidentStart.end() - 1);
+        std::vector<std::uint32_t> head(g.headStart);
         g.incident.resize(g.incidentStart[n + 1]);
         for (std::size_t x = 1; x <= n; ++x) {
             std::uint64_t place = 0;
             for (arcpointer a = M.outarcs[x]; a; a = a->preout) {
                 std::uint64_t key = (static_cast<std::uint64_t>(x) << 32) | place++;
-                g.incident[fill[a->v]++] = {a, key, a->multv, a->multw, a->c, a->w, false};
+                g.incident[tail[a->v]++] = {a, key, a->multv, a->multw, a->c, a->w, false};
                 if (a->w != a->v)
-                    g.incident[fill[a->w]++] = {a, key, a->multv, a->multw, a->c, a->v, true};
+                    g.incident[head[a->w]++] = {a, key, a->multv, a->multw, a->c, a->v, true};
             }
         }
     }
@@ -426,9 +435,10 @@ void FindEnteringArc(Model& M, const BooleanArray& us, bool& infeasible, node r,
     // branching, but for the rare arc that is passed over or better than
     // the best so far: the marks and signs of a scan follow no pattern.
     auto scan = [&](auto copied) {
-        for (node x : g.marked) {
-            const arcpointer px = pre[x];
-            for (std::uint32_t i = start[x], end = start[x + 1]; i < end; ++i) {
+        const std::uint32_t* headStart = g.headStart.data();
+        // The entries of x at its tail (v = x), then at its head (w = x).
+        auto part = [&](node x, arcpointer px, std::uint32_t from, std::uint32_t to, auto atHead) {
+            for (std::uint32_t i = from; i < to; ++i) {
                 const GenPivotState::Incident& e = incident[i];
                 const arcpointer a = e.a;
                 double multv, multw, c;
@@ -441,10 +451,12 @@ void FindEnteringArc(Model& M, const BooleanArray& us, bool& infeasible, node r,
                     multw = a->multw;
                     c = a->c;
                 }
+                const node o = e.other;
                 // skipped: met at its tail already, or a tree arc
-                const bool skip = (e.atHead & us[e.other]) | (px == a) | (pre[e.other] == a);
-                // the ends from the entry: x is the tail unless atHead
-                const node v = e.atHead ? e.other : x, w = e.atHead ? x : e.other;
+                bool skip = (px == a) | (pre[o] == a);
+                if constexpr (decltype(atHead)::value) skip |= us[o];
+                node v = x, w = o;
+                if constexpr (decltype(atHead)::value) v = o, w = x;
                 const double inproduct = multv * hp[v] + multw * hp[w];
                 const double t = inproduct * toward;
                 const bool candidate = !skip & (t > 0.001);
@@ -463,6 +475,12 @@ void FindEnteringArc(Model& M, const BooleanArray& us, bool& infeasible, node r,
                     lKey = e.key;
                 }
             }
+        };
+        // The choice is the least (|ratio|, key), whatever the order of the scan.
+        for (node x : g.marked) {
+            const arcpointer px = pre[x];
+            part(x, px, start[x], headStart[x], std::false_type{});
+            part(x, px, headStart[x], start[x + 1], std::true_type{});
         }
     };
     if (M.intgeneral) scan(std::false_type{});
@@ -773,8 +791,13 @@ bool GenDualRow(Model& M, node u, std::vector<std::pair<arcpointer, double>>& ro
         }
         steps = 0;
         for (node x = u;;) {
-            for (std::uint32_t i = g.incidentStart[x]; i < g.incidentStart[x + 1]; ++i) {
-                arcpointer a = g.incident[i].a;
+            // both parts of x's entries merged back into key order
+            for (std::uint32_t i = g.incidentStart[x], j = g.headStart[x], mid = j,
+                               end = g.incidentStart[x + 1];
+                 i < mid || j < end;) {
+                const bool fromTail =
+                    j >= end || (i < mid && g.incident[i].key < g.incident[j].key);
+                arcpointer a = g.incident[fromTail ? i++ : j++].a;
                 if (a->v != x && marked[a->v]) continue;  // met at its tail
                 double inproduct = a->multv * hp[a->v] + a->multw * hp[a->w];
                 if (std::fabs(inproduct) > 1e-12 && !IsTreeArc(M, a))
