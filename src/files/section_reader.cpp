@@ -58,10 +58,6 @@ void SectionReader::NewPureArrays() {
     M.nodename[0].assign(1, '0');  // (not = "0": GCC 12 warns falsely on that)
 }
 
-// One name token and its node number; a new name gets the next free number.
-// A data line that ends where a name belongs is a bad line. A new name beyond
-// the stated node count is error 3; its number is then n + 1, which the
-// callers never use as an index.
 namespace {
 std::uint32_t NameHash(std::string_view text) {
     std::uint32_t h = 2166136261u;  // FNV-1a
@@ -85,6 +81,10 @@ void SectionReader::SizeNameTable() {
     }
 }
 
+// One name token and its node number; a new name gets the next free number.
+// A data line that ends where a name belongs is a bad line. A new name beyond
+// the stated node count is error 3; its number is then n + 1, which the
+// callers never use as an index.
 bool SectionReader::ReadName(std::string& name, int& x) {
     const std::string_view text = net.ReadNameView();
     name.assign(text);
