@@ -229,6 +229,8 @@ Leaving LeaveLowestIndex(Model& M, PurePivotGuard& g, PurePivotState& st) {
     return b;
 }
 
+constexpr std::size_t kClearWholeFrom = 16;  // T(u) beyond 1/16 of the nodes
+
 // Unmarks the nodes the last MakeUs marked (st.marked) and returns the marks,
 // sized like fals, with 0 marked: clearing node by node instead of copying
 // fals costs |T(u)| instead of n + 1 per pivot.
@@ -240,8 +242,11 @@ bool* ClearMarks(Selection& S) {
         st.marked.clear();
     }
     bool* d = us.data();
-    for (node x : st.marked) d[x] = false;
+    if (st.marksAll) std::fill(d, d + us.size(), false);
+    else
+        for (node x : st.marked) d[x] = false;
     st.marked.clear();
+    st.marksAll = false;
     d[0] = true;
     return d;
 }
@@ -260,7 +265,11 @@ void MakeUs(Selection& S) {
         const std::uint32_t first = st.rank[u], end = st.rank[M.last[u]] + 1;
         const node* at = st.order.at.data();
         for (std::uint32_t i = first; i < end; ++i) us[at[i]] = true;
-        st.marked.assign(at + first, at + end);
+        // a large T(u) is cleared with the whole array (one sweep beats
+        // scattered stores)
+        if (static_cast<std::size_t>(end - first) * kClearWholeFrom > S.us.size())
+            st.marksAll = true;
+        else st.marked.assign(at + first, at + end);
         st.subtreeNodes = end - first;
         return;
     }
@@ -296,6 +305,7 @@ void MakeUs(Selection& S) {
             marked[j] = y;
         }
         if (i + 1 == j ? thr[x] == y : x == y) {
+            st.marksAll = std::size_t{size} * kClearWholeFrom > S.us.size();
             st.subtreeNodes = size;
             return;
         }
@@ -313,6 +323,7 @@ void MakeUs(Selection& S) {
         rank[x] = count++;
         st.marked.push_back(x);
     }
+    st.marksAll = std::size_t{count} * kClearWholeFrom > S.us.size();
     st.subtreeNodes = count;
 }
 
