@@ -75,9 +75,12 @@ void CopyOld(Model& M) {
 // values that may itself overflow.
 bool FiniteState(const Model& M, bool arcsToo) {
     if (!std::isfinite(M.value)) return false;
-    bool finite = true;  // one pass without branches: the values are finite all but never
-    for (int x = 0; x <= M.n; ++x) finite &= std::isfinite(M.pot[x]) & std::isfinite(M.netcap[x]);
-    if (!finite) return false;
+    // One pass without branches (the values are finite all but never): x * 0
+    // is 0 for a finite x and NaN for an infinite or NaN one, so the sum is 0
+    // exactly when every value is finite.
+    double zero = 0;
+    for (int x = 0; x <= M.n; ++x) zero += M.pot[x] * 0.0 + M.netcap[x] * 0.0;
+    if (zero != 0) return false;
     if (arcsToo)
         for (const auto& a : M.arcs)
             if (!std::isfinite(Bepaalstroom(a.get(), M.pre, M.netcap, true))) return false;

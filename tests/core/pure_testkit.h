@@ -481,4 +481,48 @@ inline LemonOutcome SolveWithLemon(const PureProblem& P) {
     return out;
 }
 
+// Everything a pivot reads or writes, to put a model back into an earlier state.
+struct FullState {
+    std::vector<arcdata> arcs;
+    TNodearray pred, thr, ithr, size, last;
+    decltype(Model::ceilings) ceilings;
+    TPointerArray pre, outarcs, inarcs;
+    TRealarray pot, cap, netcap;
+    double value = 0;
+
+    void Take(const Model& M) {
+        arcs.clear();
+        for (const auto& a : M.arcs) arcs.push_back(*a);
+        pred = M.pred;
+        thr = M.thr;
+        ithr = M.ithr;
+        size = M.size;
+        last = M.last;
+        ceilings = M.ceilings;
+        pre = M.pre;
+        outarcs = M.outarcs;
+        inarcs = M.inarcs;
+        pot = M.pot;
+        cap = M.cap;
+        netcap = M.netcap;
+        value = M.value;
+    }
+    void Restore(Model& M) const {
+        for (std::size_t i = 0; i < arcs.size(); ++i) *M.arcs[i] = arcs[i];
+        M.pred = pred;
+        M.thr = thr;
+        M.ithr = ithr;
+        M.size = size;
+        M.last = last;
+        M.ceilings = ceilings;
+        M.pre = pre;
+        M.outarcs = outarcs;
+        M.inarcs = inarcs;
+        M.pot = pot;
+        M.cap = cap;
+        M.netcap = netcap;
+        M.value = value;
+    }
+};
+
 }  // namespace kaldora::testing

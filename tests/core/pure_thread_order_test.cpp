@@ -11,53 +11,6 @@
 using namespace kaldora;
 using namespace kaldora::testing;
 
-namespace {
-
-// What the pivots change, copied and put back wholesale.
-struct Saved {
-    std::vector<arcdata> arcs;
-    TNodearray pred, thr, ithr, size, last;
-    decltype(Model::ceilings) ceilings;
-    TPointerArray pre, outarcs, inarcs;
-    TRealarray pot, cap, netcap;
-    double value = 0;
-
-    explicit Saved(const Model& M)
-        : pred(M.pred),
-          thr(M.thr),
-          ithr(M.ithr),
-          size(M.size),
-          last(M.last),
-          ceilings(M.ceilings),
-          pre(M.pre),
-          outarcs(M.outarcs),
-          inarcs(M.inarcs),
-          pot(M.pot),
-          cap(M.cap),
-          netcap(M.netcap),
-          value(M.value) {
-        for (const auto& a : M.arcs) arcs.push_back(*a);
-    }
-    void PutBack(Model& M) const {
-        for (std::size_t i = 0; i < arcs.size(); ++i) *M.arcs[i] = arcs[i];
-        M.pred = pred;
-        M.thr = thr;
-        M.ithr = ithr;
-        M.size = size;
-        M.last = last;
-        M.ceilings = ceilings;
-        M.pre = pre;
-        M.outarcs = outarcs;
-        M.inarcs = inarcs;
-        M.pot = pot;
-        M.cap = cap;
-        M.netcap = netcap;
-        M.value = value;
-    }
-};
-
-}  // namespace
-
 TEST(PureThreadOrder, EveryPivotKeepsThePositionsInStep) {
     // WithUpper keeps them at every size; Classic from 1,500 nodes. The tree
     // is checked after every pivot of the smaller runs.
@@ -100,10 +53,11 @@ TEST(PureThreadOrder, ATreePutBackFromOutsideIsNumberedAfresh) {
     M.counter = M.degcount = 0;
     for (int i = 0; i < 40 && !M.finished; ++i) PrimalPivotstep(M);
     ASSERT_FALSE(M.finished);
-    const Saved saved(M);
+    FullState saved;
+    saved.Take(M);
     for (int i = 0; i < 40 && !M.finished; ++i) PrimalPivotstep(M);
     ASSERT_FALSE(M.finished);
-    saved.PutBack(M);
+    saved.Restore(M);
     while (!M.finished) PrimalPivotstep(M);
     EXPECT_EQ(M.errorcode, 0);
     EXPECT_TRUE(M.optimal);
