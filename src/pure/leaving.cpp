@@ -229,6 +229,28 @@ Leaving LeaveLowestIndex(Model& M, PurePivotGuard& g, PurePivotState& st) {
     return b;
 }
 
+constexpr std::size_t kClearWholeFrom = 16;  // T(u) beyond 1/16 of the nodes
+
+// Unmarks the nodes the last MakeUs marked (st.marked) and returns the marks,
+// sized like fals, with 0 marked: clearing node by node instead of copying
+// fals costs |T(u)| instead of n + 1 per pivot.
+bool* ClearMarks(Selection& S) {
+    PurePivotState& st = S.st;
+    BooleanArray& us = S.us;
+    if (us.size() != S.fals.size()) {
+        us = S.fals;
+        st.marked.clear();
+    }
+    bool* d = us.data();
+    if (st.marksAll) std::fill(d, d + us.size(), false);
+    else
+        for (node x : st.marked) d[x] = false;
+    st.marked.clear();
+    st.marksAll = false;
+    d[0] = true;
+    return d;
+}
+
 // Marks 0 and T(u): from the thread positions where they are kept (the run
 // rank[u] .. rank[last[u]]), else by a walk along the thread that numbers
 // T(u) in thread order from u (rank, the order the ratio test needs; the
@@ -237,14 +259,17 @@ void MakeUs(Selection& S) {
     Model& M = S.M;
     PurePivotState& st = S.st;
     const node u = S.P.u;
-    S.us = S.fals;
-    bool* us = S.us.data();
-    us[0] = true;
+    bool* us = ClearMarks(S);
     if (KeepThreadOrder(M)) {
         st.order.Sync(M, st.rank);
         const std::uint32_t first = st.rank[u], end = st.rank[M.last[u]] + 1;
         const node* at = st.order.at.data();
         for (std::uint32_t i = first; i < end; ++i) us[at[i]] = true;
+        // a large T(u) is cleared with the whole array (one sweep beats
+        // scattered stores)
+        if (static_cast<std::size_t>(end - first) * kClearWholeFrom > S.us.size())
+            st.marksAll = true;
+        else st.marked.assign(at + first, at + end);
         st.subtreeNodes = end - first;
         return;
     }
@@ -259,11 +284,15 @@ void MakeUs(Selection& S) {
     // T(u); they must meet where the size says, else the walk from u alone.
     const std::uint32_t size = M.size[u];
     if (size >= 2) {
+        st.marked.resize(size);
+        node* marked = st.marked.data();
         node x = u, y = end;
         std::uint32_t i = 0, j = size - 1;
         us[x] = us[y] = true;
         rank[x] = i;
         rank[y] = j;
+        marked[i] = x;
+        marked[j] = y;
         while (i + 1 < j) {
             x = thr[x];
             y = ithr[y];
@@ -272,24 +301,29 @@ void MakeUs(Selection& S) {
             us[x] = us[y] = true;
             rank[x] = i;
             rank[y] = j;
+            marked[i] = x;
+            marked[j] = y;
         }
         if (i + 1 == j ? thr[x] == y : x == y) {
+            st.marksAll = std::size_t{size} * kClearWholeFrom > S.us.size();
             st.subtreeNodes = size;
             return;
         }
-        S.us = S.fals;
-        us = S.us.data();
-        us[0] = true;
+        us = ClearMarks(S);
     }
+    st.marked.clear();
     std::uint32_t count = 0;
     us[u] = true;
     rank[u] = count++;
     node x = u;
+    st.marked.push_back(u);
     while (x != end) {
         x = thr[x];
         us[x] = true;
         rank[x] = count++;
+        st.marked.push_back(x);
     }
+    st.marksAll = std::size_t{count} * kClearWholeFrom > S.us.size();
     st.subtreeNodes = count;
 }
 

@@ -84,9 +84,9 @@ void ResetPivotState(Model& M) {
     M.purePivot.reset();
 }
 
-void PivotingPair(Model& M, BooleanArray& us, BooleanArray& fals, bool& finished, bool& optimal,
-                  bool& infeasible, bool& upk, bool& augmup, bool& klow, node& r, node& u, node& v,
-                  node& w, double& augm, double& slop, arcpointer& k, arcpointer& l) {
+void PivotingPair(Model& M, BooleanArray& fals, bool& finished, bool& optimal, bool& infeasible,
+                  bool& upk, bool& augmup, bool& klow, node& r, node& u, node& v, node& w,
+                  double& augm, double& slop, arcpointer& k, arcpointer& l) {
     PurePivotState& st = State(M);
     PurePivotGuard& g = st.guard;
     if (g.stuck) {
@@ -96,7 +96,7 @@ void PivotingPair(Model& M, BooleanArray& us, BooleanArray& fals, bool& finished
     }
     GuardWatch(M, g);
     PivotValues P{optimal, infeasible, upk, augmup, klow, r, u, v, w, augm, slop, k, l};
-    Selection S{M, us, fals, P, g, st, Lists(M, st)};
+    Selection S{M, st.us, fals, P, g, st, Lists(M, st)};
     if (g.mode != 0) ++g.lowestIndexPivots;
     Noise(M, st);
     FindLeavingArc(S);
@@ -129,6 +129,15 @@ void PivotingPair(Model& M, BooleanArray& us, BooleanArray& fals, bool& finished
         GuardProgress(M, g);
     }
     if (infeasible) SetError(M, kErrInfeasible, Msg::Infeasible);
+}
+
+void PivotingPair(Model& M, BooleanArray& us, BooleanArray& fals, bool& finished, bool& optimal,
+                  bool& infeasible, bool& upk, bool& augmup, bool& klow, node& r, node& u, node& v,
+                  node& w, double& augm, double& slop, arcpointer& k, arcpointer& l) {
+    PivotingPair(M, fals, finished, optimal, infeasible, upk, augmup, klow, r, u, v, w, augm, slop,
+                 k, l);
+    if (M.purePivot && M.purePivot->us.size() == fals.size()) us = M.purePivot->us;
+    else us = fals;
 }
 
 void UpdateTree(Model& M, bool& augmup, bool& klow, double& augm, double& slop, int& degcount,

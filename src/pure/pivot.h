@@ -24,6 +24,11 @@ namespace kaldora {
 // A violation that no arc can relieve and that is no larger than the
 // rounding of the booked flows (PivotNoise) is not taken for infeasibility:
 // that tree arc's netcap is put on its bound and the choice is made again.
+// The marks of the cut (0 and T(u)) live in the pivot state; the form with
+// us copies them there as well.
+void PivotingPair(Model& M, BooleanArray& fals, bool& finished, bool& optimal, bool& infeasible,
+                  bool& upk, bool& augmup, bool& klow, node& r, node& u, node& v, node& w,
+                  double& augm, double& slop, arcpointer& k, arcpointer& l);
 void PivotingPair(Model& M, BooleanArray& us, BooleanArray& fals, bool& finished, bool& optimal,
                   bool& infeasible, bool& upk, bool& augmup, bool& klow, node& r, node& u, node& v,
                   node& w, double& augm, double& slop, arcpointer& k, arcpointer& l);

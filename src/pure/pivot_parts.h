@@ -216,6 +216,11 @@ struct PurePivotState {
     // T(u) numbered from u by MakeUs
     std::vector<std::uint32_t> rank;
     ThreadOrder order;
+    // the marks of the cut (0 and T(u)), kept from pivot to pivot with the
+    // nodes marked in them, so that only those are cleared
+    BooleanArray us{0};
+    std::vector<node> marked;
+    bool marksAll = false;  // marked not kept: every mark is cleared
     // per pivot, for the ceilings
     std::vector<std::uint32_t> chainLo[3], chainHi[3];  // old position runs of the paths, the stem
     // turned arcs across the cut: position of the T(u) end << 32 | of the other

@@ -363,9 +363,9 @@ void SolveNextStap(Model& M, RunEffects& fx) {
 
 void PrimalPivotstep(Model& M) {
     M.counter += 1;
-    BooleanArray us{};
     double augm = 0;
     if (M.generalized) {
+        BooleanArray us{};
         PivotingPairGen(M, us, M.fals, M.finished, M.optimal, M.infeasible, M.r, M.u, M.v, M.w,
                         augm, M.minimum, M.k, M.l);
         VoegIteratieToe(M.k, M.l, M.r, M.u, M.v, M.w, M.value, M.optimal, M.finished,
@@ -379,8 +379,8 @@ void PrimalPivotstep(Model& M) {
     } else {
         bool upk = false, augmup = false, klow = false;
         double slop = 0;
-        PivotingPair(M, us, M.fals, M.finished, M.optimal, M.infeasible, upk, augmup, klow, M.r,
-                     M.u, M.v, M.w, augm, slop, M.k, M.l);
+        PivotingPair(M, M.fals, M.finished, M.optimal, M.infeasible, upk, augmup, klow, M.r, M.u,
+                     M.v, M.w, augm, slop, M.k, M.l);
         VoegIteratieToe(M.k, M.l, M.r, M.u, M.v, M.w, M.value, M.optimal, M.finished,
                         M.FirstIteratie);
         if (!M.finished)
