@@ -1,6 +1,6 @@
 // Integer generalized networks: Kaldora's branch and bound over quasi-tree
 // subproblems against GLPK's MIP solver on the same generated problems: the
-// described depth-first search at 6 and 10 nodes, the opt-in best-bound search
+// default depth-first search at 6 and 10 nodes, the opt-in best-bound search
 // at 10, 15 and 25 nodes. After the Google Benchmark runs it prints the ratio
 // of Kaldora's time to GLPK's.
 #include <benchmark/benchmark.h>

@@ -8,7 +8,7 @@
 // so that it never wins; every crossing arc gets exactly the reduced cost the
 // plain formula gives (out-list of x: pot[x] + c - pot[y], in-list of x:
 // pot[y] + c - pot[x]). When the lists on the far side of the cut are
-// shorter, the same arcs are found from there and the described order is
+// shorter, the same arcs are found from there and the scan's own order is
 // restored from the thread rank and list position.
 
 #include <algorithm>
@@ -51,7 +51,7 @@ private:
     std::size_t n_ = 0;
 };
 
-// T(u) side, in the described order: strict less keeps the first least. An
+// T(u) side, in the method's own order: strict less keeps the first least. An
 // arc to a node of T(u) or to 0 (both marked in us) does not cross.
 template <bool Up> void ScanNear(const Model& M, node u, const bool* us,
                                  const std::vector<std::vector<ListEntry>>& L, double& slop,
@@ -100,7 +100,7 @@ void ScanFar(const Model& M, const bool* us, const std::vector<std::vector<ListE
     std::int32_t at = best;
     std::uint64_t atKey = 0;
     TieBuffer tied(ties);
-    // place in the described order: thread rank of the T(u) end, then newest
+    // place in the method's own order: thread rank of the T(u) end, then newest
     // first in its list
     auto key = [&](const ListEntry& e) {
         auto pos = static_cast<std::uint64_t>(nearPos[static_cast<std::size_t>(e.id)]);
@@ -295,7 +295,7 @@ void FindEnteringArc(Selection& S) {
     ArcLists& lists = S.lists;
     const bool up = S.P.augmup;
     ZeroSet& z = st.zero;
-    if (S.g.mode != 0) z.valid = false;  // rebuilt when the described rule returns
+    if (S.g.mode != 0) z.valid = false;  // rebuilt when the method's own rule returns
     else if (!z.valid) BuildZero(M, lists, z);
     z.ties.clear();
     if (S.g.mode == 0 && z.exact) {

@@ -3,19 +3,19 @@
 // Cycling. The method pivots on dual-degenerate steps (slop = 0) as well, and
 // with ties broken by node and list order such steps could come back to a
 // basis already seen and repeat forever. The guard keeps every choice as
-// described in any run that does not repeat itself:
+// the method makes it in any run that does not repeat itself:
 //  - it counts the pivots since the objective last rose (a "stall");
 //  - from a stall of n + 10 pivots on it watches, with Brent's method, for a
 //    repetition of the pivot state: tree, thread, arc orientations and list
 //    orders. Flows and potentials follow from these in exact arithmetic, so
-//    a repetition means the described rule, being deterministic, would go
+//    a repetition means the method's own rule, being deterministic, would go
 //    round forever; leaving out their rounded values lets a repetition be
 //    seen even when rounding keeps them from matching bit for bit;
 //  - after a repetition it switches to the lowest-index rule: the violated
 //    tree arc of lowest index leaves, and ties of the ratio test go to the
 //    arc of lowest index (the artificial arc of x has index x, real arcs
 //    follow in enumeration order). Under that rule the dual simplex cannot
-//    cycle. The described rule returns as soon as the objective rises again;
+//    cycle. The method's own rule returns as soon as the objective rises again;
 //  - should the lowest-index rule repeat a state all the same (rounding),
 //    violations at rounding level (1e-9 of the largest flow) stop counting;
 //    a repetition even then ends the run with error 20 instead of a hang;

@@ -6,7 +6,7 @@
 //  - the ratio test reads compact copies of the arc lists (same order as the
 //    linked lists, kept in step with every FlipArc of the tree update) and,
 //    when that is shorter, finds the crossing arcs from the far side of the
-//    cut, restoring the described tie order (thread order of the T(u) end,
+//    cut, restoring the method's own tie order (thread order of the T(u) end,
 //    then list order) from thread ranks and list positions;
 //  - the Classic leaving scan computes the squared violation without
 //    branches; the first largest value wins as in the strict scan;

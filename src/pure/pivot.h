@@ -67,7 +67,7 @@ double PivotNoise(const Model& M);
 
 // For tests of the guard: from the next pivot of this problem on, choose as
 // the guard does after a repetition (1 the lowest-index rule, 2 the same with
-// the rounding tolerance; 0 as described).
+// the rounding tolerance; 0 the method's own rule).
 void ForceLowestIndexRule(Model& M, int mode);
 
 }  // namespace kaldora

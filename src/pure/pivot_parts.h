@@ -52,7 +52,7 @@ struct PurePivotGuard {
     bool started = false;
     double best = 0;  // highest objective so far; a stall is measured from it
     long stall = 0;   // pivots since the objective last rose above best
-    int mode = 0;     // 0 described rule, 1 lowest index, 2 lowest index with noise tolerance
+    int mode = 0;     // 0 own rule, 1 lowest index, 2 lowest index with noise tolerance
     bool haveSnap = false;
     long power = 1, lam = 0;
     GuardSnapshot snap;

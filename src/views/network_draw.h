@@ -71,7 +71,7 @@ int LabelDrop(const NetPixels& px, const arcdata* tak);
 int TwinDrop(const NetPixels& px, const arcdata* tak);
 
 // The picture's text font (all but the caption line, which is fixed-pitch):
-// narrow enough that the legend words keep their described places.
+// narrow enough that the legend words keep their places in the picture layout.
 QFont NetFont();
 
 // Rounds to the nearest integer, ties to even.

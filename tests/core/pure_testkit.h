@@ -160,7 +160,7 @@ inline void ReadOutcome(const Model& M, const PureProblem& P, PureOutcome& out) 
                       std::to_string(obj);
 }
 
-// The pivot the described method selects in the current state of M, read
+// The pivot the method selects in the current state of M, read
 // plainly from the linked lists (no shortcuts): u is 0 when the tree is
 // optimal, l null when nothing can enter. ceilings are recounted here from
 // the tree for the WithUpper rule.
