@@ -78,6 +78,8 @@ struct GenPivotState {
     // pivot clears and updates these few instead of all n.
     std::vector<node> marked, hpSet;
     bool hpClear = false;  // hulp_pot was cleared whole once in this run
+    // GenDualRow's marks of the part below u (all 0 between its calls)
+    std::vector<char> rowMarks;
 };
 
 void ResetGenPivotState(Model& M) { M.genPivot.reset(); }
@@ -780,17 +782,20 @@ bool GenDualRow(Model& M, node u, std::vector<std::pair<arcpointer, double>>& ro
         const auto& hp = M.hulp_pot;
         const GenPivotState& g = Incidence(M);
         const node stop = M.ruincircuit ? u : M.thr[M.last[u]];
+        // u's part along the thread (u, then up to stop or back at u)
+        auto forPart = [&](auto f) {
+            int steps = 0;
+            for (node x = u;;) {
+                f(x);
+                x = M.thr[x];
+                if (x == stop || x == u || ++steps > M.n + 1) break;
+            }
+        };
         // the marked nodes: an arc between two of them is read at its tail only
-        static thread_local std::vector<char> marked;  // all 0 between calls
+        std::vector<char>& marked = State(M).rowMarks;
         if (marked.size() < static_cast<std::size_t>(M.n) + 1) marked.resize(M.n + 1, 0);
-        int steps = 0;
-        for (node x = u;;) {
-            marked[x] = 1;
-            x = M.thr[x];
-            if (x == stop || x == u || ++steps > M.n + 1) break;
-        }
-        steps = 0;
-        for (node x = u;;) {
+        forPart([&](node x) { marked[x] = 1; });
+        forPart([&](node x) {
             // both parts of x's entries merged back into key order
             for (std::uint32_t i = g.incidentStart[x], j = g.headStart[x], mid = j,
                                end = g.incidentStart[x + 1];
@@ -803,15 +808,8 @@ bool GenDualRow(Model& M, node u, std::vector<std::pair<arcpointer, double>>& ro
                 if (std::fabs(inproduct) > 1e-12 && !IsTreeArc(M, a))
                     row.emplace_back(a, inproduct);
             }
-            x = M.thr[x];
-            if (x == stop || x == u || ++steps > M.n + 1) break;
-        }
-        steps = 0;
-        for (node x = u;;) {
-            marked[x] = 0;
-            x = M.thr[x];
-            if (x == stop || x == u || ++steps > M.n + 1) break;
-        }
+        });
+        forPart([&](node x) { marked[x] = 0; });
     } else {
         M.errorcode = code;  // a singular step: nothing known
         M.error.clear();

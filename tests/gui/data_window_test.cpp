@@ -76,27 +76,6 @@ protected:
         Settle();
         return data()->HWindow()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
-    // The text as the window's font draws it at (x, y) on black, compared
-    // with the picture cell for cell.
-    // Only the first `width` pixels are compared when the next column may
-    // cover the rest (long names).
-    bool textAt(const QImage& img, int x, int y, const QString& text, QRgb colour, int width = -1) {
-        QImage ref(img.size(), QImage::Format_RGB32);
-        ref.fill(Qt::black);
-        {
-            platform::DC dc(&ref);
-            dc.SelectObject(platform::StockFont(platform::SYSTEM_FIXED_FONT));
-            dc.SetBkColor(Qt::black);
-            dc.SetTextColor(QColor::fromRgb(colour));
-            dc.TextOut(x, y, text);
-        }
-        const QRect box =
-            QRect(x, y, width >= 0 ? width : 8 * static_cast<int>(text.size()), 16) & img.rect();
-        for (int yy = box.top(); yy <= box.bottom(); ++yy)
-            for (int xx = box.left(); xx <= box.right(); ++xx)
-                if ((img.pixel(xx, yy) & 0xFFFFFF) != (ref.pixel(xx, yy) & 0xFFFFFF)) return false;
-        return !box.isEmpty();
-    }
     bool has(const QImage& img, int x, int y, int w, QRgb c) {
         return CountColour(img, QRect(x, y, w, 14), c) > 0;
     }
@@ -133,12 +112,12 @@ TEST_F(DW, PureRowsAtTheirPositionsAndColours) {
     open();
     const QImage img = picture();
     EXPECT_TRUE(
-        textAt(img, 112, 5, QStringLiteral("Stroomwaarden en Restricties op de takken"), kWhite));
-    EXPECT_TRUE(textAt(img, 25, 50, QStringLiteral("Kaldora"), kWhite));
-    EXPECT_TRUE(textAt(img, 537, 50, QString::fromStdString(Int(M().gegevens.counter, 4)), kWhite));
+        TextAt(img, 112, 5, QStringLiteral("Stroomwaarden en Restricties op de takken"), kWhite));
+    EXPECT_TRUE(TextAt(img, 25, 50, QStringLiteral("Kaldora"), kWhite));
+    EXPECT_TRUE(TextAt(img, 537, 50, QString::fromStdString(Int(M().gegevens.counter, 4)), kWhite));
     EXPECT_TRUE(
-        textAt(img, 577, 30, QStringLiteral("inittijd    tijd"), kWhite));  // the run has ended
-    EXPECT_TRUE(textAt(img, 25, 71, QStringLiteral("tak       "), kWhite));
+        TextAt(img, 577, 30, QStringLiteral("inittijd    tijd"), kWhite));  // the run has ended
+    EXPECT_TRUE(TextAt(img, 25, 71, QStringLiteral("tak       "), kWhite));
     EXPECT_TRUE(has(img, 5, 90, 600, kWhite));  // the line under the headers
     EXPECT_EQ(CountColour(img, QRect(0, 90, 700, 1), kWhite),
               695);  // from x 5 on, the end point left out
@@ -151,12 +130,12 @@ TEST_F(DW, PureRowsAtTheirPositionsAndColours) {
             bottom += !tree && !p->flipped;
             const node tail = p->flipped ? p->w : p->v, head = p->flipped ? p->v : p->w;
             SCOPED_TRACE(M().nodename[tail] + "-" + M().nodename[head]);
-            EXPECT_TRUE(textAt(img, 5, RowY(j), QString::fromStdString(M().nodename[tail]), c, 48));
+            EXPECT_TRUE(TextAt(img, 5, RowY(j), QString::fromStdString(M().nodename[tail]), c, 48));
             EXPECT_TRUE(
-                textAt(img, 55, RowY(j), QString::fromStdString(M().nodename[head]), c, 48));
+                TextAt(img, 55, RowY(j), QString::fromStdString(M().nodename[head]), c, 48));
             const char* type = tree ? "boom" : p->flipped ? "plafond" : "bodem";
-            EXPECT_TRUE(textAt(img, 105, RowY(j), QString::fromLatin1(type), c));
-            EXPECT_TRUE(textAt(img, 440, RowY(j),
+            EXPECT_TRUE(TextAt(img, 105, RowY(j), QString::fromLatin1(type), c));
+            EXPECT_TRUE(TextAt(img, 440, RowY(j),
                                QString::fromStdString(Real(p->flipped ? -p->c : p->c, 6, 2)), c));
             // an optimal flow lies within its bounds: yellow
             EXPECT_TRUE(has(img, 284, RowY(j), 48, kYellow));
@@ -165,29 +144,29 @@ TEST_F(DW, PureRowsAtTheirPositionsAndColours) {
     // the root row in red: a pure network's root is node 0
     for (int i = 1; i <= M().n; ++i) {
         if (M().pre[i]) continue;
-        EXPECT_TRUE(textAt(img, 5, RowY(j), QString::fromStdString(M().nodename[i]), kRed, 48));
-        EXPECT_TRUE(textAt(img, 55, RowY(j), QStringLiteral("0"), kRed));
-        EXPECT_TRUE(textAt(img, 105, RowY(j), QStringLiteral("boom"), kRed));
-        EXPECT_TRUE(textAt(img, 670, RowY(j), QStringLiteral("0.00"), kRed));
+        EXPECT_TRUE(TextAt(img, 5, RowY(j), QString::fromStdString(M().nodename[i]), kRed, 48));
+        EXPECT_TRUE(TextAt(img, 55, RowY(j), QStringLiteral("0"), kRed));
+        EXPECT_TRUE(TextAt(img, 105, RowY(j), QStringLiteral("boom"), kRed));
+        EXPECT_TRUE(TextAt(img, 670, RowY(j), QStringLiteral("0.00"), kRed));
         EXPECT_TRUE(has(img, 284, RowY(j), 48, kYellow));  // a balanced root: netcap 0
         ++j;
     }
     // the iteration table under its double line, ending "optimaal"
     const int y0 = tableY0();
     EXPECT_TRUE(has(img, 5, y0 - 5, 600, kWhite));
-    EXPECT_TRUE(textAt(img, 5, y0,
+    EXPECT_TRUE(TextAt(img, 5, y0,
                        QStringLiteral("Iteratie     Uitgaande tak   Inkomende tak     Doelwaarde"),
                        kWhite));
     const int last = y0 + 16 * static_cast<int>(entries());
-    EXPECT_TRUE(textAt(img, 5, last, QStringLiteral("    9"), kWhite));
-    EXPECT_TRUE(textAt(img, 125, last, QStringLiteral("optimaal"), kWhite));
+    EXPECT_TRUE(TextAt(img, 5, last, QStringLiteral("    9"), kWhite));
+    EXPECT_TRUE(TextAt(img, 125, last, QStringLiteral("optimaal"), kWhite));
     EXPECT_EQ(CountColour(img, QRect(253, last, 200, 14), kWhite), 0);  // no arcs, no value
     // a pivot row: the leaving and the entering arc in "(name,name)"
     const Iteratierecord* e = M().FirstIteratie;
     ASSERT_NE(e->intak, nullptr);
     const arcpointer in = e->intak;
     const node a = in->flipped ? in->w : in->v, b = in->flipped ? in->v : in->w;
-    EXPECT_TRUE(textAt(
+    EXPECT_TRUE(TextAt(
         img, 253, y0 + 16,
         QString::fromStdString("(" + Str(M().nodename[a], 4) + "," + Str(M().nodename[b], 4) + ")"),
         kWhite));
@@ -203,8 +182,8 @@ TEST_F(DW, GeneralizedColumnsShiftRightForTheMultipliers) {
     open();
     const QImage img = picture();
     const int E = 128;
-    EXPECT_TRUE(textAt(img, 105, 71, QStringLiteral("  multv  multw  "), kWhite));
-    EXPECT_TRUE(textAt(img, E + 105, 71,
+    EXPECT_TRUE(TextAt(img, 105, 71, QStringLiteral("  multv  multw  "), kWhite));
+    EXPECT_TRUE(TextAt(img, E + 105, 71,
                        QStringLiteral("arctype      min.flow   flow   max.flow   costs"), kWhite));
     EXPECT_TRUE(has(img, E + 700, 90, 10, kWhite));  // the lines reach E + 715
     int j = 1;
@@ -213,12 +192,12 @@ TEST_F(DW, GeneralizedColumnsShiftRightForTheMultipliers) {
             const bool tree = M().pre[p->v] == p || M().pre[p->w] == p;
             const QRgb c = tree ? kWhite : p->flipped ? kOlive : kMagenta;
             const double s = p->flipped ? -1 : 1;
-            EXPECT_TRUE(textAt(img, 5, RowY(j), QString::fromStdString(M().nodename[p->v]), c, 48));
+            EXPECT_TRUE(TextAt(img, 5, RowY(j), QString::fromStdString(M().nodename[p->v]), c, 48));
             EXPECT_TRUE(
-                textAt(img, 105, RowY(j), QString::fromStdString(Real(s * p->multv, 6, 2)), c));
+                TextAt(img, 105, RowY(j), QString::fromStdString(Real(s * p->multv, 6, 2)), c));
             EXPECT_TRUE(
-                textAt(img, 169, RowY(j), QString::fromStdString(Real(s * p->multw, 6, 2)), c));
-            EXPECT_TRUE(textAt(img, E + 105, RowY(j),
+                TextAt(img, 169, RowY(j), QString::fromStdString(Real(s * p->multw, 6, 2)), c));
+            EXPECT_TRUE(TextAt(img, E + 105, RowY(j),
                                QString::fromLatin1(tree         ? "tree"
                                                    : p->flipped ? "ceiling"
                                                                 : "bottom"),
@@ -227,13 +206,13 @@ TEST_F(DW, GeneralizedColumnsShiftRightForTheMultipliers) {
     for (int i = 1; i <= M().n; ++i) {
         if (M().pre[i]) continue;
         // a generalized root row repeats its node and shows the loop's multipliers
-        EXPECT_TRUE(textAt(img, 55, RowY(j), QString::fromStdString(M().nodename[i]), kRed, 48));
-        EXPECT_TRUE(textAt(img, 105, RowY(j), QStringLiteral("  1.00"), kRed));
-        EXPECT_TRUE(textAt(img, 169, RowY(j), QStringLiteral("  0.00"), kRed));
+        EXPECT_TRUE(TextAt(img, 55, RowY(j), QString::fromStdString(M().nodename[i]), kRed, 48));
+        EXPECT_TRUE(TextAt(img, 105, RowY(j), QStringLiteral("  1.00"), kRed));
+        EXPECT_TRUE(TextAt(img, 169, RowY(j), QStringLiteral("  0.00"), kRed));
         ++j;
     }
     const int last = tableY0() + 16 * static_cast<int>(entries());
-    EXPECT_TRUE(textAt(img, 125, last, QStringLiteral("optimal"), kWhite));
+    EXPECT_TRUE(TextAt(img, 125, last, QStringLiteral("optimal"), kWhite));
     if (entries() > 1 && M().FirstIteratie->intak)
         EXPECT_TRUE(has(img, 253, tableY0() + 16, 8, kWhite));  // "{" of the entering arc
 }
@@ -246,11 +225,11 @@ TEST_F(DW, InfeasibleRunEndsTheTableInBothLanguages) {
         open();
         const QImage img = picture();
         const int last = tableY0() + 16 * static_cast<int>(entries());
-        EXPECT_TRUE(textAt(img, 125, last,
+        EXPECT_TRUE(TextAt(img, 125, last,
                            dutch ? QStringLiteral("onoplosbaar") : QStringLiteral("infeasible"),
                            kWhite))
             << dutch;
-        EXPECT_TRUE(textAt(
+        EXPECT_TRUE(TextAt(
             img, 5, tableY0(),
             dutch ? QStringLiteral("Iteratie     Uitgaande tak   Inkomende tak     Doelwaarde")
                   : QStringLiteral("Iteration    Leaving arc     Entering arc      Value"),
@@ -277,7 +256,7 @@ TEST_F(DW, StepByStepStartShowsFlowsOutsideTheirBoundsAndAnEmptyLog) {
                                               : kYellow;
             outside += c != kYellow;
             if (std::fabs(flow) < 1e-8) flow = 0;
-            EXPECT_TRUE(textAt(img, 284, RowY(j), QString::fromStdString(Real(flow, 6, 2)), c))
+            EXPECT_TRUE(TextAt(img, 284, RowY(j), QString::fromStdString(Real(flow, 6, 2)), c))
                 << j;
         }
     // the roots' artificial arcs carry what the tree does not yet deliver
@@ -286,8 +265,8 @@ TEST_F(DW, StepByStepStartShowsFlowsOutsideTheirBoundsAndAnEmptyLog) {
         const double nc = M().netcap[i];
         const QRgb c = nc > 0 ? qRgb(192, 192, 192) : nc < 0 ? qRgb(0, 128, 128) : kYellow;
         outside += c != kYellow;
-        EXPECT_TRUE(textAt(img, 284, RowY(j), QString::fromStdString(Real(nc, 6, 2)), c)) << j;
-        EXPECT_TRUE(textAt(img, 5, RowY(j), QString::fromStdString(M().nodename[i]), kRed, 48));
+        EXPECT_TRUE(TextAt(img, 284, RowY(j), QString::fromStdString(Real(nc, 6, 2)), c)) << j;
+        EXPECT_TRUE(TextAt(img, 5, RowY(j), QString::fromStdString(M().nodename[i]), kRed, 48));
         ++j;
     }
     EXPECT_GT(outside, 0);
@@ -299,8 +278,8 @@ TEST_F(DW, StepByStepStartShowsFlowsOutsideTheirBoundsAndAnEmptyLog) {
     choose(cm_NextStap);
     const QImage next = picture();
     EXPECT_TRUE(
-        textAt(next, 537, 50, QString::fromStdString(Int(M().gegevens.counter, 4)), kWhite));
-    EXPECT_TRUE(textAt(next, 5, tableY0() + 16, QStringLiteral("    1"), kWhite));
+        TextAt(next, 537, 50, QString::fromStdString(Int(M().gegevens.counter, 4)), kWhite));
+    EXPECT_TRUE(TextAt(next, 5, tableY0() + 16, QStringLiteral("    1"), kWhite));
 }
 
 // After an integer optimum every row is green and the flows are the
@@ -316,11 +295,11 @@ TEST_F(DW, IntegerOptimumInGreenWithTheIntegralFlows) {
     for (int i = 1; i <= M().n; ++i)
         for (arcpointer p = M().print[i]; p; p = p->succ, ++j) {
             ASSERT_NE(f, nullptr);
-            EXPECT_TRUE(textAt(img, 5, RowY(j), QString::fromStdString(M().nodename[p->v]),
+            EXPECT_TRUE(TextAt(img, 5, RowY(j), QString::fromStdString(M().nodename[p->v]),
                                qRgb(0, 128, 0), 48));
             EXPECT_TRUE(has(img, E + 440, RowY(j), 48, qRgb(0, 128, 0)));
             EXPECT_TRUE(
-                textAt(img, E + 284, RowY(j), QString::fromStdString(Real(f->flow, 6, 2)), kYellow))
+                TextAt(img, E + 284, RowY(j), QString::fromStdString(Real(f->flow, 6, 2)), kYellow))
                 << j;
             f = f->next;
         }
@@ -351,7 +330,7 @@ TEST_F(DW, PageDownByAKeyMovesTheTable100Pixels) {
     EXPECT_EQ(data()->GetScroller()->XPos, 1);
     const QImage back = picture();
     // one unit right: the title that began at x 112 now begins at 92
-    EXPECT_TRUE(textAt(back, 92, 5, QStringLiteral("Stroomwaarden"), kWhite));
+    EXPECT_TRUE(TextAt(back, 92, 5, QStringLiteral("Stroomwaarden"), kWhite));
     QTest::keyClick(data()->HWindow(), Qt::Key_Left);
     QTest::keyClick(data()->HWindow(), Qt::Key_Left);  // not past the origin
     EXPECT_EQ(data()->GetScroller()->XPos, 0);

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <memory>
 
+#include "platform/dc.h"
 #include "platform/menu.h"
 #include "platform/services.h"
 #include "run/dialogs/start_dialog.h"
@@ -30,6 +31,28 @@ inline void Settle() {
         QApplication::processEvents();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// `text` drawn by the fixed-pitch font at (x, y) on black, compared with
+// the picture cell for cell. Only the first `width` pixels are compared when
+// something else may cover the rest (a long name under the next column).
+inline bool TextAt(const QImage& img, int x, int y, const QString& text, QRgb colour,
+                   int width = -1) {
+    QImage ref(img.size(), QImage::Format_RGB32);
+    ref.fill(Qt::black);
+    {
+        platform::DC dc(&ref);
+        dc.SelectObject(platform::StockFont(platform::SYSTEM_FIXED_FONT));
+        dc.SetBkColor(Qt::black);
+        dc.SetTextColor(QColor::fromRgb(colour));
+        dc.TextOut(x, y, text);
+    }
+    const QRect box =
+        QRect(x, y, width >= 0 ? width : 8 * static_cast<int>(text.size()), 16) & img.rect();
+    for (int yy = box.top(); yy <= box.bottom(); ++yy)
+        for (int xx = box.left(); xx <= box.right(); ++xx)
+            if ((img.pixel(xx, yy) & 0xFFFFFF) != (ref.pixel(xx, yy) & 0xFFFFFF)) return false;
+    return !box.isEmpty();
 }
 
 class Desktop : public ::testing::Test {

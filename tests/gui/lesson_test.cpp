@@ -44,23 +44,6 @@ protected:
             top->screen()->grabWindow(top->winId()).toImage().convertToFormat(QImage::Format_RGB32);
         return all.copy(QRect(at, client->size()));
     }
-    // `text` drawn by the fixed-pitch font at (x, y) on black, cell for cell.
-    static bool textAt(const QImage& img, int x, int y, const QString& text, QRgb colour) {
-        QImage ref(img.size(), QImage::Format_RGB32);
-        ref.fill(Qt::black);
-        {
-            platform::DC dc(&ref);
-            dc.SelectObject(platform::StockFont(platform::SYSTEM_FIXED_FONT));
-            dc.SetBkColor(Qt::black);
-            dc.SetTextColor(QColor::fromRgb(colour));
-            dc.TextOut(x, y, text);
-        }
-        const QRect box = QRect(x, y, 8 * static_cast<int>(text.size()), 16) & img.rect();
-        for (int yy = box.top(); yy <= box.bottom(); ++yy)
-            for (int xx = box.left(); xx <= box.right(); ++xx)
-                if ((img.pixel(xx, yy) & 0xFFFFFF) != (ref.pixel(xx, yy) & 0xFFFFFF)) return false;
-        return !box.isEmpty();
-    }
     // The top rows of a picture hold exactly `text`, drawn in the pictures'
     // own font at (5, y) on black: nothing else, nothing more.
     static bool onlyLegend(const QImage& img, int y, const QString& text, QRgb colour) {
@@ -142,18 +125,18 @@ TEST_F(Lesson, LanguageSwitchMidRunRedrawsTheOpenViews) {
     ASSERT_NE(data, nullptr);
     ASSERT_NE(after, nullptr);
     const QRgb white = qRgb(255, 255, 255);
-    ASSERT_TRUE(textAt(onScreen(data), 112, 5,
+    ASSERT_TRUE(TextAt(onScreen(data), 112, 5,
                        QStringLiteral("Stroomwaarden en Restricties op de takken"), white));
     const QImage dutchCaption = onScreen(after).copy(0, 0, 400, 20);
 
     choose(cm_English);
-    EXPECT_TRUE(textAt(onScreen(data), 112, 5, QStringLiteral("Flows and Restrictions of the arcs"),
+    EXPECT_TRUE(TextAt(onScreen(data), 112, 5, QStringLiteral("Flows and Restrictions of the arcs"),
                        white));
     // the caption line "Uitg. tak: ..." became "Leav. arc: ..."
     EXPECT_NE(onScreen(after).copy(0, 0, 400, 20), dutchCaption);
     // and back again
     choose(cm_Dutch);
-    EXPECT_TRUE(textAt(onScreen(data), 112, 5,
+    EXPECT_TRUE(TextAt(onScreen(data), 112, 5,
                        QStringLiteral("Stroomwaarden en Restricties op de takken"), white));
 }
 
@@ -311,7 +294,7 @@ TEST_F(Lesson, IntegerProblemWithoutIntegralFlowIsNotShownAsOptimal) {
     EXPECT_EQ(countColour(table, darkGreen), 0);
     // the first row, R to A, with the relaxation's flow in the flow column
     // (128 pixels to the right for the multipliers)
-    EXPECT_TRUE(textAt(table, 128 + 284, 106, QStringLiteral("  3.33"), yellow));
+    EXPECT_TRUE(TextAt(table, 128 + 284, 106, QStringLiteral("  3.33"), yellow));
 }
 
 // The example's Gouda and Breda are joined both ways. Their two labels would
