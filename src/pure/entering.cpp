@@ -249,20 +249,28 @@ template <class Cut> std::int32_t ZeroChoice(Selection& S, Cut us) {
             else ++i;
         z.swept = z.arcs.size();
     }
-    std::int32_t best = -1;
-    std::uint64_t bestKey = 0;
-    for (std::size_t i = 0; i < z.arcs.size();) {
+    // First the members that cross, without a branch on the marks (which side
+    // an end lies on is all but random), then those from the last: dropping
+    // one moves the last member into its place, which is then behind.
+    std::vector<std::int32_t>& cross = z.crossing;
+    cross.resize(z.arcs.size());
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < z.arcs.size(); ++i) {
         const ZeroArc& e = z.arcs[i];
         const node in = up ? e.v : e.w, out = up ? e.w : e.v;
-        if (!us.In(in) || in == 0 || us.In(out)) {
-            ++i;
-            continue;
-        }
+        cross[count] = static_cast<std::int32_t>(i);
+        count += static_cast<std::size_t>(us.In(in) & (in != 0) & !us.In(out));
+    }
+    std::int32_t best = -1;
+    std::uint64_t bestKey = 0;
+    for (std::size_t j = count; j-- > 0;) {
+        const auto i = static_cast<std::size_t>(cross[j]);
+        const ZeroArc& e = z.arcs[i];
         if (stale(e)) {
             z.DropAt(i);
             continue;
         }
-        ++i;
+        const node in = up ? e.v : e.w;
         const auto& L = up ? lists.out[in] : lists.in[in];
         const auto pos = static_cast<std::uint64_t>(
             (up ? lists.outPos : lists.inPos)[static_cast<std::size_t>(e.id)]);

@@ -166,6 +166,7 @@ struct ZeroSet {
     std::vector<std::int32_t> slot;  // by arc id: index in arcs, -1 when not a member
     std::size_t swept = 0;           // members after the last sweep of stale ones
     std::vector<std::int32_t> ties;  // crossing arcs of the last ratio test with the least slope
+    std::vector<std::int32_t> crossing;  // (ZeroChoice: the members that cross, by index)
     // the pivot those ties belong to (UpdateTree checks that it carries it out)
     bool pending = false;
     arcpointer pendingK = nullptr, pendingL = nullptr;
