@@ -286,13 +286,14 @@ PurePivotState& State(Model& M);
 
 // Whether the pivots keep thread positions (ThreadOrder) up to date. Under
 // the WithUpper rule the ceilings read them. Elsewhere they only replace the
-// walk over T(u) that marks it, and moving them costs |T(u)| plus the nodes
-// between its old and new place (the kept thread changes only where moved
-// runs meet): that pays only where T(u) is large and the walk slow, in
-// large trees under the Classic rule (measured: even at 1,000 nodes, 5%
-// faster at 2,000, a fifth at 10,000; under WithoutUpper, whose T(u) are
+// walk over T(u) that marks it (the ratio test then tells T(u) by position),
+// and moving them costs |T(u)| plus the nodes between its old and new place
+// (the kept thread changes only where moved runs meet): that pays only where
+// T(u) is large and the walk slow, in large trees under the Classic rule
+// (measured with the Classic keys: 10% slower at 1,000 nodes, 4% at 2,000,
+// 5% faster at 3,000, a third at 10,000; under WithoutUpper, whose T(u) are
 // smaller, even at best).
-constexpr int kThreadOrderFrom = 1500;
+constexpr int kThreadOrderFrom = 2500;
 inline bool KeepThreadOrder(const Model& M) {
     return M.TakKeuze == KeuzeUitgaandeTak::WithUpper ||
            (M.TakKeuze == KeuzeUitgaandeTak::Classic && M.n >= kThreadOrderFrom);

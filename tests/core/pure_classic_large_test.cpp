@@ -1,5 +1,5 @@
 // The Classic rule beyond 1,000 nodes, where the pivots keep the rating of
-// every tree arc between pivots and, from 1,500 nodes, tell T(u) by thread
+// every tree arc between pivots and, from 2,500 nodes, tell T(u) by thread
 // position: every choice must still be the plain reading's, also after a
 // tree put back from outside and after a flow put on its bound during a
 // selection.
@@ -38,7 +38,7 @@ void Begin(Model& M, const PureProblem& P) {
 }  // namespace
 
 TEST(PureClassicLarge, EveryChoiceIsThePlainOneAlsoAfterATreePutBack) {
-    // At 1,100 nodes the ratings are kept, at 1,700 the positions as well.
+    // At 1,100 nodes the ratings are kept, at 2,600 the positions as well.
     // Halfway the tree is put back to that of an earlier pivot, as a caller
     // restoring a saved state does (pivot 0: the star tree).
     struct Case {
@@ -47,10 +47,10 @@ TEST(PureClassicLarge, EveryChoiceIsThePlainOneAlsoAfterATreePutBack) {
         int saveAt, restoreAt;  // restoreAt 0: no restore
     };
     const Case cases[] = {{1100, 3300, 21, 0, 0},
-                          {1700, 5100, 22, 0, 0},
+                          {2600, 7800, 22, 0, 0},
                           {1100, 3300, 23, 30, 90},
-                          {1700, 5100, 24, 0, 60},
-                          {1700, 5100, 25, 50, 200}};
+                          {2600, 7800, 24, 0, 60},
+                          {2600, 7800, 25, 50, 200}};
     for (const Case& c : cases) {
         SCOPED_TRACE("n " + std::to_string(c.n) + ", seed " + std::to_string(c.seed));
         PureProblem P = BenchPureProblem(c.seed, c.n, c.m);
@@ -103,4 +103,44 @@ TEST(PureClassicLarge, RoundingLeftInAFlowIsPutOnItsBoundAndTheChoiceMadeAgain) 
     EXPECT_NEAR(M.value, 0.3 + 893, 1e-9);
     EXPECT_EQ(M.netcap[1], 0);  // put on its bound
     EXPECT_EQ(CheckPureTree(M, nullptr), "");
+}
+
+TEST(PureClassicLarge, TheMarksHandedOutAreZeroAndTheSubtreeOfU) {
+    // Where the ratio test tells T(u) by position the marks are made only
+    // when a caller asks for them (the form of PivotingPair with us): they
+    // must be those of 0 and T(u) all the same.
+    struct Case {
+        KeuzeUitgaandeTak rule;
+        int n, m;
+    };
+    const Case cases[] = {{KeuzeUitgaandeTak::WithUpper, 200, 1000},
+                          {KeuzeUitgaandeTak::Classic, 300, 1500},
+                          {KeuzeUitgaandeTak::Classic, 2600, 7800}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("n " + std::to_string(c.n) + ", rule " + std::to_string(int(c.rule)));
+        Model M;
+        Begin(M, BenchPureProblem(31, c.n, c.m));
+        M.TakKeuze = c.rule;
+        for (int i = 0; i < 60; ++i) {
+            BooleanArray us{};
+            bool finished = false, optimal = false, infeasible = false;
+            bool upk = false, augmup = false, klow = false;
+            node r = 0, u = 0, v = 0, w = 0;
+            double augm = 0, slop = 0;
+            arcpointer k = nullptr, l = nullptr;
+            PivotingPair(M, us, M.fals, finished, optimal, infeasible, upk, augmup, klow, r, u, v,
+                         w, augm, slop, k, l);
+            if (finished) break;
+            std::vector<bool> want(static_cast<std::size_t>(M.n) + 1, false);
+            want[0] = true;
+            for (node x = u;; x = M.thr[x]) {
+                want[x] = true;
+                if (x == M.last[u]) break;
+            }
+            ASSERT_EQ(us.size(), M.fals.size());
+            for (int x = 0; x <= M.n; ++x)
+                ASSERT_EQ(us[x], want[static_cast<std::size_t>(x)]) << "pivot " << i << " node " << x;
+            UpdateTree(M, augmup, klow, augm, slop, M.degcount, u, r, v, w, k, l);
+        }
+    }
 }

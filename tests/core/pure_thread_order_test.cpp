@@ -12,7 +12,7 @@ using namespace kaldora;
 using namespace kaldora::testing;
 
 TEST(PureThreadOrder, EveryPivotKeepsThePositionsInStep) {
-    // WithUpper keeps them at every size; Classic from 1,500 nodes. The tree
+    // WithUpper keeps them at every size; Classic from 2,500 nodes. The tree
     // is checked after every pivot of the smaller runs.
     struct Case {
         KeuzeUitgaandeTak rule;
