@@ -81,9 +81,11 @@ inline double RootBelow(double most) {
 
 // Two passes over blocks of eight. Rounding a square is monotone, so the
 // largest square is the square of the largest violation d: the first pass
-// finds that (d only, no square). The second finds the first node whose
-// square equals it, passing over blocks where no d exceeds a bound below
-// the root of the largest square.
+// finds that (d only, no square), and the largest d of every run of eight
+// blocks. The second finds the first node whose square equals it, from the
+// first run whose largest d exceeds a bound below the root of the largest
+// square (no node before it can square to it), passing over blocks where no
+// d exceeds that bound.
 Leaving LeaveClassic(const Model& M) {
     const double* netcap = M.netcap.data();
     const double* cap = M.cap.data();
@@ -93,17 +95,28 @@ Leaving LeaveClassic(const Model& M) {
         return Larger(-nc, nc - Load(cap + y));  // NaN where a NaN is read
     };
     const Lanes zero = {0, 0};
-    Lanes a = zero, b = zero, c = zero, d = zero;  // (a NaN never replaces)
-    std::size_t x = 1;
-    for (; x + 2 * kBlock <= n + 1; x += 2 * kBlock) {
-        a = Larger(violation(x), a);
-        b = Larger(violation(x + 2), b);
-        c = Larger(violation(x + 4), c);
-        d = Larger(violation(x + 6), d);
+    constexpr std::size_t kRun = 8;                  // blocks per run
+    const std::size_t blocks = n / (2 * kBlock);     // whole blocks, from node 1
+    constexpr std::size_t kRuns = kMaxNodeRange / (2 * kBlock * kRun) + 1;
+    double tops[kRuns];  // largest d per run (all runs of up to kMaxNodeRange nodes)
+    const bool kept = blocks <= kRun * kRuns;
+    double largest = 0;
+    for (std::size_t q = 0, i = 0; q < blocks; q += kRun, ++i) {
+        Lanes a = zero, b = zero, c = zero, d = zero;  // (a NaN never replaces)
+        for (std::size_t e = std::min(blocks, q + kRun), k = q; k < e; ++k) {
+            const std::size_t x = 1 + 2 * kBlock * k;
+            a = Larger(violation(x), a);
+            b = Larger(violation(x + 2), b);
+            c = Larger(violation(x + 4), c);
+            d = Larger(violation(x + 6), d);
+        }
+        a = Larger(Larger(a, b), Larger(c, d));
+        const double top = a[0] > a[1] ? a[0] : a[1];
+        if (kept) tops[i] = top;
+        largest = top > largest ? top : largest;
     }
-    a = Larger(Larger(a, b), Larger(c, d));
-    double largest = a[0] > a[1] ? a[0] : a[1];
-    for (std::size_t y = x; y <= n; ++y) {
+    const std::size_t tail = 1 + 2 * kBlock * blocks;
+    for (std::size_t y = tail; y <= n; ++y) {
         const double below = -netcap[y], above = netcap[y] - cap[y];
         const double v = below > above ? below : above;
         largest = v > largest ? v : largest;
@@ -112,7 +125,13 @@ Leaving LeaveClassic(const Model& M) {
     if (!(most > 0)) return {0, 0};
     const double root = RootBelow(most);
     const Lanes r = {root, root};
-    for (x = 1; x + 2 * kBlock <= n + 1; x += 2 * kBlock) {
+    std::size_t x = kept ? tail : 1;
+    for (std::size_t q = 0, i = 0; kept && q < blocks; q += kRun, ++i)
+        if (tops[i] > root) {
+            x = 1 + 2 * kBlock * q;
+            break;
+        }
+    for (; x + 2 * kBlock <= n + 1; x += 2 * kBlock) {
         auto over = [&](std::size_t y) { return violation(y) > r; };
         if (!Any(over(x) | over(x + 2), over(x + 4) | over(x + 6))) continue;
         for (std::size_t y = x; y < x + 2 * kBlock; ++y)
