@@ -122,25 +122,20 @@ TEST(PureClassicLarge, TheMarksHandedOutAreZeroAndTheSubtreeOfU) {
         Begin(M, BenchPureProblem(31, c.n, c.m));
         M.TakKeuze = c.rule;
         for (int i = 0; i < 60; ++i) {
-            BooleanArray us{};
-            bool finished = false, optimal = false, infeasible = false;
-            bool upk = false, augmup = false, klow = false;
-            node r = 0, u = 0, v = 0, w = 0;
-            double augm = 0, slop = 0;
-            arcpointer k = nullptr, l = nullptr;
-            PivotingPair(M, us, M.fals, finished, optimal, infeasible, upk, augmup, klow, r, u, v,
-                         w, augm, slop, k, l);
-            if (finished) break;
+            PivotCall p;
+            p.Select(M);
+            if (p.finished) break;
+            const node u = p.u;
             std::vector<bool> want(static_cast<std::size_t>(M.n) + 1, false);
             want[0] = true;
             for (node x = u;; x = M.thr[x]) {
                 want[x] = true;
                 if (x == M.last[u]) break;
             }
-            ASSERT_EQ(us.size(), M.fals.size());
+            ASSERT_EQ(p.us.size(), M.fals.size());
             for (int x = 0; x <= M.n; ++x)
-                ASSERT_EQ(us[x], want[static_cast<std::size_t>(x)]) << "pivot " << i << " node " << x;
-            UpdateTree(M, augmup, klow, augm, slop, M.degcount, u, r, v, w, k, l);
+                ASSERT_EQ(p.us[x], want[static_cast<std::size_t>(x)]) << "pivot " << i << " node " << x;
+            p.Update(M);
         }
     }
 }
