@@ -302,14 +302,18 @@ void PlaatsMultInNetwerk(DC& dc, const Model& M, const NetPixels& px, const arcd
                     Clamp16(nint(0.2 * Pv.y() + 0.8 * Pw.y()) + drop), mw, 1, 1);
         return;
     }
+    // A loop's value label takes the line at the top of its circle: multv
+    // goes one line below it and multw on the node's line, or lower still
+    // when the circle is too small for three lines.
     const int h = px.ysize;
+    const int yv = Pv.y() - h / 20 + kLabelLine;
+    const int yw = std::max(Pv.y(), yv + kLabelLine);
     if (Pv.x() > px.xsize / 2) {
-        OutTextReal(dc, Clamp16(Pv.x() + h / 10), Clamp16(Pv.y() - h / 20), mv, 1, 1);
-        OutTextReal(dc, Clamp16(Pv.x() + h / 10), Pv.y(), mw, 1, 1);
+        OutTextReal(dc, Clamp16(Pv.x() + h / 10), Clamp16(yv), mv, 1, 1);
+        OutTextReal(dc, Clamp16(Pv.x() + h / 10), Clamp16(yw), mw, 1, 1);
     } else {
-        OutTextReal(dc, Clamp16(Pv.x() - h / 10 - 8 * RealLen(mv)), Clamp16(Pv.y() - h / 20), mv, 1,
-                    1);
-        OutTextReal(dc, Clamp16(Pv.x() - h / 10 - 8 * RealLen(mw)), Pv.y(), mw, 1, 1);
+        OutTextReal(dc, Clamp16(Pv.x() - h / 10 - 8 * RealLen(mv)), Clamp16(yv), mv, 1, 1);
+        OutTextReal(dc, Clamp16(Pv.x() - h / 10 - 8 * RealLen(mw)), Clamp16(yw), mw, 1, 1);
     }
 }
 
@@ -438,12 +442,28 @@ NetPixels DrawNetwork(DC& dc, const Model& M, int xsize, int ysize, SoortNetwerk
             x < static_cast<int>(M.nodename.size()) ? M.nodename[x] : std::string();
         dc.SetTextColor(netcolor::red);
         dc.Ellipse(Clamp16(P.x() - 3), Clamp16(P.y() - 3), Clamp16(P.x() + 3), Clamp16(P.y() + 3));
-        if (M.NamesInWindows) Text(dc, P.x() + 3, P.y() + 3, Txt(name));
+        // A node in the window near its right edge keeps its name and its
+        // demand in the window: the name ends 7 pixels before the edge, as
+        // in the tree picture, and the demand goes left of the node, where
+        // a supply would stand.
+        const bool inside = P.x() >= 0 && P.x() <= px.xsize;
+        if (M.NamesInWindows) {
+            int at = P.x() + 3;
+            // 8 pixels a character at most: only a name that may reach the
+            // edge is measured
+            if (inside && at + 8 * Len(name) > px.xsize - 5) {
+                const int m = dc.GetTextExtent(Txt(name)).width();
+                if (at + m > px.xsize - 5) at = px.xsize - m - 7;
+            }
+            Text(dc, at, P.y() + 3, Txt(name));
+        }
         const std::int32_t dem = x < static_cast<int>(M.demandnode.size()) ? M.demandnode[x] : 0;
         if (dem > 0) {
             dc.SetTextColor(netcolor::green);
-            OutTextInt(dc, Clamp16(P.x() + 4 + 8 * static_cast<std::int64_t>(Len(name))),
-                       Clamp16(P.y() - 8), dem, 1);
+            const int d = Len(Int(dem, 1));
+            std::int64_t at = P.x() + 4 + 8 * static_cast<std::int64_t>(Len(name));
+            if (inside && at + 8 * d > px.xsize) at = P.x() - 8 * d - 4;
+            OutTextInt(dc, Clamp16(at), Clamp16(P.y() - 8), dem, 1);
         } else if (dem < 0) {
             dc.SetTextColor(netcolor::cyan);
             const std::int64_t supply = -static_cast<std::int64_t>(dem);

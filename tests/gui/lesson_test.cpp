@@ -6,7 +6,9 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include "model/textfile.h"
 #include "platform/dc.h"
+#include "pure/start.h"
 #include "run/dialogs/start_dialog.h"
 #include "views/data_window.h"
 #include "views/network_draw.h"
@@ -369,6 +371,108 @@ TEST_F(Lesson, ArcsJoiningTheSameNodesKeepBothLabelsReadable) {
     const QPoint mid(int(nint(0.5 * a.x() + 0.5 * b.x())), int(nint(0.5 * a.y() + 0.5 * b.y())));
     EXPECT_TRUE(labelAt(img, mid.x(), mid.y(), QStringLiteral("2.0"), yellow));
     EXPECT_TRUE(labelAt(img, mid.x(), mid.y() + kLabelLine, QStringLiteral("0.0"), yellow));
+}
+
+// A loop's flow label and its first multiplier were written on one line at
+// the top of the circle, the label hiding the multiplier: the multipliers
+// now take the lines below the label, on both sides of the window.
+TEST_F(Lesson, ALoopsFlowAndMultipliersTakeALineEach) {
+    writeFile(QStringLiteral("loops.gnp"),
+              "Loops on both sides\n"
+              "Problem name : LOOPS    3\n"
+              "ARCS\n"
+              "   W    W     2   0  30   -1   0.5\n"
+              "   W    M     1   0  50   -1   0.9\n"
+              "   M    E     1   0  50   -1   0.8\n"
+              "   E    E     3   0  60   -1   0.75\n"
+              "SUPPLY\n"
+              "   W         40\n"
+              "DEMAND\n"
+              "   E         10\n"
+              "COORDINATES\n"
+              "   W 250 500\n"
+              "   M 500 300\n"
+              "   E 750 600\n"
+              "END\n");
+    startRun("loops.gnp", true);
+    ASSERT_TRUE(M().optimal);
+    key(Qt::Key_F5);
+    TNetworkChild* net = child<TNetworkChild>();
+    ASSERT_NE(net, nullptr);
+    click(cm_FlowInNetwork);
+    const QImage img = onScreen(net);
+    const NetPixels px = NetToPixels(M(), M().NWC, img.width(), img.height());
+    const int h = img.height();
+    const QRgb yellow = qRgb(255, 255, 0), blue = qRgb(160, 202, 240);
+    int loops = 0;
+    for (int x = 1; x <= M().n; ++x)
+        for (const arcdata* p = M().print[x]; p; p = p->succ) {
+            if (p->v != p->w) continue;
+            ++loops;
+            const double sign = p->flipped ? -1 : 1;
+            const QString flow = QString::fromStdString(
+                Real(Bepaalstroom(const_cast<arcdata*>(p), M().pre, M().netcap, true), 1, 1));
+            const QString mv = QString::fromStdString(Real(sign * p->multv, 1, 1));
+            const QString mw = QString::fromStdString(Real(sign * p->multw, 1, 1));
+            const QPoint n = px.P[p->v];
+            const bool right = n.x() > img.width() / 2;
+            // left of the window a label ends at the loop, 8 pixels a character
+            auto at = [&](const QString& t) {
+                return right ? n.x() + h / 10 : n.x() - h / 10 - 8 * int(t.size());
+            };
+            SCOPED_TRACE(M().nodename[p->v]);
+            const int top = n.y() - h / 20;
+            EXPECT_TRUE(labelAt(img, at(flow), top, flow, yellow));
+            EXPECT_TRUE(labelAt(img, at(mv), top + kLabelLine, mv, blue));
+            EXPECT_TRUE(labelAt(img, at(mw), std::max(n.y(), top + 2 * kLabelLine), mw, blue));
+        }
+    EXPECT_EQ(loops, 2);
+}
+
+// Towns at the right edge of the window lost their names and demands off the
+// edge. A name that would run off ends 7 pixels before the edge, as in the
+// tree picture, and the demand then goes left of the node, where a supply
+// stands; a town away from the edge keeps its places.
+TEST_F(Lesson, NamesAndDemandsAtTheRightEdgeStayInTheWindow) {
+    writeFile(QStringLiteral("edge.znp"),
+              "Towns at the right edge\n"
+              "Problem:       EDGE   3\n"
+              "ARCS\n"
+              "   Delft Amsterdam 1 0 20\n"
+              "   Delft Groningen 1 0 20\n"
+              "SUPPLY\n"
+              "   Delft          15\n"
+              "DEMAND\n"
+              "   Amsterdam      12\n"
+              "   Groningen       3\n"
+              "COORDINATES\n"
+              "   Delft 300 500\n"
+              "   Amsterdam 1000 700\n"
+              "   Groningen 940 300\n"
+              "END\n");
+    startRun("edge.znp");
+    ASSERT_TRUE(M().optimal);
+    key(Qt::Key_F5);
+    TNetworkChild* net = child<TNetworkChild>();
+    ASSERT_NE(net, nullptr);
+    net->SubWindow()->resize(640, 480);
+    const QImage img = onScreen(net);
+    const NetPixels px = NetToPixels(M(), M().NWC, img.width(), img.height());
+    const QFontMetrics fm(NetFont());
+    const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0);
+    for (int x = 1; x <= M().n; ++x) {
+        const QString name = QString::fromStdString(M().nodename[x]);
+        SCOPED_TRACE(name.toStdString());
+        const QPoint P = px.P[x];
+        const int m = fm.horizontalAdvance(name);
+        const bool edge = P.x() + 3 + m > img.width() - 5;
+        EXPECT_EQ(edge, name != QLatin1String("Delft"));
+        EXPECT_TRUE(labelAt(img, edge ? img.width() - m - 7 : P.x() + 3, P.y() + 3, name, red));
+        if (M().demandnode[x] > 0) {
+            const QString d = QString::number(M().demandnode[x]);
+            EXPECT_TRUE(labelAt(img, P.x() - 8 * int(d.size()) - 4, P.y() - 8, d, green));
+        }
+    }
 }
 
 }  // namespace
