@@ -432,7 +432,9 @@ NetPixels DrawNetwork(DC& dc, const Model& M, int xsize, int ysize, SoortNetwerk
         }
     for (const Deferred& d : deferred) labels(d.p, d.intflow);
 
-    // nodes, on top of the arcs
+    // nodes, on top of the arcs; no character of the font is wider than its
+    // pixel size, nor a line higher than twice that
+    const int glyph = NetFont().pixelSize();
     SolidPen(dc, netcolor::red, 1);
     dc.SelectObject(Brush::SolidBrush(netcolor::red));
     dc.SetBkColor(netcolor::black);
@@ -445,17 +447,18 @@ NetPixels DrawNetwork(DC& dc, const Model& M, int xsize, int ysize, SoortNetwerk
         // A node in the window near its right edge keeps its name and its
         // demand in the window: the name ends 7 pixels before the edge, as
         // in the tree picture, and the demand goes left of the node, where
-        // a supply would stand.
-        const bool inside = P.x() >= 0 && P.x() <= px.xsize;
+        // a supply would stand. Near the bottom edge the name goes above
+        // the node.
+        const bool inside = P.x() >= 0 && P.x() <= px.xsize && P.y() <= px.ysize;
         if (M.NamesInWindows) {
-            int at = P.x() + 3;
-            // 8 pixels a character at most: only a name that may reach the
-            // edge is measured
-            if (inside && at + 8 * Len(name) > px.xsize - 5) {
-                const int m = dc.GetTextExtent(Txt(name)).width();
-                if (at + m > px.xsize - 5) at = px.xsize - m - 7;
+            int at = P.x() + 3, top = P.y() + 3;
+            // only a name that may reach an edge is measured
+            if (inside && (at + glyph * Len(name) > px.xsize - 5 || top + 2 * glyph > px.ysize)) {
+                const QSize box = dc.GetTextExtent(Txt(name));
+                if (at + box.width() > px.xsize - 5) at = px.xsize - box.width() - 7;
+                if (top + box.height() > px.ysize) top = P.y() - 3 - box.height();
             }
-            Text(dc, at, P.y() + 3, Txt(name));
+            Text(dc, at, top, Txt(name));
         }
         const std::int32_t dem = x < static_cast<int>(M.demandnode.size()) ? M.demandnode[x] : 0;
         if (dem > 0) {

@@ -432,14 +432,16 @@ TEST_F(Lesson, ALoopsFlowAndMultipliersTakeALineEach) {
 // Towns at the right edge of the window lost their names and demands off the
 // edge. A name that would run off ends 7 pixels before the edge, as in the
 // tree picture, and the demand then goes left of the node, where a supply
-// stands; a town away from the edge keeps its places.
-TEST_F(Lesson, NamesAndDemandsAtTheRightEdgeStayInTheWindow) {
+// stands; at the bottom edge the name goes above its node. A town away from
+// the edges keeps its places.
+TEST_F(Lesson, NamesAndDemandsAtTheEdgesStayInTheWindow) {
     writeFile(QStringLiteral("edge.znp"),
-              "Towns at the right edge\n"
-              "Problem:       EDGE   3\n"
+              "Towns at the edges\n"
+              "Problem:       EDGE   4\n"
               "ARCS\n"
               "   Delft Amsterdam 1 0 20\n"
               "   Delft Groningen 1 0 20\n"
+              "   Delft Breda 1 0 20\n"
               "SUPPLY\n"
               "   Delft          15\n"
               "DEMAND\n"
@@ -449,6 +451,7 @@ TEST_F(Lesson, NamesAndDemandsAtTheRightEdgeStayInTheWindow) {
               "   Delft 300 500\n"
               "   Amsterdam 1000 700\n"
               "   Groningen 940 300\n"
+              "   Breda 500 0\n"
               "END\n");
     startRun("edge.znp");
     ASSERT_TRUE(M().optimal);
@@ -460,17 +463,31 @@ TEST_F(Lesson, NamesAndDemandsAtTheRightEdgeStayInTheWindow) {
     const NetPixels px = NetToPixels(M(), M().NWC, img.width(), img.height());
     const QFontMetrics fm(NetFont());
     const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0);
-    for (int x = 1; x <= M().n; ++x) {
-        const QString name = QString::fromStdString(M().nodename[x]);
-        SCOPED_TRACE(name.toStdString());
+    struct Case {
+        const char* town;
+        bool right, bottom;  // the edges the name would run off
+    } cases[] = {{"Delft", false, false},
+                 {"Amsterdam", true, false},
+                 {"Groningen", true, false},
+                 {"Breda", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.town);
+        node x = 0;
+        for (int y = 1; y <= M().n; ++y)
+            if (M().nodename[y] == c.town) x = static_cast<node>(y);
+        ASSERT_NE(x, 0);
+        const QString name = QLatin1String(c.town);
         const QPoint P = px.P[x];
         const int m = fm.horizontalAdvance(name);
-        const bool edge = P.x() + 3 + m > img.width() - 5;
-        EXPECT_EQ(edge, name != QLatin1String("Delft"));
-        EXPECT_TRUE(labelAt(img, edge ? img.width() - m - 7 : P.x() + 3, P.y() + 3, name, red));
+        ASSERT_EQ(P.x() + 3 + m > img.width() - 5, c.right);
+        ASSERT_EQ(P.y() + 3 + fm.height() > img.height(), c.bottom);
+        EXPECT_TRUE(labelAt(img, c.right ? img.width() - m - 7 : P.x() + 3,
+                            c.bottom ? P.y() - 3 - fm.height() : P.y() + 3, name, red));
         if (M().demandnode[x] > 0) {
             const QString d = QString::number(M().demandnode[x]);
-            EXPECT_TRUE(labelAt(img, P.x() - 8 * int(d.size()) - 4, P.y() - 8, d, green));
+            EXPECT_TRUE(labelAt(
+                img, c.right ? P.x() - 8 * int(d.size()) - 4 : P.x() + 4 + 8 * int(name.size()),
+                P.y() - 8, d, green));
         }
     }
 }
