@@ -492,5 +492,81 @@ TEST_F(Lesson, NamesAndDemandsAtTheEdgesStayInTheWindow) {
     }
 }
 
+// The caption over a finished subproblem of an integer run said "Optimal
+// non-integer Branch-and-Bound solution" also over whole flows on every
+// integer arc (a subproblem the search then takes as its incumbent), and
+// over a relaxation without any solution, its flows out of their bounds.
+TEST_F(Lesson, TheCaptionOfAFinishedIntegerStepSaysWhatItsFlowsShow) {
+    {
+        QFile src(QStringLiteral(KALDORA_FIXTURES "/integer/subproblems.inp"));
+        ASSERT_TRUE(src.open(QIODevice::ReadOnly));
+        writeFile(QStringLiteral("subproblems.inp"), src.readAll());
+    }
+    writeFile(QStringLiteral("dry.inp"),
+              "Too little water for the two towns\n"
+              "Problem name : DRY      3\n"
+              "ARCS\n"
+              "   R    A     1   0  100   -1   0.9   INT\n"
+              "   R    B     3   0  100   -1   0.9\n"
+              "SUPPLY\n"
+              "   R         10\n"
+              "DEMAND\n"
+              "   A         40\n"
+              "   B         48\n"
+              "END\n");
+    const QRgb white = qRgb(255, 255, 255);
+    auto caption = [&] {
+        TTreeMDIChild* after = child<TTreeMDIChild>(false);
+        return after ? onScreen(after) : QImage();
+    };
+    auto start = [&](const char* file) {
+        svc.dialogAnswers.push_back([file](platform::Dialog& d) {
+            d.SetDlgItemText(id_inputf, QLatin1String(file));
+            d.CheckDlgButton(id_staptree, true);
+            d.CheckDlgButton(id_integer, true);
+            return platform::IDOK;
+        });
+        choose(cm_StartKaldora);
+    };
+    for (bool dutch : {false, true}) {
+        SCOPED_TRACE(dutch ? "Dutch" : "English");
+        choose(dutch ? cm_Dutch : cm_English);
+        const QString whole =
+            dutch ? QStringLiteral("Optimale oplossing") : QStringLiteral("Optimal solution");
+        const QString fractional =
+            dutch ? QStringLiteral("Optimale niet-geheeltallige Branch-and-Bound oplossing")
+                  : QStringLiteral("Optimal non-integer Branch-and-Bound solution");
+        // every subproblem that ends optimal, until the search is over
+        start("subproblems.inp");
+        int wholeSeen = 0, fractionalSeen = 0;
+        for (int i = 0; i < 400 && enabled(cm_NextStap) && !M().intoptimal; ++i) {
+            key(Qt::Key_F8);
+            if (!M().finished || !M().optimal || M().intoptimal) continue;
+            bool integral = true;
+            for (int x = 1; x <= M().n; ++x)
+                if (arcpointer p = M().pre[x]; p && p->integerflow) {
+                    const double f = Bepaalstroom(p, M().pre, M().netcap, true);
+                    integral = integral && std::fabs(f - std::round(f)) <= 1e-8;
+                }
+            SCOPED_TRACE(M().counter);
+            EXPECT_TRUE(onlyLegend(caption(), 3, integral ? whole : fractional, white));
+            ++(integral ? wholeSeen : fractionalSeen);
+        }
+        EXPECT_GT(wholeSeen, 0);
+        EXPECT_GT(fractionalSeen, 0);
+        // a relaxation without a solution
+        frame().CloseChildren();
+        start("dry.inp");
+        while (enabled(cm_NextStap)) key(Qt::Key_F8);
+        ASSERT_TRUE(M().infeasible);
+        EXPECT_TRUE(onlyLegend(
+            caption(), 3,
+            dutch ? QStringLiteral("Probleem onoplosbaar") : QStringLiteral("Problem infeasible"),
+            white));
+        frame().CloseChildren();
+        svc.boxes.clear();
+    }
+}
+
 }  // namespace
 }  // namespace kaldora::test
