@@ -107,7 +107,8 @@ template <bool Up, class Cut>
 void ScanFar(const Model& M, Cut us, const std::vector<std::vector<ListEntry>>& L,
              const std::vector<std::vector<ListEntry>>& nearLists,
              const std::vector<std::int32_t>& nearPos, const std::vector<std::uint32_t>& rank,
-             double& slop, std::int32_t& best, std::vector<std::int32_t>& ties) {
+             double& slop, std::int32_t& best, std::vector<std::int32_t>& ties,
+             std::vector<node>& far) {
     const double inside[2] = {kInf, 0.0};  // added to a slope, by whether the other end is in T(u)
     const double* pot = M.pot.data();
     double least = slop;
@@ -121,8 +122,16 @@ void ScanFar(const Model& M, Cut us, const std::vector<std::vector<ListEntry>>& 
         std::uint64_t len = nearLists[e.other].size();
         return (static_cast<std::uint64_t>(rank[e.other]) << 32) | (len - 1 - pos);
     };
+    // the nodes outside T(u) in ascending order, gathered without a branch on
+    // the side (a large T(u) makes it all but random)
+    far.resize(static_cast<std::size_t>(M.n) + 1);
+    std::size_t count = 0;
     for (int y = 1; y <= M.n; ++y) {
-        if (us.In(static_cast<node>(y))) continue;
+        far[count] = static_cast<node>(y);
+        count += static_cast<std::size_t>(!us.In(static_cast<node>(y)));
+    }
+    for (std::size_t j = 0; j < count; ++j) {
+        const node y = far[j];
         const ListEntry* e = L[static_cast<std::size_t>(y)].data();
         const double py = pot[y];
         for (std::size_t i = 0, len = L[static_cast<std::size_t>(y)].size(); i < len; ++i) {
@@ -367,8 +376,11 @@ void FindEnteringArc(Selection& S) {
         else if (!fromFar && up) ScanNear<true>(M, S.P.u, us, lists.out, slop, best, z.ties);
         else if (!fromFar) ScanNear<false>(M, S.P.u, us, lists.in, slop, best, z.ties);
         else if (up)
-            ScanFar<true>(M, us, lists.in, lists.out, lists.outPos, st.rank, slop, best, z.ties);
-        else ScanFar<false>(M, us, lists.out, lists.in, lists.inPos, st.rank, slop, best, z.ties);
+            ScanFar<true>(M, us, lists.in, lists.out, lists.outPos, st.rank, slop, best, z.ties,
+                          st.far);
+        else
+            ScanFar<false>(M, us, lists.out, lists.in, lists.inPos, st.rank, slop, best, z.ties,
+                           st.far);
     };
     if (st.cutByPos) scan(ByPos{st.rank.data(), st.cutFirst, st.cutSpan});
     else scan(ByMarks{S.us.data()});
