@@ -1,6 +1,7 @@
 #include "platform/filewindow.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiSubWindow>
@@ -110,9 +111,15 @@ void FileWindow::ShowModified() {
         s->setWindowTitle(IsModified() ? Caption() + QStringLiteral(" *") : Caption());
 }
 
+// A name that does not exist yet opens an empty editor that saves under it;
+// one that exists but cannot be read (a folder, a pipe, a device, a file
+// without read permission) opens none: its box has said why, and a Save
+// would put the empty text in its place.
 void FileWindow::SetupWindow() {
     SetFileName(fileName_);
-    if (!fileName_.isEmpty()) Read();
+    if (fileName_.isEmpty() || Read()) return;
+    const QFileInfo info(fileName_);
+    if (info.exists() || info.isSymLink()) Status = -1;
 }
 
 void FileWindow::SetFileName(const QString& name) {
@@ -123,6 +130,17 @@ void FileWindow::SetFileName(const QString& name) {
 bool FileWindow::IsModified() const { return editor_ && editor_->document()->isModified(); }
 
 bool FileWindow::Read() {
+    // only a regular file is opened: a pipe would block the program until a
+    // writer comes, a device could be endless
+    const QFileInfo info(fileName_);
+    if (info.exists() && !info.isFile()) {
+        services_.MessageBox(HWindow(),
+                             (dutch_ ? QStringLiteral("%1 is geen gewoon bestand.")
+                                     : QStringLiteral("%1 is not a regular file."))
+                                 .arg(fileName_),
+                             QStringLiteral("Kaldora"), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
     QFile f(fileName_);
     if (!f.open(QIODevice::ReadOnly)) {
         services_.MessageBox(HWindow(),
