@@ -1,5 +1,6 @@
 #include "platform/filewindow.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -151,6 +152,7 @@ bool FileWindow::Read() {
         return false;
     }
     QByteArray bytes = f.readAll();
+    known_ = Stamp(bytes);
     auto toUtf16 = QStringDecoder(QStringDecoder::Utf8);
     QString text = toUtf16(bytes);
     latin1_ = toUtf16.hasError();
@@ -176,12 +178,37 @@ bool FileWindow::Write() {
                              QStringLiteral("Kaldora"), MB_OK | MB_ICONSTOP);
         return false;
     }
+    known_ = Stamp(bytes);
     editor_->document()->setModified(false);
     return true;
 }
 
+QByteArray FileWindow::Stamp(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+// A file that is gone loses nothing by the save; one that is there and
+// differs from what this window knows of it would lose the other changes.
+bool FileWindow::ChangedOnDisk() const {
+    const QFileInfo info(fileName_);
+    if (!info.isFile()) return false;  // gone, or the write will say what is wrong
+    QFile f(fileName_);
+    if (!f.open(QIODevice::ReadOnly)) return false;  // the write will say what is wrong
+    return known_.isEmpty() || Stamp(f.readAll()) != known_;
+}
+
 bool FileWindow::CMFileSave() {
     if (fileName_.isEmpty()) return CMFileSaveAs();
+    if (ChangedOnDisk() &&
+        services_.MessageBox(
+            HWindow(),
+            (dutch_ ? QStringLiteral("Het bestand %1 is gewijzigd sinds dit venster het las."
+                                     "\nVervangen door de tekst van dit venster?")
+                    : QStringLiteral("The file %1 has changed since this window read it."
+                                     "\nReplace it with the text of this window?"))
+                .arg(fileName_),
+            QStringLiteral("Kaldora"), MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        return false;
     return Write();
 }
 

@@ -5,6 +5,7 @@
 // prompt: a window whose changes could not be saved stays open.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <string>
 
@@ -35,6 +36,9 @@ public:
     // cannot (the text stays marked as changed).
     bool Write();
 
+    // Save asks first when the file on disk is no longer what this window
+    // read or last wrote (another program, or another window, changed it):
+    // No saves nothing and keeps the text marked as changed.
     virtual bool CMFileSave();
     virtual bool CMFileSaveAs();
     void CMEditFind();
@@ -68,6 +72,11 @@ protected:
 private:
     bool DoSearch();
     void ShowModified();
+    // The file's bytes as this window last read or wrote them, as a hash;
+    // empty while it has done neither.
+    static QByteArray Stamp(const QByteArray& bytes);
+    bool ChangedOnDisk() const;
+    QByteArray known_;
     UserServices& services_;
     const bool& dutch_;
     QString fileName_;

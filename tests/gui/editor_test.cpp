@@ -81,6 +81,53 @@ TEST_F(E, FailedWriteShowsAnErrorAndKeepsTheText) {
     EXPECT_EQ(e->Editor()->toPlainText(), "precious");
 }
 
+// Save never writes silently over changes made to the file since the window
+// read it, whether another program or another window of this one made them.
+TEST_F(E, SaveAsksBeforeReplacingAFileChangedSinceItWasRead) {
+    writeFile("lesson.znp", "Lesson\n");
+    TFileEditor* first = open(path("lesson.znp"));
+    TFileEditor* second = open(path("lesson.znp"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    writeFile("lesson.znp", "Lesson, the teacher's version\n");
+    // the first window's Save: asked, No keeps the file and the window's text
+    frame().ActivateChild(first);
+    first->Editor()->moveCursor(QTextCursor::End);
+    first->Editor()->insertPlainText("mine\n");
+    svc.boxAnswers.push_back(platform::IDNO);
+    choose(cm_FileSave);
+    ASSERT_EQ(svc.boxes.size(), 1u);
+    EXPECT_EQ(svc.boxes[0].style, platform::MB_YESNO | platform::MB_ICONEXCLAMATION);
+    EXPECT_TRUE(svc.boxes[0].text.contains(path("lesson.znp")));
+    EXPECT_EQ(read("lesson.znp"), "Lesson, the teacher's version\n");
+    EXPECT_TRUE(first->IsModified());
+    // closing it: Yes to save, No to replacing: it stays open, nothing written
+    svc.boxAnswers = {platform::IDYES, platform::IDNO};
+    choose(cm_CloseChildren);
+    EXPECT_EQ(frame().EditorCount(), 2);
+    EXPECT_EQ(read("lesson.znp"), "Lesson, the teacher's version\n");
+    // Yes replaces; the next Save of the same window asks nothing
+    svc.boxes.clear();
+    frame().ActivateChild(first);
+    svc.boxAnswers.push_back(platform::IDYES);
+    click(cm_FileSave);
+    EXPECT_EQ(svc.boxes.size(), 1u);
+    EXPECT_EQ(read("lesson.znp"), "Lesson\nmine\n");
+    first->Editor()->insertPlainText("more\n");
+    choose(cm_FileSave);
+    EXPECT_EQ(svc.boxes.size(), 1u);
+    EXPECT_EQ(read("lesson.znp"), "Lesson\nmine\nmore\n");
+    // the second window still holds the text of before: its Save asks too
+    frame().ActivateChild(second);
+    second->Editor()->insertPlainText("theirs ");
+    choose(cm_English);
+    svc.boxes.clear();
+    choose(cm_FileSave);
+    ASSERT_EQ(svc.boxes.size(), 1u);
+    EXPECT_TRUE(svc.boxes[0].text.startsWith("The file "));
+    EXPECT_EQ(read("lesson.znp"), "Lesson\nmine\nmore\n");
+}
+
 TEST_F(E, ClosingChangedTextAsksFirst) {
     TFileEditor* e = open();
     e->Editor()->insertPlainText("draft");
