@@ -14,6 +14,8 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "platform/dialog.h"
 #include "platform/services.h"
 
@@ -167,7 +169,12 @@ bool FileWindow::Read() {
 bool FileWindow::Write() {
     QString text = editor_->toPlainText();
     if (crlf_) text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
-    QByteArray bytes = latin1_ ? text.toLatin1() : text.toUtf8();
+    // a file read as Latin-1 is written so again, unless the text now holds
+    // a character Latin-1 has no byte for: then all of it goes as UTF-8,
+    // which reads back as the same text, rather than that character as "?"
+    const bool latin1 = latin1_ && std::all_of(text.cbegin(), text.cend(),
+                                                [](QChar c) { return c.unicode() < 0x100; });
+    QByteArray bytes = latin1 ? text.toLatin1() : text.toUtf8();
     QSaveFile f(fileName_);
     bool ok = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
     if (!ok) {
@@ -179,6 +186,7 @@ bool FileWindow::Write() {
         return false;
     }
     known_ = Stamp(bytes);
+    latin1_ = latin1;
     editor_->document()->setModified(false);
     return true;
 }

@@ -128,6 +128,37 @@ TEST_F(E, SaveAsksBeforeReplacingAFileChangedSinceItWasRead) {
     EXPECT_EQ(read("lesson.znp"), "Lesson\nmine\nmore\n");
 }
 
+// A file in Latin-1 (an old problem file with "café" in a name) keeps its
+// bytes; a character that Latin-1 cannot hold makes the file UTF-8 rather
+// than a "?", and the file reads back as the text that was saved.
+TEST_F(E, ALatin1FileKeepsItsEncodingUnlessATypedCharacterNeedsAnother) {
+    const struct {
+        const char* typed;
+        QByteArray saved;
+    } cases[] = {
+        {"\xc3\xa9 ", QByteArray("\xe9 caf\xe9\n")},
+        {"\xe2\x82\xac ", QByteArray("\xe2\x82\xac caf\xc3\xa9\n")},
+    };
+    for (const auto& c : cases) {
+        writeFile("cafe.znp", QByteArray("caf\xe9\n"));
+        TFileEditor* e = open(path("cafe.znp"));
+        ASSERT_NE(e, nullptr);
+        // typed as a keyboard with these keys gives them
+        for (QChar ch : QString::fromUtf8(c.typed))
+            QTest::sendKeyEvent(QTest::Click, e->Editor(), Qt::Key_unknown, QString(ch),
+                                Qt::NoModifier);
+        choose(cm_FileSave);
+        EXPECT_EQ(read("cafe.znp"), c.saved) << c.typed;
+        const QString text = e->Editor()->toPlainText();
+        choose(cm_CloseChildren);
+        e = open(path("cafe.znp"));
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->Editor()->toPlainText(), text);
+        choose(cm_CloseChildren);
+    }
+    EXPECT_TRUE(svc.boxes.empty());
+}
+
 TEST_F(E, ClosingChangedTextAsksFirst) {
     TFileEditor* e = open();
     e->Editor()->insertPlainText("draft");
