@@ -64,6 +64,25 @@ TEST_F(E, SaveAsWritesTheTextAndRetitles) {
     EXPECT_EQ(read("new.znp"), "Title\nmore\n");
 }
 
+// Save As opens in the folder of the file, also when that is not the
+// current folder (a file named on the command line).
+TEST_F(E, SaveAsOpensInTheFilesOwnFolder) {
+    QDir().mkpath(path("lessons"));
+    writeFile("lessons/one.znp", "One\n");
+    TFileEditor* e = open(path("lessons/one.znp"));
+    ASSERT_NE(e, nullptr);
+    svc.fileAnswers.push_back(QString());
+    choose(cm_FileSaveAs);
+    ASSERT_EQ(svc.fileRequests.size(), 1u);
+    EXPECT_EQ(svc.fileRequests[0].file, "one.znp");
+    EXPECT_EQ(QDir(svc.fileRequests[0].initialDir), QDir(path("lessons")));
+    // an untitled file: the current folder
+    open();
+    choose(cm_FileSaveAs);
+    ASSERT_EQ(svc.fileRequests.size(), 2u);
+    EXPECT_TRUE(svc.fileRequests[1].initialDir.isEmpty());
+}
+
 TEST_F(E, FailedWriteShowsAnErrorAndKeepsTheText) {
     TFileEditor* e = open();
     e->Editor()->insertPlainText("precious");
