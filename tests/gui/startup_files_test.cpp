@@ -106,6 +106,7 @@ TEST_F(StartupFiles, AMissingNameOpensEmptyAFolderOrPipeOpensNothing) {
     EXPECT_EQ(svc.boxes[2].text, abs("pipe.znp") + " is geen gewoon bestand.");
     std::vector<platform::Window*> children = frame().MDIChildren();
     ASSERT_EQ(children.size(), 1u);
+    EXPECT_EQ(frame().MDIClient()->subWindowList().size(), 1);
     auto* e = dynamic_cast<TFileEditor*>(children[0]);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->Caption(), abs("new.znp"));
