@@ -137,20 +137,14 @@ bool FileWindow::Read() {
     // writer comes, a device could be endless
     const QFileInfo info(fileName_);
     if (info.exists() && !info.isFile()) {
-        services_.MessageBox(HWindow(),
-                             (dutch_ ? QStringLiteral("%1 is geen gewoon bestand.")
-                                     : QStringLiteral("%1 is not a regular file."))
-                                 .arg(fileName_),
-                             QStringLiteral("Kaldora"), MB_OK | MB_ICONEXCLAMATION);
+        FileBox("%1 is geen gewoon bestand.", "%1 is not a regular file.", fileName_,
+                MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     QFile f(fileName_);
     if (!f.open(QIODevice::ReadOnly)) {
-        services_.MessageBox(HWindow(),
-                             (dutch_ ? QStringLiteral("Het bestand %1 kan niet gelezen worden.")
-                                     : QStringLiteral("Cannot read the file %1."))
-                                 .arg(fileName_),
-                             QStringLiteral("Kaldora"), MB_OK | MB_ICONEXCLAMATION);
+        FileBox("Het bestand %1 kan niet gelezen worden.", "Cannot read the file %1.", fileName_,
+                MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     QByteArray bytes = f.readAll();
@@ -178,17 +172,20 @@ bool FileWindow::Write() {
     QSaveFile f(fileName_);
     bool ok = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
     if (!ok) {
-        services_.MessageBox(HWindow(),
-                             (dutch_ ? QStringLiteral("Het bestand %1 kan niet geschreven worden.")
-                                     : QStringLiteral("Cannot write the file %1."))
-                                 .arg(fileName_),
-                             QStringLiteral("Kaldora"), MB_OK | MB_ICONSTOP);
+        FileBox("Het bestand %1 kan niet geschreven worden.", "Cannot write the file %1.",
+                fileName_, MB_OK | MB_ICONSTOP);
         return false;
     }
     known_ = Stamp(bytes);
     latin1_ = latin1;
     editor_->document()->setModified(false);
     return true;
+}
+
+int FileWindow::FileBox(const char* nl, const char* en, const QString& name,
+                        unsigned style) const {
+    return services_.MessageBox(HWindow(), QString::fromUtf8(dutch_ ? nl : en).arg(name),
+                                QStringLiteral("Kaldora"), style);
 }
 
 QByteArray FileWindow::Stamp(const QByteArray& bytes) {
@@ -208,14 +205,11 @@ bool FileWindow::ChangedOnDisk() const {
 bool FileWindow::CMFileSave() {
     if (fileName_.isEmpty()) return CMFileSaveAs();
     if (ChangedOnDisk() &&
-        services_.MessageBox(
-            HWindow(),
-            (dutch_ ? QStringLiteral("Het bestand %1 is gewijzigd sinds dit venster het las."
-                                     "\nVervangen door de tekst van dit venster?")
-                    : QStringLiteral("The file %1 has changed since this window read it."
-                                     "\nReplace it with the text of this window?"))
-                .arg(fileName_),
-            QStringLiteral("Kaldora"), MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        FileBox("Het bestand %1 is gewijzigd sinds dit venster het las.\n"
+                "Vervangen door de tekst van dit venster?",
+                "The file %1 has changed since this window read it.\n"
+                "Replace it with the text of this window?",
+                fileName_, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
         return false;
     return Write();
 }
@@ -237,12 +231,9 @@ bool FileWindow::CMFileSaveAs() {
 bool FileWindow::CanClose() {
     if (!IsModified()) return true;
     QString name = fileName_.isEmpty() ? UntitledName() : fileName_;
-    int a = services_.MessageBox(
-        HWindow(),
-        (dutch_ ? QStringLiteral("De tekst van %1 is gewijzigd.\nWijzigingen opslaan?")
-                : QStringLiteral("The text in %1 has changed.\nSave the changes?"))
-            .arg(name),
-        QStringLiteral("Kaldora"), MB_YESNOCANCEL | MB_ICONQUESTION);
+    int a = FileBox("De tekst van %1 is gewijzigd.\nWijzigingen opslaan?",
+                    "The text in %1 has changed.\nSave the changes?", name,
+                    MB_YESNOCANCEL | MB_ICONQUESTION);
     if (a == IDYES) return CMFileSave();
     return a == IDNO;
 }

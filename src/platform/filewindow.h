@@ -72,6 +72,9 @@ protected:
 private:
     bool DoSearch();
     void ShowModified();
+    // A box about the file `name`, in the interface language: its text `nl`
+    // or `en` with the name for %1.
+    int FileBox(const char* nl, const char* en, const QString& name, unsigned style) const;
     // The file's bytes as this window last read or wrote them, as a hash;
     // empty while it has done neither.
     static QByteArray Stamp(const QByteArray& bytes);
