@@ -75,10 +75,10 @@ private:
     // A box about the file `name`, in the interface language: its text `nl`
     // or `en` with the name for %1.
     int FileBox(const char* nl, const char* en, const QString& name, unsigned style) const;
-    // The file's bytes as this window last read or wrote them, as a hash;
-    // empty while it has done neither.
-    static QByteArray Stamp(const QByteArray& bytes);
+    static QByteArray Stamp(const QByteArray& bytes);  // a hash of the bytes
     bool ChangedOnDisk() const;
+    // The stamp of the file's bytes as this window last read or wrote them;
+    // empty while it has done neither.
     QByteArray known_;
     UserServices& services_;
     const bool& dutch_;
