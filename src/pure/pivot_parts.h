@@ -221,13 +221,14 @@ struct PurePivotState {
     BooleanArray us{0};
     std::vector<node> marked;
     bool marksAll = false;  // marked not kept: every mark is cleared
-    // per pivot, for the ceilings
-    std::vector<std::uint32_t> chainLo[3], chainHi[3];  // old position runs of the paths, the stem
-    // turned arcs across the cut: position of the T(u) end << 32 | of the other
-    std::vector<std::uint64_t> crossing;
-    std::vector<node> rpath, wpath, stem;
-    std::vector<long> histR[2], histW[2], histS[2];
-    std::vector<std::uint16_t> labelR, labelW, labelS;
+    // per pivot, for the ceilings (buffers only grow, so a pivot allocates nothing)
+    // turned arcs across the cut: old thread positions of the T(u) end, of the other
+    std::vector<std::uint32_t> crossIn, crossOut;
+    std::vector<node> rpath, wpath, stem;  // the two paths, the stem
+    // per chain (r path, w path, stem): old position runs, ends inside each run
+    std::vector<std::uint32_t> chainLo[3], chainSpan[3];
+    std::vector<std::int32_t> holding[3];
+    std::vector<std::uint16_t> label;  // by position, for a long chain
     pivot_detail::ZeroSet zero;
     std::size_t scanSize = 0;   // list entries of T(u) in the needed direction
     std::size_t otherSize = 0;  // list entries of T(u) in the other direction
