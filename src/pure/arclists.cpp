@@ -17,20 +17,47 @@ void ArcLists::Build(const Model& M) {
     }
     outPos.assign(arc.size(), -1);
     inPos.assign(arc.size(), -1);
+    // the list lengths first: they place every node's lists in the blocks
     out.assign(n1, {});
     in.assign(n1, {});
-    std::vector<arcpointer> chain;
-    for (std::size_t x = 0; x < n1; ++x) {
-        chain.clear();
-        for (arcpointer a = M.outarcs[x]; a; a = a->preout) chain.push_back(a);
-        out[x].reserve(chain.size());
-        for (std::size_t i = chain.size(); i-- > 0;) Push(out[x], outPos, chain[i], chain[i]->w);
-        chain.clear();
-        for (arcpointer a = M.inarcs[x]; a; a = a->prein) chain.push_back(a);
-        in[x].reserve(chain.size());
-        for (std::size_t i = chain.size(); i-- > 0;) Push(in[x], inPos, chain[i], chain[i]->v);
-    }
     turned.assign(n1, {});
+    std::size_t ends = 0;
+    for (std::size_t x = 0; x < n1; ++x) {
+        std::size_t nout = 0, nin = 0;
+        for (arcpointer a = M.outarcs[x]; a; a = a->preout) ++nout;
+        for (arcpointer a = M.inarcs[x]; a; a = a->prein) ++nin;
+        out[x] = EntryList(nullptr, nout);
+        in[x] = EntryList(nullptr, nin);
+        ends += nout + nin;
+    }
+    if (blockRoom < 2 * ends || !entryBlock) {
+        blockRoom = 2 * ends;
+        entryBlock = std::make_unique_for_overwrite<ListEntry[]>(blockRoom + 1);
+        turnedBlock = std::make_unique_for_overwrite<ArcLists::TurnedEnd[]>(ends + 1);
+    }
+    // each list oldest arc first: the linked lists are walked from the newest
+    ListEntry* at = entryBlock.get();
+    TurnedEnd* tat = turnedBlock.get();
+    for (std::size_t x = 0; x < n1; ++x) {
+        const std::size_t nout = out[x].size(), nin = in[x].size(), deg = nout + nin;
+        out[x] = EntryList(at, nout);
+        in[x] = EntryList(at + deg, nin);
+        turned[x] = BlockList<TurnedEnd>(tat, 0);
+        at += 2 * deg;
+        tat += deg;
+        std::size_t i = nout;
+        for (arcpointer a = M.outarcs[x]; a; a = a->preout) {
+            const std::int32_t k = id.at(a);
+            outPos[static_cast<std::size_t>(k)] = static_cast<std::int32_t>(--i);
+            out[x][i] = {a->c, k, a->w, a->cap < 0};
+        }
+        i = nin;
+        for (arcpointer a = M.inarcs[x]; a; a = a->prein) {
+            const std::int32_t k = id.at(a);
+            inPos[static_cast<std::size_t>(k)] = static_cast<std::int32_t>(--i);
+            in[x][i] = {a->c, k, a->v, a->cap < 0};
+        }
+    }
     turnedPosV.assign(arc.size(), -1);
     turnedPosW.assign(arc.size(), -1);
     turnedCount = 0;
@@ -55,16 +82,15 @@ bool ArcLists::Matches(const Model& M) const {
     return builtFor == M.outarcs.data() && arcCount == M.arcs.size() && out.size() == n1;
 }
 
-void ArcLists::Push(std::vector<ListEntry>& L, std::vector<std::int32_t>& pos, arcpointer p,
-                    node other) {
+void ArcLists::Push(EntryList& L, std::vector<std::int32_t>& pos, arcpointer p, node other) {
     std::int32_t i = id.at(p);
     pos[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(L.size());
     L.push_back({p->c, i, other, p->cap < 0});
 }
 
-void ArcLists::Remove(std::vector<ListEntry>& L, std::vector<std::int32_t>& pos, std::int32_t i) {
+void ArcLists::Remove(EntryList& L, std::vector<std::int32_t>& pos, std::int32_t i) {
     auto at = static_cast<std::size_t>(pos[static_cast<std::size_t>(i)]);
-    L.erase(L.begin() + static_cast<std::ptrdiff_t>(at));
+    L.erase(at);
     for (std::size_t j = at; j < L.size(); ++j)
         pos[static_cast<std::size_t>(L[j].id)] = static_cast<std::int32_t>(j);
 }
