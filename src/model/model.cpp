@@ -9,9 +9,24 @@ Model::Model() = default;
 
 Model::~Model() { ReleaseProblem(); }
 
+namespace {
+// Records per block: the first block holds kFirstArcBlock, each next one
+// twice the one before, up to kLargestArcBlock.
+constexpr std::size_t kFirstArcBlock = 256;
+constexpr std::size_t kLargestArcBlock = 65536;
+std::size_t ArcBlockSize(std::size_t index) {
+    return std::min(kFirstArcBlock << std::min<std::size_t>(index, 8), kLargestArcBlock);
+}
+}  // namespace
+
 arcpointer Model::NewArc() {
-    arcs.push_back(std::make_unique<arcdata>());
-    return arcs.back().get();
+    if (arcBlocks.empty() || arcBlockUsed == ArcBlockSize(arcBlocks.size() - 1)) {
+        arcBlocks.push_back(std::make_unique<arcdata[]>(ArcBlockSize(arcBlocks.size())));
+        arcBlockUsed = 0;
+    }
+    arcdata* p = &arcBlocks.back()[arcBlockUsed++];
+    arcs.emplace_back(p);
+    return p;
 }
 
 TBBGegType::~TBBGegType() { ReleaseRoots(wortels); }
@@ -39,6 +54,8 @@ void Model::ReleaseSearch() {
 void Model::ReleaseProblem() {
     ReleaseSearch();
     arcs.clear();
+    arcBlocks.clear();
+    arcBlockUsed = 0;
     ReleaseRoots(firstwortel);
     ReleaseRoots(oldwortel);
     ReleaseLog(FirstIteratie);
