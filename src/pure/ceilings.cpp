@@ -99,7 +99,7 @@ struct ChainCount {
 };
 
 // ceilings after the pivot without a full recount; gives exactly the
-// recounted values. Runs after UpdatePred and UpdateSize (new parent links
+// recounted values. Runs after ReverseStem and the size update (new parent links
 // and sizes) while the thread and last are still the old ones.
 //
 // Let F be the non-tree arcs with negative cap before the pivot and F' after
