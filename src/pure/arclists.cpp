@@ -9,71 +9,83 @@ namespace kaldora::pivot_detail {
 
 void ArcLists::Build(const Model& M) {
     const std::size_t n1 = static_cast<std::size_t>(M.n) + 1;
-    arc.clear();
-    arc.reserve(M.arcs.size());
-    for (const auto& a : M.arcs) {
-        a->pivotId = static_cast<std::int32_t>(arc.size());
-        arc.push_back(a.get());
-    }
-    outPos.assign(arc.size(), -1);
-    inPos.assign(arc.size(), -1);
-    // the list lengths first: they place every node's lists in the blocks
+    const std::size_t m = M.arcs.size();
+    // numbers, costs, and every node's degree, which gives its lists their room
+    arc.resize(m);
     out.assign(n1, {});
     in.assign(n1, {});
     turned.assign(n1, {});
-    std::size_t ends = 0;
-    for (std::size_t x = 0; x < n1; ++x) {
-        std::size_t nout = 0, nin = 0;
-        for (arcpointer a = M.outarcs[x]; a; a = a->preout) ++nout;
-        for (arcpointer a = M.inarcs[x]; a; a = a->prein) ++nin;
-        out[x] = EntryList(nullptr, nout);
-        in[x] = EntryList(nullptr, nin);
-        ends += nout + nin;
-    }
-    if (blockRoom < 2 * ends || !entryBlock) {
-        blockRoom = 2 * ends;
-        entryBlock = std::make_unique_for_overwrite<ListEntry[]>(blockRoom + 1);
-        turnedBlock = std::make_unique_for_overwrite<ArcLists::TurnedEnd[]>(ends + 1);
-    }
-    // each list oldest arc first: the linked lists are walked from the newest
-    ListEntry* at = entryBlock.get();
-    TurnedEnd* tat = turnedBlock.get();
-    for (std::size_t x = 0; x < n1; ++x) {
-        const std::size_t nout = out[x].size(), nin = in[x].size(), deg = nout + nin;
-        out[x] = EntryList(at, nout);
-        in[x] = EntryList(at + deg, nin);
-        turned[x] = BlockList<TurnedEnd>(tat, 0);
-        at += 2 * deg;
-        tat += deg;
-        std::size_t i = nout;
-        for (arcpointer a = M.outarcs[x]; a; a = a->preout) {
-            const std::int32_t k = id.at(a);
-            outPos[static_cast<std::size_t>(k)] = static_cast<std::int32_t>(--i);
-            out[x][i] = {a->c, k, a->w, a->cap < 0};
-        }
-        i = nin;
-        for (arcpointer a = M.inarcs[x]; a; a = a->prein) {
-            const std::int32_t k = id.at(a);
-            inPos[static_cast<std::size_t>(k)] = static_cast<std::int32_t>(--i);
-            in[x][i] = {a->c, k, a->v, a->cap < 0};
-        }
-    }
-    turnedPosV.assign(arc.size(), -1);
-    turnedPosW.assign(arc.size(), -1);
-    turnedCount = 0;
-    turnedArcs.clear();
-    turnedAt.assign(arc.size(), -1);
-    for (std::size_t i = 0; i < arc.size(); ++i)
-        if (arc[i]->cap < 0) AddTurned(arc[i], static_cast<std::int32_t>(i));
-    builtFor = M.outarcs.data();
-    arcCount = M.arcs.size();
+    std::vector<std::uint32_t>& deg = degree;
+    deg.assign(n1, 0);
     double sum = 0;
     costsWhole = true;
-    for (arcpointer p : arc) {
-        costsWhole = costsWhole && std::floor(p->c) == p->c;
-        sum += std::fabs(p->c);
+    for (std::size_t i = 0; i < m; ++i) {
+        arcdata* a = M.arcs[i].get();
+        a->pivotId = static_cast<std::int32_t>(i);
+        arc[i] = a;
+        ++deg[a->v];
+        ++deg[a->w];
+        costsWhole = costsWhole && std::floor(a->c) == a->c;
+        sum += std::fabs(a->c);
     }
     costsWhole = costsWhole && sum < kExactPotLimit;
+    outPos.assign(m, -1);
+    inPos.assign(m, -1);
+    // Each list oldest arc first: the linked list is walked from the newest,
+    // then the entries are turned round. False when the list is longer than
+    // its room (an arc linked at a node that is none of its ends).
+    auto fill = [&](EntryList& L, arcpointer head, bool outList, std::size_t room) {
+        ListEntry* e = L.data();
+        std::size_t len = 0;
+        for (arcpointer a = head; a; a = outList ? a->preout : a->prein) {
+            if (len == room) return false;
+            e[len++] = {a->c, id.at(a), outList ? a->w : a->v, a->cap < 0};
+        }
+        std::reverse(e, e + len);
+        std::vector<std::int32_t>& pos = outList ? outPos : inPos;
+        for (std::size_t j = 0; j < len; ++j)
+            pos[static_cast<std::size_t>(e[j].id)] = static_cast<std::int32_t>(j);
+        L = EntryList(e, len);
+        return true;
+    };
+    for (bool counted = false;; counted = true) {
+        std::size_t ends = 0;
+        for (std::size_t x = 0; x < n1; ++x) ends += deg[x];
+        if (blockRoom < 2 * ends + 2 || !entryBlock) {
+            blockRoom = 2 * ends + 2;
+            entryBlock = std::make_unique_for_overwrite<ListEntry[]>(blockRoom);
+            turnedBlock = std::make_unique_for_overwrite<ArcLists::TurnedEnd[]>(blockRoom / 2);
+        }
+        ListEntry* at = entryBlock.get();
+        TurnedEnd* tat = turnedBlock.get();
+        bool fits = true;
+        for (std::size_t x = 0; x < n1 && fits; ++x) {
+            const std::size_t d = deg[x];
+            out[x] = EntryList(at, 0);
+            in[x] = EntryList(at + d, 0);
+            turned[x] = BlockList<TurnedEnd>(tat, 0);
+            fits = fill(out[x], M.outarcs[x], true, d) && fill(in[x], M.inarcs[x], false, d);
+            at += 2 * d;
+            tat += d;
+        }
+        if (fits || counted) break;
+        // room for the lists as they are, too
+        for (std::size_t x = 0; x < n1; ++x) {
+            std::uint32_t d = 0;
+            for (arcpointer a = M.outarcs[x]; a; a = a->preout) ++d;
+            for (arcpointer a = M.inarcs[x]; a; a = a->prein) ++d;
+            deg[x] = std::max(deg[x], d);
+        }
+    }
+    turnedPosV.assign(m, -1);
+    turnedPosW.assign(m, -1);
+    turnedCount = 0;
+    turnedArcs.clear();
+    turnedAt.assign(m, -1);
+    for (std::size_t i = 0; i < m; ++i)
+        if (arc[i]->cap < 0) AddTurned(arc[i], static_cast<std::int32_t>(i));
+    builtFor = M.outarcs.data();
+    arcCount = m;
 }
 
 // The copy belongs to this model's lists (the stamp is checked by Lists()).

@@ -155,6 +155,7 @@ struct ArcLists {
     std::unique_ptr<ListEntry[]> entryBlock;
     std::unique_ptr<TurnedEnd[]> turnedBlock;
     std::size_t blockRoom = 0;  // entries of room in entryBlock (turnedBlock: half)
+    std::vector<std::uint32_t> degree;  // by node, while building
     std::vector<std::int32_t> turnedPosV, turnedPosW;  // by id: index in turned[v], turned[w]
     std::size_t turnedCount = 0;
     // The same arcs once each, in one array (no order), for a pass over all.
