@@ -11,11 +11,13 @@ Model::~Model() { ReleaseProblem(); }
 
 namespace {
 // Records per block: the first block holds kFirstArcBlock, each next one
-// twice the one before, up to kLargestArcBlock.
-constexpr std::size_t kFirstArcBlock = 256;
-constexpr std::size_t kLargestArcBlock = 65536;
+// twice the one before, up to kLargestArcBlock (some 40 KB: freeing a block
+// of 64 KB or more makes the allocator hand memory back to the system, and
+// the next problem takes page faults for it again).
+constexpr std::size_t kFirstArcBlock = 128;
+constexpr std::size_t kLargestArcBlock = 512;
 std::size_t ArcBlockSize(std::size_t index) {
-    return std::min(kFirstArcBlock << std::min<std::size_t>(index, 8), kLargestArcBlock);
+    return std::min(kFirstArcBlock << std::min<std::size_t>(index, 2), kLargestArcBlock);
 }
 }  // namespace
 
@@ -54,11 +56,14 @@ void Model::ReleaseSearch() {
 void Model::ReleaseProblem() {
     ReleaseSearch();
     arcs.clear();
-    arcBlocks.clear();
-    arcBlockUsed = 0;
     ReleaseRoots(firstwortel);
     ReleaseRoots(oldwortel);
     ReleaseLog(FirstIteratie);
+    // The arc blocks last: freed before the log's many small entries, they
+    // made the allocator hand memory back to the system at every problem
+    // (and the next one took page faults for it).
+    arcBlocks.clear();
+    arcBlockUsed = 0;
     while (Intflows) {
         TIntFlowPointer next = Intflows->next;
         delete Intflows;

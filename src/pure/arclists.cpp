@@ -7,6 +7,36 @@
 
 namespace kaldora::pivot_detail {
 
+namespace {
+
+// Hands out runs of entries from blocks of 32 KB (a run longer than that gets
+// a block of its own); the blocks of the last build go first. Below 64 KB,
+// freeing a block leaves the allocator's memory as it is; from there on a
+// free consolidates and hands memory back to the system, and the next
+// problem takes page faults for it again.
+template <class T> struct Carver {
+    static constexpr std::size_t kBlock = 32768 / sizeof(T);
+    std::vector<std::unique_ptr<T[]>>& blocks;
+    T* at = nullptr;
+    std::size_t left = 0;
+
+    explicit Carver(std::vector<std::unique_ptr<T[]>>& b) : blocks(b) { blocks.clear(); }
+    T* Take(std::size_t n) {
+        if (n > left) {
+            const std::size_t size = std::max(n, kBlock);
+            blocks.push_back(std::make_unique_for_overwrite<T[]>(size));
+            at = blocks.back().get();
+            left = size;
+        }
+        T* p = at;
+        at += n;
+        left -= n;
+        return p;
+    }
+};
+
+}  // namespace
+
 void ArcLists::Build(const Model& M) {
     const std::size_t n1 = static_cast<std::size_t>(M.n) + 1;
     const std::size_t m = M.arcs.size();
@@ -49,24 +79,16 @@ void ArcLists::Build(const Model& M) {
         return true;
     };
     for (bool counted = false;; counted = true) {
-        std::size_t ends = 0;
-        for (std::size_t x = 0; x < n1; ++x) ends += deg[x];
-        if (blockRoom < 2 * ends + 2 || !entryBlock) {
-            blockRoom = 2 * ends + 2;
-            entryBlock = std::make_unique_for_overwrite<ListEntry[]>(blockRoom);
-            turnedBlock = std::make_unique_for_overwrite<ArcLists::TurnedEnd[]>(blockRoom / 2);
-        }
-        ListEntry* at = entryBlock.get();
-        TurnedEnd* tat = turnedBlock.get();
+        Carver<ListEntry> entries{entryBlocks};
+        Carver<TurnedEnd> turnedEnds{turnedBlocks};
         bool fits = true;
         for (std::size_t x = 0; x < n1 && fits; ++x) {
             const std::size_t d = deg[x];
+            ListEntry* at = entries.Take(2 * d);
             out[x] = EntryList(at, 0);
             in[x] = EntryList(at + d, 0);
-            turned[x] = BlockList<TurnedEnd>(tat, 0);
+            turned[x] = BlockList<TurnedEnd>(turnedEnds.Take(d), 0);
             fits = fill(out[x], M.outarcs[x], true, d) && fill(in[x], M.inarcs[x], false, d);
-            at += 2 * d;
-            tat += d;
         }
         if (fits || counted) break;
         // room for the lists as they are, too

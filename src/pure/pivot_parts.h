@@ -151,10 +151,12 @@ struct ArcLists {
         bool atTail;  // this end is the arc's v
     };
     std::vector<BlockList<TurnedEnd>> turned;
-    // the blocks: out[x] and in[x] have deg(x) entries of room each, turned[x] deg(x)
-    std::unique_ptr<ListEntry[]> entryBlock;
-    std::unique_ptr<TurnedEnd[]> turnedBlock;
-    std::size_t blockRoom = 0;  // entries of room in entryBlock (turnedBlock: half)
+    // The blocks: out[x] and in[x] have deg(x) entries of room each, turned[x]
+    // deg(x). Blocks of 32 KB, each holding the lists of whole nodes: the
+    // allocator keeps memory of that size for the next problem, where larger
+    // blocks would be handed back to the system and fault in again.
+    std::vector<std::unique_ptr<ListEntry[]>> entryBlocks;
+    std::vector<std::unique_ptr<TurnedEnd[]>> turnedBlocks;
     std::vector<std::uint32_t> degree;  // by node, while building
     std::vector<std::int32_t> turnedPosV, turnedPosW;  // by id: index in turned[v], turned[w]
     std::size_t turnedCount = 0;
