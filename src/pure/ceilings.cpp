@@ -146,17 +146,16 @@ void CeilingsAfterPivot(Model& M, const PivotValues& U, PurePivotState& st) {
     }
     std::reverse(Sm, Sm + ns);  // Sm[0] = v ... Sm[j] = u
     const std::uint32_t uFirst = pos[U.u], uLast = pos[last[U.u]];
-    // the list entries of T(u)
-    std::size_t nearEntries = 0;
-    for (std::uint32_t q = uFirst; q <= uLast; ++q) nearEntries += L.turned[at[q]].size();
     // The turned arcs across the cut, as the old positions of their two
-    // ends: from the turned ends in T(u) when they are few (each node's list
-    // is read at a place of its own), else from one pass over all turned
-    // arcs (one array).
+    // ends: from the turned ends in T(u) when T(u) is small (its nodes and
+    // their share of the turned ends, 2 |turned| / (n + 1) each, cost less
+    // than one pass over all turned arcs), else from that pass (one array).
     const std::uint32_t uSpan = uLast - uFirst;
     auto inU = [&](node y) { return pos[y] - uFirst <= uSpan; };
-    const bool fromNear = 4 * nearEntries + (uSpan + 1) < L.turnedArcs.size();
-    const std::size_t room = (fromNear ? nearEntries : L.turnedArcs.size()) + 1;
+    const std::size_t turnedAll = L.turnedArcs.size();
+    const bool fromNear =
+        (std::size_t{uSpan} + 1) * (n1 + 2 * turnedAll) < turnedAll * n1;
+    const std::size_t room = 2 * turnedAll + 1;
     std::uint32_t* cin = Room(st.crossIn, room);
     std::uint32_t* cout = Room(st.crossOut, room);
     std::size_t count = 0;
