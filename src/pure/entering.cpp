@@ -67,9 +67,8 @@ struct ByPos {
 // T(u) side, in the method's own order: strict less keeps the first least. An
 // arc to a node of T(u) or to 0 (both marked in us) does not cross.
 template <bool Up, class Cut>
-void ScanNear(const Model& M, node u, Cut us,
-                                 const std::vector<std::vector<ListEntry>>& L, double& slop,
-                                 std::int32_t& best, std::vector<std::int32_t>& ties) {
+void ScanNear(const Model& M, node u, Cut us, const ListTable& L, double& slop,
+              std::int32_t& best, std::vector<std::int32_t>& ties) {
     const double outside[2] = {0.0, kInf};  // added to a slope, by the mark of the other end
     const double* pot = M.pot.data();
     const node* thr = M.thr.data();
@@ -104,8 +103,7 @@ void ScanNear(const Model& M, node u, Cut us,
 // send, out-lists when it must receive); only arcs whose other end lies in
 // T(u) cross.
 template <bool Up, class Cut>
-void ScanFar(const Model& M, Cut us, const std::vector<std::vector<ListEntry>>& L,
-             const std::vector<std::vector<ListEntry>>& nearLists,
+void ScanFar(const Model& M, Cut us, const ListTable& L, const ListTable& nearLists,
              const std::vector<std::int32_t>& nearPos, const std::vector<std::uint32_t>& rank,
              double& slop, std::int32_t& best, std::vector<std::int32_t>& ties,
              std::vector<node>& far) {
