@@ -51,6 +51,15 @@ inline Lanes Larger(Lanes a, Lanes b) {
 #endif
 }
 
+// Lane by lane a < b ? a : b.
+inline Lanes Smaller(Lanes a, Lanes b) {
+#if defined(__SSE2__)
+    return __builtin_ia32_minpd(a, b);
+#else
+    return a < b ? a : b;
+#endif
+}
+
 // The squared violation of two tree arcs, and which are violated: below 0
 // nc * nc, above cap (nc - cap)^2.
 inline Lanes Violations(Lanes nc, Lanes cap, Mask& violated) {
@@ -79,6 +88,16 @@ inline double RootBelow(double most) {
     return std::min(std::sqrt(most) * (1 - 0x1p-50), std::numeric_limits<double>::max());
 }
 
+// The first node of the largest squared violation, node by node.
+Leaving LeaveClassicPlain(const Model& M) {
+    Leaving b;
+    for (int x = 1; x <= M.n; ++x) {
+        const double t = SquaredViolation(M.netcap[x], M.cap[x]);
+        if (t > b.s) b = {static_cast<node>(x), t};
+    }
+    return b;
+}
+
 // Two passes over blocks of eight. Rounding a square is monotone, so the
 // largest square is the square of the largest violation d: the first pass
 // finds that (d only, no square), and the largest d of every run of eight
@@ -101,16 +120,29 @@ Leaving LeaveClassic(const Model& M) {
     double tops[kRuns];  // largest d per run (all runs of up to kMaxNodeRange nodes)
     const bool kept = blocks <= kRun * kRuns;
     double largest = 0;
+    // The largest d of a run as the larger of the largest nc - cap and the
+    // least nc, negated (no negation per node). A lane with a NaN in nc is
+    // passed over as before; one with a NaN cap is not, which can only raise
+    // the largest d to a square no node has: then the scan below finds none,
+    // and the choice is made by the plain form.
     for (std::size_t q = 0, i = 0; q < blocks; q += kRun, ++i) {
-        Lanes a = zero, b = zero, c = zero, d = zero;  // (a NaN never replaces)
+        Lanes a = zero, b = zero, c = zero, d = zero;  // nc - cap (a NaN never replaces)
+        Lanes la = zero, lb = zero, lc = zero, ld = zero;  // nc
         for (std::size_t e = std::min(blocks, q + kRun), k = q; k < e; ++k) {
             const std::size_t x = 1 + 2 * kBlock * k;
-            a = Larger(violation(x), a);
-            b = Larger(violation(x + 2), b);
-            c = Larger(violation(x + 4), c);
-            d = Larger(violation(x + 6), d);
+            const Lanes na = Load(netcap + x), nb = Load(netcap + x + 2),
+                        nc = Load(netcap + x + 4), nd = Load(netcap + x + 6);
+            a = Larger(na - Load(cap + x), a);
+            b = Larger(nb - Load(cap + x + 2), b);
+            c = Larger(nc - Load(cap + x + 4), c);
+            d = Larger(nd - Load(cap + x + 6), d);
+            la = Smaller(na, la);
+            lb = Smaller(nb, lb);
+            lc = Smaller(nc, lc);
+            ld = Smaller(nd, ld);
         }
-        a = Larger(Larger(a, b), Larger(c, d));
+        a = Larger(Larger(Larger(a, b), Larger(c, d)),
+                   -Smaller(Smaller(la, lb), Smaller(lc, ld)));
         const double top = a[0] > a[1] ? a[0] : a[1];
         if (kept) tops[i] = top;
         largest = top > largest ? top : largest;
@@ -139,7 +171,7 @@ Leaving LeaveClassic(const Model& M) {
     }
     for (; x <= n; ++x)
         if (SquaredViolation(netcap[x], cap[x]) == most) return {static_cast<node>(x), most};
-    return {0, 0};  // not met: only NaN would do that, and NaN was passed over
+    return LeaveClassicPlain(M);  // not met: a NaN cap raised the largest d
 }
 
 // ---- the Classic choice from the kept keys (ClassicKeys) ----

@@ -85,6 +85,31 @@ TEST(PurePivot, ViolationOfOneBillionthCounts) {
     EXPECT_NEAR(M.value, 2e-9, 1e-20);
 }
 
+TEST(PurePivot, ClassicPassesOverATreeArcWithoutAnOrderedCap) {
+    // A tree arc whose cap is NaN has no ordered violation: the Classic rule
+    // leaves the next largest, wherever the two lie among the nodes (inside
+    // the blocks the scan reads together or past them).
+    std::string body = "ARCS\n";
+    for (char c = 'B'; c <= 'L'; ++c) body += std::string("   A ") + c + " 1 0 5\n";
+    struct Case {
+        node nan, other;
+    } cases[] = {{3, 10}, {10, 3}, {2, 12}, {12, 5}, {1, 8}};
+    for (const Case& c : cases) {
+        Model M;
+        LoadPure(M, 12, body);
+        ASSERT_EQ(M.errorcode, 0);
+        M.TakKeuze = KeuzeUitgaandeTak::Classic;
+        for (int x = 1; x <= M.n; ++x) M.netcap[x] = 0;
+        M.netcap[c.nan] = -5;
+        M.cap[c.nan] = std::nan("");
+        M.netcap[c.other] = -2;
+        PivotCall p;
+        p.Select(M);
+        EXPECT_FALSE(p.optimal) << "NaN at " << c.nan;
+        EXPECT_EQ(p.u, c.other) << "NaN at " << c.nan;
+    }
+}
+
 TEST(PurePivot, NodeOnTheRootWithNothingCrossingIsInfeasible) {
     // The START line only keeps the reader from calling A blocking.
     Model M;
