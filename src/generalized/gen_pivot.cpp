@@ -63,6 +63,7 @@ struct GenPivotState {
         arcpointer a;
         std::uint64_t key;
         double multv, multw, c;
+        node v, w;  // the arc's ends (a pivot turns the flow variable, not the ends)
         node other;
         bool atHead;
     };
@@ -142,9 +143,11 @@ const GenPivotState& Incidence(Model& M) {
             std::uint64_t place = 0;
             for (arcpointer a = M.outarcs[x]; a; a = a->preout) {
                 std::uint64_t key = (static_cast<std::uint64_t>(x) << 32) | place++;
-                g.incident[tail[a->v]++] = {a, key, a->multv, a->multw, a->c, a->w, false};
+                g.incident[tail[a->v]++] = {a,    key,  a->multv, a->multw, a->c,
+                                            a->v, a->w, a->w,     false};
                 if (a->w != a->v)
-                    g.incident[head[a->w]++] = {a, key, a->multv, a->multw, a->c, a->v, true};
+                    g.incident[head[a->w]++] = {a,    key,  a->multv, a->multw, a->c,
+                                                a->v, a->w, a->v,     true};
             }
         }
     }
@@ -435,12 +438,14 @@ void FindEnteringArc(Model& M, const BooleanArray& us, bool& infeasible, node r,
     double least = std::fabs(minimum);
     // Every entry is read to the end and the tests are combined without
     // branching, but for the rare arc that is passed over or better than
-    // the best so far: the marks and signs of a scan follow no pattern.
+    // the best so far: the marks and signs of a scan follow no pattern. All
+    // entries of a node are read in one loop (one loop end per node to
+    // predict, not two). The choice is the least (|ratio|, key), whatever
+    // the order of the scan.
     auto scan = [&](auto copied) {
-        const std::uint32_t* headStart = g.headStart.data();
-        // The entries of x at its tail (v = x), then at its head (w = x).
-        auto part = [&](node x, arcpointer px, std::uint32_t from, std::uint32_t to, auto atHead) {
-            for (std::uint32_t i = from; i < to; ++i) {
+        for (node x : g.marked) {
+            const arcpointer px = pre[x];
+            for (std::uint32_t i = start[x]; i < start[x + 1]; ++i) {
                 const GenPivotState::Incident& e = incident[i];
                 const arcpointer a = e.a;
                 double multv, multw, c;
@@ -453,12 +458,10 @@ void FindEnteringArc(Model& M, const BooleanArray& us, bool& infeasible, node r,
                     multw = a->multw;
                     c = a->c;
                 }
-                const node o = e.other;
-                // skipped: met at its tail already, or a tree arc
-                bool skip = (px == a) | (pre[o] == a);
-                if constexpr (decltype(atHead)::value) skip |= us[o];
-                node v = x, w = o;
-                if constexpr (decltype(atHead)::value) v = o, w = x;
+                const node o = e.other, v = e.v, w = e.w;
+                // skipped: a tree arc, or met at its tail already (an arc
+                // at its head whose tail is marked)
+                const bool skip = (px == a) | (pre[o] == a) | (e.atHead & us[o]);
                 const double inproduct = multv * hp[v] + multw * hp[w];
                 const double t = inproduct * toward;
                 const bool candidate = !skip & (t > 0.001);
@@ -477,12 +480,6 @@ void FindEnteringArc(Model& M, const BooleanArray& us, bool& infeasible, node r,
                     lKey = e.key;
                 }
             }
-        };
-        // The choice is the least (|ratio|, key), whatever the order of the scan.
-        for (node x : g.marked) {
-            const arcpointer px = pre[x];
-            part(x, px, start[x], headStart[x], std::false_type{});
-            part(x, px, headStart[x], start[x + 1], std::true_type{});
         }
     };
     if (M.intgeneral) scan(std::false_type{});
