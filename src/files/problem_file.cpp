@@ -13,6 +13,14 @@ namespace kaldora {
 namespace {
 inline bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
 inline bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+// The characters that end a name: blanks and line ends (one table look-up
+// per character instead of four comparisons).
+struct NameEnds {
+    bool at[256] = {};
+    constexpr NameEnds() { at[' '] = at['\t'] = at['\n'] = at['\r'] = true; }
+};
+constexpr NameEnds kNameEnds;
+inline bool EndsName(char ch) { return kNameEnds.at[static_cast<unsigned char>(ch)]; }
 }  // namespace
 
 ProblemFile::ProblemFile(std::string text) : text_(std::move(text)) {
@@ -132,7 +140,7 @@ std::string_view ProblemFile::ReadNameView() {
     std::size_t p = pos_;
     while (p < size && IsBlank(text[p])) ++p;
     const std::size_t from = p;
-    while (p < size && !IsBlank(text[p]) && text[p] != '\n' && text[p] != '\r') ++p;
+    while (p < size && !EndsName(text[p])) ++p;
     std::size_t len = p - from;
     if (len > kNameLength) len = kNameLength;
     if (p < size && IsBlank(text[p])) ++p;  // the blank that ends the name
@@ -179,10 +187,16 @@ ProblemFile::Num ProblemFile::ReadInteger(std::int64_t& x) {
 }
 
 ProblemFile::Num ProblemFile::ReadReal(double& x) {
-    SkipWhite();
     const char* const text = text_.data();
     const std::size_t size = text_.size();
     std::size_t p = pos_;
+    // blanks and line ends (SkipWhite), the usual single blank first
+    if (p < size && text[p] == ' ') ++p;
+    if (p < size && (IsBlank(text[p]) || text[p] == '\n' || text[p] == '\r')) {
+        pos_ = p;
+        SkipWhite();
+        p = pos_;
+    }
     bool negative = false;
     if (p < size && (text[p] == '+' || text[p] == '-')) {
         negative = text[p] == '-';
@@ -219,20 +233,23 @@ ProblemFile::Num ProblemFile::ReadReal(double& x) {
         }
     }
     pos_ = p;
-    double value = 0;
     // Up to 15 digits and no exponent: the digits as an integer and the
     // power of ten of the fraction are exact doubles, so their quotient is
     // the correctly rounded value, the one from_chars gives.
     if (digits <= 15 && !exponent) {
         static constexpr double kTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-        value = static_cast<double>(whole);
+        double value = static_cast<double>(whole);
         if (fraction > 0) value /= kTen[fraction];
         x = (negative ? -value : value) + 0.0;
         return Num::Ok;
     }
-    const char* first = text + mantissa;
-    const char* last = text + p;
+    return ReadLongReal(text + mantissa, text + p, negative, x);
+}
+
+ProblemFile::Num ProblemFile::ReadLongReal(const char* first, const char* last, bool negative,
+                                           double& x) {
+    double value = 0;
     auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);
     if (ec == std::errc::result_out_of_range) return Num::OutOfRange;
     if (ec != std::errc() || end != last)
