@@ -81,9 +81,18 @@ struct GenPivotState {
     bool hpClear = false;  // hulp_pot was cleared whole once in this run
     // GenDualRow's marks of the part below u (all 0 between its calls)
     std::vector<char> rowMarks;
+    // The marks of the cut part that the run's pivots hand from the
+    // selection to the update (GenPivotMarks), kept from pivot to pivot
+    // instead of being allocated and cleared for each one.
+    BooleanArray us;
 };
 
 void ResetGenPivotState(Model& M) { M.genPivot.reset(); }
+
+BooleanArray& GenPivotMarks(Model& M) {
+    if (!M.genPivot) M.genPivot = std::make_shared<GenPivotState>();
+    return M.genPivot->us;
+}
 
 namespace {
 // A new stall starts at `value`: no pivot counted, no basis remembered, the
