@@ -481,12 +481,14 @@ void FindEnteringArc(Model& M, const BooleanArray& us, bool& infeasible, node r,
                 // inf or NaN for an inproduct of 0, is never looked at
                 const double ratio = schaduwprijs / inproduct;
                 const double size = std::fabs(ratio);
-                if (candidate &
-                    ((size < least) | ((l != nullptr) & (size == least) & (e.key < lKey)))) {
-                    l = a;
-                    minimum = ratio;
-                    least = size;
-                    lKey = e.key;
+                // (a tie of the least size, rare, is told apart by key inside)
+                if (candidate & (size <= least)) {
+                    if (size < least || (l != nullptr && e.key < lKey)) {
+                        l = a;
+                        minimum = ratio;
+                        least = size;
+                        lKey = e.key;
+                    }
                 }
             }
         }
