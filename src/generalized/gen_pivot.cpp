@@ -49,23 +49,23 @@ struct GenPivotState {
     std::vector<arcpointer> passedOver;
     std::vector<node> circuit;  // scratch: the circuit of the leaving node
     // Every arc at each of its ends, with its place in the ratio test's
-    // order (tail node, then place in the tail's out-list from its head):
-    // the ratio test reads the arcs of the marked nodes only. The entries of
-    // node x are incident[incidentStart[x] .. incidentStart[x + 1]); `other`
-    // is the arc's other end (x itself for a loop), `atHead` says that x is
-    // the head of an arc between two nodes. The lists do not change during a
-    // generalized run. multv, multw and c copy the arc's, so that the ratio
-    // test reads one array in order instead of the scattered arc records;
-    // an arc turned by a pivot gets both its entries turned too (TurnCopy).
-    // A search turns arcs between its subproblems outside the pivots, so
-    // there the ratio test reads the arcs themselves.
+    // order (`key`: tail nodes in turn, each one's out-list from its head,
+    // numbered from 0): the ratio test reads the arcs of the marked nodes
+    // only. The entries of node x are incident[incidentStart[x] ..
+    // incidentStart[x + 1]); v and w are the arc's ends (a pivot turns its
+    // flow variable, not its ends), so an entry of x is at the arc's head
+    // exactly when v != x, and its other end is then v, else w (x itself for
+    // a loop). The lists do not change during a generalized run. multv,
+    // multw and c copy the arc's, so that the ratio test reads one array in
+    // order (40 bytes an entry) instead of the scattered arc records; an arc
+    // turned by a pivot gets both its entries turned too (TurnCopy). A search
+    // turns arcs between its subproblems outside the pivots, so there the
+    // ratio test reads the arcs themselves.
     struct Incident {
         arcpointer a;
-        std::uint64_t key;
         double multv, multw, c;
-        node v, w;  // the arc's ends (a pivot turns the flow variable, not the ends)
-        node other;
-        bool atHead;
+        std::uint32_t key;
+        node v, w;
     };
     std::vector<Incident> incident;
     std::vector<std::uint32_t> incidentStart;
@@ -148,15 +148,12 @@ const GenPivotState& Incidence(Model& M) {
         std::vector<std::uint32_t> tail(g.incidentStart.begin(), g.incidentStart.end() - 1);
         std::vector<std::uint32_t> head(g.headStart);
         g.incident.resize(g.incidentStart[n + 1]);
+        std::uint32_t key = 0;
         for (std::size_t x = 1; x <= n; ++x) {
-            std::uint64_t place = 0;
             for (arcpointer a = M.outarcs[x]; a; a = a->preout) {
-                std::uint64_t key = (static_cast<std::uint64_t>(x) << 32) | place++;
-                g.incident[tail[a->v]++] = {a,    key,  a->multv, a->multw, a->c,
-                                            a->v, a->w, a->w,     false};
-                if (a->w != a->v)
-                    g.incident[head[a->w]++] = {a,    key,  a->multv, a->multw, a->c,
-                                                a->v, a->w, a->v,     true};
+                const GenPivotState::Incident e{a, a->multv, a->multw, a->c, key++, a->v, a->w};
+                g.incident[tail[a->v]++] = e;
+                if (a->w != a->v) g.incident[head[a->w]++] = e;
             }
         }
     }
@@ -439,7 +436,7 @@ void FindEnteringArc(Model& M, const BooleanArray& us, bool& infeasible, node r,
     std::vector<std::pair<std::uint64_t, arcpointer>>& passed = g.passedKeys;
     passedOver.clear();
     passed.clear();
-    std::uint64_t lKey = 0;
+    std::uint32_t lKey = 0;
     // An arc lowers its reduced cost with the step when its inproduct has
     // the sign opposite to augm's (augm is never 0 here): t > 0 below.
     const double toward = augm > 0 ? -1.0 : 1.0;
@@ -467,10 +464,12 @@ void FindEnteringArc(Model& M, const BooleanArray& us, bool& infeasible, node r,
                     multw = a->multw;
                     c = a->c;
                 }
-                const node o = e.other, v = e.v, w = e.w;
+                const node v = e.v, w = e.w;
+                const bool atHead = v != x;
+                const node o = atHead ? v : w;
                 // skipped: a tree arc, or met at its tail already (an arc
                 // at its head whose tail is marked)
-                const bool skip = (px == a) | (pre[o] == a) | (e.atHead & us[o]);
+                const bool skip = (px == a) | (pre[o] == a) | (atHead & us[o]);
                 const double inproduct = multv * hp[v] + multw * hp[w];
                 const double t = inproduct * toward;
                 const bool candidate = !skip & (t > 0.001);
