@@ -85,6 +85,13 @@ struct GenPivotState {
     // selection to the update (GenPivotMarks), kept from pivot to pivot
     // instead of being allocated and cleared for each one.
     BooleanArray us;
+    // The roots this pivot's selection climbed to from r (TakInCircuit) and
+    // from w (BepaalSituatie), as {from, root}; the update, which climbs
+    // from the same nodes before it changes anything, takes them instead of
+    // climbing again. From 0: not known.
+    struct Climb {
+        node from = 0, root = 0;
+    } climbR, climbW;
 };
 
 void ResetGenPivotState(Model& M) { M.genPivot.reset(); }
@@ -227,10 +234,13 @@ node ClimbToRoot(Model& M, node x) {
 
 // ---- pivot selection ----
 
-bool TakInCircuit(Model& M, node r, node u) {
+// Whether u lies on the circuit of r's quasi-tree; `root` gets the root the
+// climb from r ends at (ClimbToRoot's).
+bool TakInCircuit(Model& M, node r, node u, node& root) {
     node y = r;
     int steps = 0;
     while (M.size[M.pred[y]] > M.size[y] && !WalkTooLong(M, steps)) y = M.pred[y];
+    root = y;
     node x = M.pred[y];
     steps = 0;
     while (x != y && x != u && !WalkTooLong(M, steps)) x = M.pred[x];
@@ -320,7 +330,9 @@ void FindLeavingArc(Model& M, BooleanArray& us, const BooleanArray& fals, bool& 
     }
     if (M.netcap[u] < 0) augm = -augm;
     r = M.pred[u];
-    M.ruincircuit = TakInCircuit(M, r, u);
+    node root = 0;
+    M.ruincircuit = TakInCircuit(M, r, u, root);
+    State(M).climbR = {r, root};
     MakeUs(M, us, fals, u);
     k = M.pre[u];
 }
@@ -782,7 +794,8 @@ bool GenDualRow(Model& M, node u, std::vector<std::pair<arcpointer, double>>& ro
     row.clear();
     const bool circuit = M.ruincircuit;
     const int code = M.errorcode;
-    M.ruincircuit = TakInCircuit(M, M.pred[u], u);
+    node root = 0;
+    M.ruincircuit = TakInCircuit(M, M.pred[u], u, root);
     BepaalHulpPotentialen(M, M.pred[u], u);
     const bool ok = M.errorcode == code;
     if (ok) {
@@ -833,6 +846,7 @@ void PivotingPairGen(Model& M, BooleanArray& us, BooleanArray& fals, bool& finis
         finished = true;
         return;
     }
+    State(M).climbR = State(M).climbW = {};
     bool lowestIndex = State(M).lowestIndex;
     FindLeavingArc(M, us, fals, optimal, r, u, augm, k, lowestIndex);
     if (!optimal && M.errorcode == 0)
@@ -856,7 +870,9 @@ void BepaalSituatie(Model& M, const BooleanArray& us, node r, node u, node v, no
         M.situatie = sit1C;
         return;
     }
-    bool vEnwInBoom = ClimbToRoot(M, v) == ClimbToRoot(M, w);
+    const node rootV = ClimbToRoot(M, v), rootW = ClimbToRoot(M, w);
+    State(M).climbW = {w, rootW};
+    bool vEnwInBoom = rootV == rootW;
     M.situatie = vEnwInBoom ? sit1B : sit2B;
 }
 
@@ -864,9 +880,15 @@ void UpdateTreeGen(Model& M, double& augm, double& minimum, int& degcount, node 
                    node w, arcpointer k, arcpointer l) {
     Update U{M, augm, minimum, u, r, v, w, k, l, M.situatie};
     // the roots, before anything changes
-    U.Wortel = ClimbToRoot(M, r);
+    GenPivotState& g = State(M);
+    auto root = [&M](GenPivotState::Climb& known, node x) {
+        const node found = known.from == x ? known.root : ClimbToRoot(M, x);
+        known = {};
+        return found;
+    };
+    U.Wortel = root(g.climbR, r);
     U.PredWortel = M.pred[U.Wortel];
-    U.WortelW = ClimbToRoot(M, w);
+    U.WortelW = root(g.climbW, w);
     if (minimum != 0) U.UpdatePot();
     else degcount += 1;
     U.UpdatePred();
