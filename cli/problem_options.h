@@ -17,12 +17,19 @@ inline void AddProblemOptions(
         ->check(CLI::IsMember({"classic", "without-upper", "with-upper"}));
 }
 
-// Parses; the exit status when the program ends here (help asked for: 0,
-// bad usage: 64), or -1 to go on.
+// Parses; the exit status when the program ends here (help or --version
+// asked for: 0, bad usage: 64), or -1 to go on. Every tool answers
+// --version with its name and the program's version.
 inline int Parse(CLI::App& app, int argc, char** argv) {
+    if (!app.get_version_ptr() && argc > 0) {
+        std::string name = argv[0];
+        name.erase(0, name.find_last_of('/') + 1);
+        app.set_version_flag("--version", name + " " KALDORA_VERSION,
+                             "print the program's version and end");
+    }
     try {
         app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
+    } catch (const CLI::Success& e) {  // --help, --version
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         app.exit(e);

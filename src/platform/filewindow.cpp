@@ -1,6 +1,8 @@
 #include "platform/filewindow.h"
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiSubWindow>
@@ -11,6 +13,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "platform/dialog.h"
 #include "platform/services.h"
@@ -110,9 +114,15 @@ void FileWindow::ShowModified() {
         s->setWindowTitle(IsModified() ? Caption() + QStringLiteral(" *") : Caption());
 }
 
+// A name that does not exist yet opens an empty editor that saves under it;
+// one that exists but cannot be read (a folder, a pipe, a device, a file
+// without read permission) opens none: its box has said why, and a Save
+// would put the empty text in its place.
 void FileWindow::SetupWindow() {
     SetFileName(fileName_);
-    if (!fileName_.isEmpty()) Read();
+    if (fileName_.isEmpty() || Read()) return;
+    const QFileInfo info(fileName_);
+    if (info.exists() || info.isSymLink()) Status = -1;
 }
 
 void FileWindow::SetFileName(const QString& name) {
@@ -123,16 +133,22 @@ void FileWindow::SetFileName(const QString& name) {
 bool FileWindow::IsModified() const { return editor_ && editor_->document()->isModified(); }
 
 bool FileWindow::Read() {
+    // only a regular file is opened: a pipe would block the program until a
+    // writer comes, a device could be endless
+    const QFileInfo info(fileName_);
+    if (info.exists() && !info.isFile()) {
+        FileBox("%1 is geen gewoon bestand.", "%1 is not a regular file.", fileName_,
+                MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
     QFile f(fileName_);
     if (!f.open(QIODevice::ReadOnly)) {
-        services_.MessageBox(HWindow(),
-                             (dutch_ ? QStringLiteral("Het bestand %1 kan niet gelezen worden.")
-                                     : QStringLiteral("Cannot read the file %1."))
-                                 .arg(fileName_),
-                             QStringLiteral("Kaldora"), MB_OK | MB_ICONEXCLAMATION);
+        FileBox("Het bestand %1 kan niet gelezen worden.", "Cannot read the file %1.", fileName_,
+                MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     QByteArray bytes = f.readAll();
+    known_ = Stamp(bytes);
     auto toUtf16 = QStringDecoder(QStringDecoder::Utf8);
     QString text = toUtf16(bytes);
     latin1_ = toUtf16.hasError();
@@ -147,23 +163,54 @@ bool FileWindow::Read() {
 bool FileWindow::Write() {
     QString text = editor_->toPlainText();
     if (crlf_) text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
-    QByteArray bytes = latin1_ ? text.toLatin1() : text.toUtf8();
+    // a file read as Latin-1 is written so again, unless the text now holds
+    // a character Latin-1 has no byte for: then all of it goes as UTF-8,
+    // which reads back as the same text, rather than that character as "?"
+    const bool latin1 = latin1_ && std::all_of(text.cbegin(), text.cend(),
+                                                [](QChar c) { return c.unicode() < 0x100; });
+    QByteArray bytes = latin1 ? text.toLatin1() : text.toUtf8();
     QSaveFile f(fileName_);
     bool ok = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
     if (!ok) {
-        services_.MessageBox(HWindow(),
-                             (dutch_ ? QStringLiteral("Het bestand %1 kan niet geschreven worden.")
-                                     : QStringLiteral("Cannot write the file %1."))
-                                 .arg(fileName_),
-                             QStringLiteral("Kaldora"), MB_OK | MB_ICONSTOP);
+        FileBox("Het bestand %1 kan niet geschreven worden.", "Cannot write the file %1.",
+                fileName_, MB_OK | MB_ICONSTOP);
         return false;
     }
+    known_ = Stamp(bytes);
+    latin1_ = latin1;
     editor_->document()->setModified(false);
     return true;
 }
 
+int FileWindow::FileBox(const char* nl, const char* en, const QString& name,
+                        unsigned style) const {
+    return services_.MessageBox(HWindow(), QString::fromUtf8(dutch_ ? nl : en).arg(name),
+                                QStringLiteral("Kaldora"), style);
+}
+
+QByteArray FileWindow::Stamp(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+// A file that is gone loses nothing by the save; one that is there and
+// differs from what this window knows of it would lose the other changes.
+bool FileWindow::ChangedOnDisk() const {
+    const QFileInfo info(fileName_);
+    if (!info.isFile()) return false;  // gone, or the write will say what is wrong
+    QFile f(fileName_);
+    if (!f.open(QIODevice::ReadOnly)) return false;  // the write will say what is wrong
+    return known_.isEmpty() || Stamp(f.readAll()) != known_;
+}
+
 bool FileWindow::CMFileSave() {
     if (fileName_.isEmpty()) return CMFileSaveAs();
+    if (ChangedOnDisk() &&
+        FileBox("Het bestand %1 is gewijzigd sinds dit venster het las.\n"
+                "Vervangen door de tekst van dit venster?",
+                "The file %1 has changed since this window read it.\n"
+                "Replace it with the text of this window?",
+                fileName_, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        return false;
     return Write();
 }
 
@@ -184,12 +231,9 @@ bool FileWindow::CMFileSaveAs() {
 bool FileWindow::CanClose() {
     if (!IsModified()) return true;
     QString name = fileName_.isEmpty() ? UntitledName() : fileName_;
-    int a = services_.MessageBox(
-        HWindow(),
-        (dutch_ ? QStringLiteral("De tekst van %1 is gewijzigd.\nWijzigingen opslaan?")
-                : QStringLiteral("The text in %1 has changed.\nSave the changes?"))
-            .arg(name),
-        QStringLiteral("Kaldora"), MB_YESNOCANCEL | MB_ICONQUESTION);
+    int a = FileBox("De tekst van %1 is gewijzigd.\nWijzigingen opslaan?",
+                    "The text in %1 has changed.\nSave the changes?", name,
+                    MB_YESNOCANCEL | MB_ICONQUESTION);
     if (a == IDYES) return CMFileSave();
     return a == IDNO;
 }

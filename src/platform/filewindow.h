@@ -5,6 +5,7 @@
 // prompt: a window whose changes could not be saved stays open.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <string>
 
@@ -35,6 +36,9 @@ public:
     // cannot (the text stays marked as changed).
     bool Write();
 
+    // Save asks first when the file on disk is no longer what this window
+    // read or last wrote (another program, or another window, changed it):
+    // No saves nothing and keeps the text marked as changed.
     virtual bool CMFileSave();
     virtual bool CMFileSaveAs();
     void CMEditFind();
@@ -68,6 +72,14 @@ protected:
 private:
     bool DoSearch();
     void ShowModified();
+    // A box about the file `name`, in the interface language: its text `nl`
+    // or `en` with the name for %1.
+    int FileBox(const char* nl, const char* en, const QString& name, unsigned style) const;
+    static QByteArray Stamp(const QByteArray& bytes);  // a hash of the bytes
+    bool ChangedOnDisk() const;
+    // The stamp of the file's bytes as this window last read or wrote them;
+    // empty while it has done neither.
+    QByteArray known_;
     UserServices& services_;
     const bool& dutch_;
     QString fileName_;

@@ -1,5 +1,7 @@
 #include "shell/editor.h"
 
+#include <QFileInfo>
+
 #include "platform/resources.h"
 #include "platform/services.h"
 #include "shell/frame.h"
@@ -25,6 +27,10 @@ bool TFileEditor::CMFileSaveAs() {
     qsizetype cut =
         std::max(proposed.lastIndexOf(QLatin1Char('\\')), proposed.lastIndexOf(QLatin1Char('/')));
     r.file = cut >= 0 ? proposed.mid(cut + 1) : proposed;
+    // the dialog opens in the file's own folder (one named on the command
+    // line may lie outside the current one); an untitled file's in the
+    // current folder
+    if (!FileName().isEmpty()) r.initialDir = QFileInfo(FileName()).absolutePath();
     r.title = Dutch() ? QStringLiteral("Opslaan als") : QStringLiteral("Save as");
     // Asking before writing over another file keeps that file's text safe.
     r.flags =

@@ -172,6 +172,9 @@ bool TMDIFileWindow::FrameCommand(int id) {
 bool TMDIFileWindow::CanClose() {
     if (!platform::MDIFrame::CanClose()) return false;
     SaveGeometry();
+    // the help window goes with the program; left open, it would keep the
+    // program running after its frame had gone
+    Services.WinHelp(HWindow(), QStringLiteral("KALDORA.HLP"), platform::HELP_QUIT, 0);
     return true;
 }
 

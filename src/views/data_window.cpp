@@ -51,6 +51,26 @@ QString ArcText(const Model& M, arcpointer p) {
     return ArcText(M, p->v, p->w);
 }
 
+// The arc-type word of a row. During a run it tells the arc's place in the
+// basis. At an integral solution the flows shown are the solution's, while
+// the basis and the arcs' turned states are those put back after the search,
+// with the file's bounds: an arc the search held at a bound of its own may
+// lie inside the file's bounds or at the other one. Outside the tree the
+// word then follows the flow shown: "bottom" at the lower bound, "ceiling"
+// at the upper one, and "tree" between them, where only a basic arc can
+// carry flow in a solution of the file's problem.
+const char* ArcType(bool tree, bool flipped, bool integral, double flow, double lo, double hi,
+                    bool dutch) {
+    const char* kTree = dutch ? "boom" : "tree";
+    const char* kBottom = dutch ? "bodem" : "bottom";
+    const char* kCeiling = dutch ? "plafond" : "ceiling";
+    if (tree) return kTree;
+    if (!integral) return flipped ? kCeiling : kBottom;
+    if (flow - lo <= eps) return kBottom;
+    if (hi - flow <= eps) return kCeiling;
+    return kTree;
+}
+
 // Which rows of height 16 starting at y meet the update rectangle.
 struct Visible {
     int top, bottom;  // bottom exclusive
@@ -161,13 +181,14 @@ long PaintDataTable(DC& dc, const Model& M, const QRect& update, int xsize, int 
                 OutTextReal(dc, 105, y, sign * p->multv, 6, 2);
                 OutTextReal(dc, 169, y, sign * p->multw, 6, 2);
             }
-            const char* type = tree          ? (dutch ? "boom" : "tree")
-                               : !p->flipped ? (dutch ? "bodem" : "bottom")
-                                             : (dutch ? "plafond" : "ceiling");
-            dc.TextOut(E + 105, y, QString::fromLatin1(type));
             const bool flippedGen = gen && p->flipped;
             const double lo = flippedGen ? -p->a - p->cap : p->a;
             const double hi = flippedGen ? -p->a : p->a + std::fabs(p->cap);
+            const double flow =
+                Zeroed(integral ? intflowValue : Bepaalstroom(p, M.pre, M.netcap, gen));
+            dc.TextOut(
+                E + 105, y,
+                QString::fromLatin1(ArcType(tree, p->flipped, integral, flow, lo, hi, dutch)));
             OutTextReal(dc, E + 220, y, lo, 6, 2);
             OutTextReal(dc, E + 364, y, hi, 6, 2);
             OutTextReal(dc, E + 440, y, sign * p->c, 6, 2);
@@ -181,8 +202,6 @@ long PaintDataTable(DC& dc, const Model& M, const QRect& update, int xsize, int 
                 OutTextReal(dc, E + 584, y, M.pot[p->v], 6, 2);
                 OutTextReal(dc, E + 654, y, M.pot[p->w], 6, 2);
             }
-            const double flow =
-                Zeroed(integral ? intflowValue : Bepaalstroom(p, M.pre, M.netcap, gen));
             dc.SetTextColor(flow - hi > eps ? kAbove : lo - flow > eps ? kBelow : kWithin);
             OutTextReal(dc, E + 284, y, flow, 6, 2);
         }

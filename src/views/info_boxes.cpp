@@ -5,6 +5,7 @@
 
 #include "model/textfile.h"
 #include "pure/start.h"
+#include "views/integer_result.h"
 #include "views/network_draw.h"
 
 namespace kaldora {
@@ -69,7 +70,9 @@ TArcInfoDialog::TArcInfoDialog(QWidget* aParent, const QString& aTitle, const Mo
     const TPointerArray& pre = old ? M.oldpre : M.pre;
     const TRealarray& netcap = old ? M.oldnetcap : M.netcap;
     const TRealarray& pot = old ? M.oldpot : M.pot;
-    const double flow = Zero(ArcFlow(M, tak, pre, netcap));
+    // at an integral solution the flow the picture writes on the arc
+    const PIntFlowPointer* integral = !old && ShowsIntegerOptimum(M) ? IntFlowOf(M, tak) : nullptr;
+    const double flow = Zero(integral ? integral->flow : ArcFlow(M, tak, pre, netcap));
     const double margin =
         Zero(gen ? tak->c - tak->multv * At(pot, tak->v) - tak->multw * At(pot, tak->w)
                  : At(pot, tak->v) + tak->c - At(pot, tak->w));

@@ -17,4 +17,15 @@ inline bool ShowsIntegerOptimum(const Model& M) {
     return M.intoptimal && (M.errorcode == 0 || M.errorcode == kErrWriteFailed);
 }
 
+// The entry of `Intflows` that holds arc p's flow in the integral solution:
+// the list runs alongside the arcs in the order of the lists print[1..n].
+// Null when p is not met or the list ends first.
+inline const PIntFlowPointer* IntFlowOf(const Model& M, const arcdata* p) {
+    const PIntFlowPointer* f = M.Intflows;
+    for (int x = 1; x <= M.n && x < static_cast<int>(M.print.size()); ++x)
+        for (const arcdata* q = M.print[x]; q && f; q = q->succ, f = f->next)
+            if (q == p) return f;
+    return nullptr;
+}
+
 }  // namespace kaldora

@@ -302,14 +302,18 @@ void PlaatsMultInNetwerk(DC& dc, const Model& M, const NetPixels& px, const arcd
                     Clamp16(nint(0.2 * Pv.y() + 0.8 * Pw.y()) + drop), mw, 1, 1);
         return;
     }
+    // A loop's value label takes the line at the top of its circle: multv
+    // goes one line below it and multw on the node's line, or lower still
+    // when the circle is too small for three lines.
     const int h = px.ysize;
+    const int yv = Pv.y() - h / 20 + kLabelLine;
+    const int yw = std::max(Pv.y(), yv + kLabelLine);
     if (Pv.x() > px.xsize / 2) {
-        OutTextReal(dc, Clamp16(Pv.x() + h / 10), Clamp16(Pv.y() - h / 20), mv, 1, 1);
-        OutTextReal(dc, Clamp16(Pv.x() + h / 10), Pv.y(), mw, 1, 1);
+        OutTextReal(dc, Clamp16(Pv.x() + h / 10), Clamp16(yv), mv, 1, 1);
+        OutTextReal(dc, Clamp16(Pv.x() + h / 10), Clamp16(yw), mw, 1, 1);
     } else {
-        OutTextReal(dc, Clamp16(Pv.x() - h / 10 - 8 * RealLen(mv)), Clamp16(Pv.y() - h / 20), mv, 1,
-                    1);
-        OutTextReal(dc, Clamp16(Pv.x() - h / 10 - 8 * RealLen(mw)), Pv.y(), mw, 1, 1);
+        OutTextReal(dc, Clamp16(Pv.x() - h / 10 - 8 * RealLen(mv)), Clamp16(yv), mv, 1, 1);
+        OutTextReal(dc, Clamp16(Pv.x() - h / 10 - 8 * RealLen(mw)), Clamp16(yw), mw, 1, 1);
     }
 }
 
@@ -428,7 +432,9 @@ NetPixels DrawNetwork(DC& dc, const Model& M, int xsize, int ysize, SoortNetwerk
         }
     for (const Deferred& d : deferred) labels(d.p, d.intflow);
 
-    // nodes, on top of the arcs
+    // nodes, on top of the arcs; no character of the font is wider than its
+    // pixel size, nor a line higher than twice that
+    const int glyph = NetFont().pixelSize();
     SolidPen(dc, netcolor::red, 1);
     dc.SelectObject(Brush::SolidBrush(netcolor::red));
     dc.SetBkColor(netcolor::black);
@@ -438,12 +444,29 @@ NetPixels DrawNetwork(DC& dc, const Model& M, int xsize, int ysize, SoortNetwerk
             x < static_cast<int>(M.nodename.size()) ? M.nodename[x] : std::string();
         dc.SetTextColor(netcolor::red);
         dc.Ellipse(Clamp16(P.x() - 3), Clamp16(P.y() - 3), Clamp16(P.x() + 3), Clamp16(P.y() + 3));
-        if (M.NamesInWindows) Text(dc, P.x() + 3, P.y() + 3, Txt(name));
+        // A node in the window near its right edge keeps its name and its
+        // demand in the window: the name ends 7 pixels before the edge, as
+        // in the tree picture, and the demand goes left of the node, where
+        // a supply would stand. Near the bottom edge the name goes above
+        // the node.
+        const bool inside = P.x() >= 0 && P.x() <= px.xsize && P.y() <= px.ysize;
+        if (M.NamesInWindows) {
+            int at = P.x() + 3, top = P.y() + 3;
+            // only a name that may reach an edge is measured
+            if (inside && (at + glyph * Len(name) > px.xsize - 5 || top + 2 * glyph > px.ysize)) {
+                const QSize box = dc.GetTextExtent(Txt(name));
+                if (at + box.width() > px.xsize - 5) at = px.xsize - box.width() - 7;
+                if (top + box.height() > px.ysize) top = P.y() - 3 - box.height();
+            }
+            Text(dc, at, top, Txt(name));
+        }
         const std::int32_t dem = x < static_cast<int>(M.demandnode.size()) ? M.demandnode[x] : 0;
         if (dem > 0) {
             dc.SetTextColor(netcolor::green);
-            OutTextInt(dc, Clamp16(P.x() + 4 + 8 * static_cast<std::int64_t>(Len(name))),
-                       Clamp16(P.y() - 8), dem, 1);
+            const int d = Len(Int(dem, 1));
+            std::int64_t at = P.x() + 4 + 8 * static_cast<std::int64_t>(Len(name));
+            if (inside && at + 8 * d > px.xsize) at = P.x() - 8 * d - 4;
+            OutTextInt(dc, Clamp16(at), Clamp16(P.y() - 8), dem, 1);
         } else if (dem < 0) {
             dc.SetTextColor(netcolor::cyan);
             const std::int64_t supply = -static_cast<std::int64_t>(dem);
@@ -588,6 +611,22 @@ void BijSchriftCircuit(DC& dc, const Model& M) {
     dc.TextOut(5, 20, QStringLiteral("Circuit"));
 }
 
+namespace {
+// Whether every basic integer arc carries a whole flow (within 1e-8), the
+// test by which the search takes a subproblem's optimum as integral; the
+// other arcs sit at their bounds.
+bool IntegralBasis(const Model& M) {
+    if (!M.generalized) return false;
+    for (int x = 1; x <= M.n && x < static_cast<int>(M.pre.size()); ++x) {
+        const arcpointer p = M.pre[x];
+        if (!p || !p->integerflow) continue;
+        const double flow = Bepaalstroom(p, M.pre, M.netcap, true);
+        if (std::fabs(flow - std::round(flow)) > 1e-8) return false;
+    }
+    return true;
+}
+}  // namespace
+
 void BijSchriftInEnUitTak(DC& dc, const Model& M, node r, node u, node v, node w,
                           const arcdata* leaving, const arcdata* entering) {
     (void)v;
@@ -602,7 +641,12 @@ void BijSchriftInEnUitTak(DC& dc, const Model& M, node r, node u, node v, node w
         else if (M.intgeneral && M.intoptimal)  // the search ended without an integral solution
             msg = nl ? "Onoplosbare Branch-and-Bound oplossing"
                      : "Infeasible Branch-and-Bound solution";
-        else if ((M.intgeneral && M.optimal) || (!M.intgeneral && M.dialogBuffer.RBInteger == 1))
+        else if (M.optimal && (M.intgeneral || M.dialogBuffer.RBInteger == 1) && IntegralBasis(M))
+            // a subproblem (or the relaxation) whose optimum the search will
+            // take as integral, as its flows show
+            msg = nl ? "Optimale oplossing" : "Optimal solution";
+        else if ((M.intgeneral && M.optimal) ||
+                 (!M.intgeneral && M.dialogBuffer.RBInteger == 1 && !M.infeasible))
             msg = nl ? "Optimale niet-geheeltallige Branch-and-Bound oplossing"
                      : "Optimal non-integer Branch-and-Bound solution";
         else if (M.intgeneral)

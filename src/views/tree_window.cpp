@@ -320,8 +320,14 @@ void TTreeMDIChild::DrawTree(DC& dc, const TPointArray& TC1, const TRealarray& n
             OutTextReal(dc, P[x].X + 2 - std::abs(Div(P[x].Y - P[px].Y, 10)),
                         (P[px].Y + P[x].Y) / 2, flow, 1, 1);
         } else {
-            OutTextReal(dc, (P[p->v].X + P[p->w].X) / 2 + 2, (P[p->v].Y + P[p->w].Y) / 2, flow, 1,
-                        1);
+            // a root whose circuit has two nodes: its circuit arc and its
+            // circuit node's tree arc join the same two nodes, and the
+            // circuit arc writes one line below the other's label
+            const int drop = gen && x == root && pred1[px] == x
+                                 ? dc.GetTextExtent(QStringLiteral("0")).height()
+                                 : 0;
+            OutTextReal(dc, (P[p->v].X + P[p->w].X) / 2 + 2, (P[p->v].Y + P[p->w].Y) / 2 + drop,
+                        flow, 1, 1);
         }
     });
 

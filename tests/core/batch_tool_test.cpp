@@ -175,14 +175,18 @@ TEST(BatchTool, AnAbortOrAKillLeavesTheReportWholeAndAnAbortLeavesNoTemporaryFil
         kill(t.pid, sig);
         EXPECT_EQ(t.Wait(), 128 + sig);
         EXPECT_EQ(Slurp(report), "the old report\n");
-        if (sig != SIGKILL) EXPECT_EQ(Names(t.cwd), (std::vector<std::string>{"rep.out", "tmp"}));
+        if (sig != SIGKILL) {
+            EXPECT_EQ(Names(t.cwd), (std::vector<std::string>{"rep.out", "tmp"}));
+        }
         // the private report of a run without -o
         t.Start({Fixture("integer/slow.inp")});
         ASSERT_TRUE(t.AwaitFile(t.tmpdir, "kaldora-report-"));
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         kill(t.pid, sig);
         EXPECT_EQ(t.Wait(), 128 + sig);
-        if (sig != SIGKILL) EXPECT_EQ(Names(t.tmpdir), std::vector<std::string>{});
+        if (sig != SIGKILL) {
+            EXPECT_EQ(Names(t.tmpdir), std::vector<std::string>{});
+        }
     }
 }
 
@@ -361,4 +365,14 @@ TEST(BatchTool, ADimacsProblemOrAConversionIsNeverWrittenOver) {
     // the DIMACS problem itself solves
     EXPECT_EQ(t.Run({"p.min", "-o", "p.out"}), 0) << t.out << t.err;
     EXPECT_EQ(Names(t.tmpdir), std::vector<std::string>{});
+}
+
+TEST(BatchTool, VersionAndHelpAnswerAndEndWithoutAProblem) {
+    Tool t;
+    ASSERT_EQ(t.Run({"--version"}), 0);
+    EXPECT_EQ(t.out.rfind("kaldora-solve ", 0), 0u) << t.out;
+    EXPECT_EQ(t.out.find("PROBLEM"), std::string::npos);
+    ASSERT_EQ(t.Run({"--help"}), 0);
+    EXPECT_NE(t.out.find("--version"), std::string::npos);
+    EXPECT_EQ(t.Run({"--no-such-option"}), 64);
 }

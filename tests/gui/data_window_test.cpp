@@ -305,6 +305,49 @@ TEST_F(DW, IntegerOptimumInGreenWithTheIntegralFlows) {
         }
 }
 
+// At the integral solution the basis and the arcs' turned states are those
+// put back after the search, with the file's bounds; an arc the search held
+// at a bound of its own reads what its flow shows: "tree" inside its bounds,
+// "bottom" at the lower one, whatever its turned state says.
+TEST_F(DW, IntegerOptimumNamesTheArcTypeTheFlowShows) {
+    for (const char* f : {"water2.inp"}) copyExample(f);
+    {
+        QFile src(QStringLiteral(KALDORA_FIXTURES "/integer/turned_back.inp"));
+        ASSERT_TRUE(src.open(QIODevice::ReadOnly));
+        writeFile(QStringLiteral("turned_back.inp"), src.readAll());
+    }
+    struct Case {
+        const char* file;
+        bool dutch;
+        const char *tail, *head;  // the arc
+        double flow;              // its flow at the integral solution
+        const char* type;         // what its row says
+    };
+    const Case cases[] = {
+        {"water2.inp", true, "R", "A", 66, "boom   "},                     // inside [0, 100]
+        {"turned_back.inp", false, "Groningen", "Utrecht", 0, "bottom "},  // [0, 1], turned
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        choose(c.dutch ? cm_Dutch : cm_English);
+        run(c.file, false, id_integer);
+        ASSERT_TRUE(M().intoptimal && M().errorcode == 0) << M().gegevens.error;
+        open();
+        const QImage img = picture();
+        int j = 1, row = 0;
+        for (int i = 1; i <= M().n; ++i)
+            for (arcpointer p = M().print[i]; p; p = p->succ, ++j)
+                if (M().nodename[p->v] == c.tail && M().nodename[p->w] == c.head) row = j;
+        ASSERT_NE(row, 0);
+        EXPECT_TRUE(
+            TextAt(img, 128 + 284, RowY(row), QString::fromStdString(Real(c.flow, 6, 2)), kYellow));
+        EXPECT_TRUE(
+            TextAt(img, 128 + 105, RowY(row), QString::fromLatin1(c.type), qRgb(0, 128, 0)));
+        data()->CloseWindow();
+        Settle();
+    }
+}
+
 TEST_F(DW, PageDownByAKeyMovesTheTable100Pixels) {
     run("prob01.znp");
     open(760, 300);

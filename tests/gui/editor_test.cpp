@@ -64,6 +64,25 @@ TEST_F(E, SaveAsWritesTheTextAndRetitles) {
     EXPECT_EQ(read("new.znp"), "Title\nmore\n");
 }
 
+// Save As opens in the folder of the file, also when that is not the
+// current folder (a file named on the command line).
+TEST_F(E, SaveAsOpensInTheFilesOwnFolder) {
+    QDir().mkpath(path("lessons"));
+    writeFile("lessons/one.znp", "One\n");
+    TFileEditor* e = open(path("lessons/one.znp"));
+    ASSERT_NE(e, nullptr);
+    svc.fileAnswers.push_back(QString());
+    choose(cm_FileSaveAs);
+    ASSERT_EQ(svc.fileRequests.size(), 1u);
+    EXPECT_EQ(svc.fileRequests[0].file, "one.znp");
+    EXPECT_EQ(QDir(svc.fileRequests[0].initialDir), QDir(path("lessons")));
+    // an untitled file: the current folder
+    open();
+    choose(cm_FileSaveAs);
+    ASSERT_EQ(svc.fileRequests.size(), 2u);
+    EXPECT_TRUE(svc.fileRequests[1].initialDir.isEmpty());
+}
+
 TEST_F(E, FailedWriteShowsAnErrorAndKeepsTheText) {
     TFileEditor* e = open();
     e->Editor()->insertPlainText("precious");
@@ -79,6 +98,84 @@ TEST_F(E, FailedWriteShowsAnErrorAndKeepsTheText) {
     EXPECT_FALSE(e->CloseWindow());
     EXPECT_EQ(frame().EditorCount(), 1);
     EXPECT_EQ(e->Editor()->toPlainText(), "precious");
+}
+
+// Save never writes silently over changes made to the file since the window
+// read it, whether another program or another window of this one made them.
+TEST_F(E, SaveAsksBeforeReplacingAFileChangedSinceItWasRead) {
+    writeFile("lesson.znp", "Lesson\n");
+    TFileEditor* first = open(path("lesson.znp"));
+    TFileEditor* second = open(path("lesson.znp"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    writeFile("lesson.znp", "Lesson, the teacher's version\n");
+    // the first window's Save: asked, No keeps the file and the window's text
+    frame().ActivateChild(first);
+    first->Editor()->moveCursor(QTextCursor::End);
+    first->Editor()->insertPlainText("mine\n");
+    svc.boxAnswers.push_back(platform::IDNO);
+    choose(cm_FileSave);
+    ASSERT_EQ(svc.boxes.size(), 1u);
+    EXPECT_EQ(svc.boxes[0].style, platform::MB_YESNO | platform::MB_ICONEXCLAMATION);
+    EXPECT_TRUE(svc.boxes[0].text.contains(path("lesson.znp")));
+    EXPECT_EQ(read("lesson.znp"), "Lesson, the teacher's version\n");
+    EXPECT_TRUE(first->IsModified());
+    // closing it: Yes to save, No to replacing: it stays open, nothing written
+    svc.boxAnswers = {platform::IDYES, platform::IDNO};
+    choose(cm_CloseChildren);
+    EXPECT_EQ(frame().EditorCount(), 2);
+    EXPECT_EQ(read("lesson.znp"), "Lesson, the teacher's version\n");
+    // Yes replaces; the next Save of the same window asks nothing
+    svc.boxes.clear();
+    frame().ActivateChild(first);
+    svc.boxAnswers.push_back(platform::IDYES);
+    click(cm_FileSave);
+    EXPECT_EQ(svc.boxes.size(), 1u);
+    EXPECT_EQ(read("lesson.znp"), "Lesson\nmine\n");
+    first->Editor()->insertPlainText("more\n");
+    choose(cm_FileSave);
+    EXPECT_EQ(svc.boxes.size(), 1u);
+    EXPECT_EQ(read("lesson.znp"), "Lesson\nmine\nmore\n");
+    // the second window still holds the text of before: its Save asks too
+    frame().ActivateChild(second);
+    second->Editor()->insertPlainText("theirs ");
+    choose(cm_English);
+    svc.boxes.clear();
+    choose(cm_FileSave);
+    ASSERT_EQ(svc.boxes.size(), 1u);
+    EXPECT_TRUE(svc.boxes[0].text.startsWith("The file "));
+    EXPECT_EQ(read("lesson.znp"), "Lesson\nmine\nmore\n");
+}
+
+// A file in Latin-1 (an old problem file with "café" in a name) keeps its
+// bytes; a character that Latin-1 cannot hold makes the file UTF-8 rather
+// than a "?", and the file reads back as the text that was saved.
+TEST_F(E, ALatin1FileKeepsItsEncodingUnlessATypedCharacterNeedsAnother) {
+    const struct {
+        const char* typed;
+        QByteArray saved;
+    } cases[] = {
+        {"\xc3\xa9 ", QByteArray("\xe9 caf\xe9\n")},
+        {"\xe2\x82\xac ", QByteArray("\xe2\x82\xac caf\xc3\xa9\n")},
+    };
+    for (const auto& c : cases) {
+        writeFile("cafe.znp", QByteArray("caf\xe9\n"));
+        TFileEditor* e = open(path("cafe.znp"));
+        ASSERT_NE(e, nullptr);
+        // typed as a keyboard with these keys gives them
+        for (QChar ch : QString::fromUtf8(c.typed))
+            QTest::sendKeyEvent(QTest::Click, e->Editor(), Qt::Key_unknown, QString(ch),
+                                Qt::NoModifier);
+        choose(cm_FileSave);
+        EXPECT_EQ(read("cafe.znp"), c.saved) << c.typed;
+        const QString text = e->Editor()->toPlainText();
+        choose(cm_CloseChildren);
+        e = open(path("cafe.znp"));
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->Editor()->toPlainText(), text);
+        choose(cm_CloseChildren);
+    }
+    EXPECT_TRUE(svc.boxes.empty());
 }
 
 TEST_F(E, ClosingChangedTextAsksFirst) {

@@ -6,7 +6,9 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include "model/textfile.h"
 #include "platform/dc.h"
+#include "pure/start.h"
 #include "run/dialogs/start_dialog.h"
 #include "views/data_window.h"
 #include "views/network_draw.h"
@@ -369,6 +371,201 @@ TEST_F(Lesson, ArcsJoiningTheSameNodesKeepBothLabelsReadable) {
     const QPoint mid(int(nint(0.5 * a.x() + 0.5 * b.x())), int(nint(0.5 * a.y() + 0.5 * b.y())));
     EXPECT_TRUE(labelAt(img, mid.x(), mid.y(), QStringLiteral("2.0"), yellow));
     EXPECT_TRUE(labelAt(img, mid.x(), mid.y() + kLabelLine, QStringLiteral("0.0"), yellow));
+}
+
+// A loop's flow label and its first multiplier were written on one line at
+// the top of the circle, the label hiding the multiplier: the multipliers
+// now take the lines below the label, on both sides of the window.
+TEST_F(Lesson, ALoopsFlowAndMultipliersTakeALineEach) {
+    writeFile(QStringLiteral("loops.gnp"),
+              "Loops on both sides\n"
+              "Problem name : LOOPS    3\n"
+              "ARCS\n"
+              "   W    W     2   0  30   -1   0.5\n"
+              "   W    M     1   0  50   -1   0.9\n"
+              "   M    E     1   0  50   -1   0.8\n"
+              "   E    E     3   0  60   -1   0.75\n"
+              "SUPPLY\n"
+              "   W         40\n"
+              "DEMAND\n"
+              "   E         10\n"
+              "COORDINATES\n"
+              "   W 250 500\n"
+              "   M 500 300\n"
+              "   E 750 600\n"
+              "END\n");
+    startRun("loops.gnp", true);
+    ASSERT_TRUE(M().optimal);
+    key(Qt::Key_F5);
+    TNetworkChild* net = child<TNetworkChild>();
+    ASSERT_NE(net, nullptr);
+    click(cm_FlowInNetwork);
+    const QImage img = onScreen(net);
+    const NetPixels px = NetToPixels(M(), M().NWC, img.width(), img.height());
+    const int h = img.height();
+    const QRgb yellow = qRgb(255, 255, 0), blue = qRgb(160, 202, 240);
+    int loops = 0;
+    for (int x = 1; x <= M().n; ++x)
+        for (const arcdata* p = M().print[x]; p; p = p->succ) {
+            if (p->v != p->w) continue;
+            ++loops;
+            const double sign = p->flipped ? -1 : 1;
+            const QString flow = QString::fromStdString(
+                Real(Bepaalstroom(const_cast<arcdata*>(p), M().pre, M().netcap, true), 1, 1));
+            const QString mv = QString::fromStdString(Real(sign * p->multv, 1, 1));
+            const QString mw = QString::fromStdString(Real(sign * p->multw, 1, 1));
+            const QPoint n = px.P[p->v];
+            const bool right = n.x() > img.width() / 2;
+            // left of the window a label ends at the loop, 8 pixels a character
+            auto at = [&](const QString& t) {
+                return right ? n.x() + h / 10 : n.x() - h / 10 - 8 * int(t.size());
+            };
+            SCOPED_TRACE(M().nodename[p->v]);
+            const int top = n.y() - h / 20;
+            EXPECT_TRUE(labelAt(img, at(flow), top, flow, yellow));
+            EXPECT_TRUE(labelAt(img, at(mv), top + kLabelLine, mv, blue));
+            EXPECT_TRUE(labelAt(img, at(mw), std::max(n.y(), top + 2 * kLabelLine), mw, blue));
+        }
+    EXPECT_EQ(loops, 2);
+}
+
+// Towns at the right edge of the window lost their names and demands off the
+// edge. A name that would run off ends 7 pixels before the edge, as in the
+// tree picture, and the demand then goes left of the node, where a supply
+// stands; at the bottom edge the name goes above its node. A town away from
+// the edges keeps its places.
+TEST_F(Lesson, NamesAndDemandsAtTheEdgesStayInTheWindow) {
+    writeFile(QStringLiteral("edge.znp"),
+              "Towns at the edges\n"
+              "Problem:       EDGE   4\n"
+              "ARCS\n"
+              "   Delft Amsterdam 1 0 20\n"
+              "   Delft Groningen 1 0 20\n"
+              "   Delft Breda 1 0 20\n"
+              "SUPPLY\n"
+              "   Delft          15\n"
+              "DEMAND\n"
+              "   Amsterdam      12\n"
+              "   Groningen       3\n"
+              "COORDINATES\n"
+              "   Delft 300 500\n"
+              "   Amsterdam 1000 700\n"
+              "   Groningen 940 300\n"
+              "   Breda 500 0\n"
+              "END\n");
+    startRun("edge.znp");
+    ASSERT_TRUE(M().optimal);
+    key(Qt::Key_F5);
+    TNetworkChild* net = child<TNetworkChild>();
+    ASSERT_NE(net, nullptr);
+    net->SubWindow()->resize(640, 480);
+    const QImage img = onScreen(net);
+    const NetPixels px = NetToPixels(M(), M().NWC, img.width(), img.height());
+    const QFontMetrics fm(NetFont());
+    const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0);
+    struct Case {
+        const char* town;
+        bool right, bottom;  // the edges the name would run off
+    } cases[] = {{"Delft", false, false},
+                 {"Amsterdam", true, false},
+                 {"Groningen", true, false},
+                 {"Breda", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.town);
+        node x = 0;
+        for (int y = 1; y <= M().n; ++y)
+            if (M().nodename[y] == c.town) x = static_cast<node>(y);
+        ASSERT_NE(x, 0);
+        const QString name = QLatin1String(c.town);
+        const QPoint P = px.P[x];
+        const int m = fm.horizontalAdvance(name);
+        ASSERT_EQ(P.x() + 3 + m > img.width() - 5, c.right);
+        ASSERT_EQ(P.y() + 3 + fm.height() > img.height(), c.bottom);
+        EXPECT_TRUE(labelAt(img, c.right ? img.width() - m - 7 : P.x() + 3,
+                            c.bottom ? P.y() - 3 - fm.height() : P.y() + 3, name, red));
+        if (M().demandnode[x] > 0) {
+            const QString d = QString::number(M().demandnode[x]);
+            EXPECT_TRUE(labelAt(
+                img, c.right ? P.x() - 8 * int(d.size()) - 4 : P.x() + 4 + 8 * int(name.size()),
+                P.y() - 8, d, green));
+        }
+    }
+}
+
+// The caption over a finished subproblem of an integer run said "Optimal
+// non-integer Branch-and-Bound solution" also over whole flows on every
+// integer arc (a subproblem the search then takes as its incumbent), and
+// over a relaxation without any solution, its flows out of their bounds.
+TEST_F(Lesson, TheCaptionOfAFinishedIntegerStepSaysWhatItsFlowsShow) {
+    {
+        QFile src(QStringLiteral(KALDORA_FIXTURES "/integer/subproblems.inp"));
+        ASSERT_TRUE(src.open(QIODevice::ReadOnly));
+        writeFile(QStringLiteral("subproblems.inp"), src.readAll());
+    }
+    writeFile(QStringLiteral("dry.inp"),
+              "Too little water for the two towns\n"
+              "Problem name : DRY      3\n"
+              "ARCS\n"
+              "   R    A     1   0  100   -1   0.9   INT\n"
+              "   R    B     3   0  100   -1   0.9\n"
+              "SUPPLY\n"
+              "   R         10\n"
+              "DEMAND\n"
+              "   A         40\n"
+              "   B         48\n"
+              "END\n");
+    const QRgb white = qRgb(255, 255, 255);
+    auto caption = [&] {
+        TTreeMDIChild* after = child<TTreeMDIChild>(false);
+        return after ? onScreen(after) : QImage();
+    };
+    auto start = [&](const char* file) {
+        svc.dialogAnswers.push_back([file](platform::Dialog& d) {
+            d.SetDlgItemText(id_inputf, QLatin1String(file));
+            d.CheckDlgButton(id_staptree, true);
+            d.CheckDlgButton(id_integer, true);
+            return platform::IDOK;
+        });
+        choose(cm_StartKaldora);
+    };
+    for (bool dutch : {false, true}) {
+        SCOPED_TRACE(dutch ? "Dutch" : "English");
+        choose(dutch ? cm_Dutch : cm_English);
+        const QString whole =
+            dutch ? QStringLiteral("Optimale oplossing") : QStringLiteral("Optimal solution");
+        const QString fractional =
+            dutch ? QStringLiteral("Optimale niet-geheeltallige Branch-and-Bound oplossing")
+                  : QStringLiteral("Optimal non-integer Branch-and-Bound solution");
+        // every subproblem that ends optimal, until the search is over
+        start("subproblems.inp");
+        int wholeSeen = 0, fractionalSeen = 0;
+        for (int i = 0; i < 400 && enabled(cm_NextStap) && !M().intoptimal; ++i) {
+            key(Qt::Key_F8);
+            if (!M().finished || !M().optimal || M().intoptimal) continue;
+            bool integral = true;
+            for (int x = 1; x <= M().n; ++x)
+                if (arcpointer p = M().pre[x]; p && p->integerflow) {
+                    const double f = Bepaalstroom(p, M().pre, M().netcap, true);
+                    integral = integral && std::fabs(f - std::round(f)) <= 1e-8;
+                }
+            SCOPED_TRACE(M().counter);
+            EXPECT_TRUE(onlyLegend(caption(), 3, integral ? whole : fractional, white));
+            ++(integral ? wholeSeen : fractionalSeen);
+        }
+        EXPECT_GT(wholeSeen, 0);
+        EXPECT_GT(fractionalSeen, 0);
+        // a relaxation without a solution
+        frame().CloseChildren();
+        start("dry.inp");
+        while (enabled(cm_NextStap)) key(Qt::Key_F8);
+        ASSERT_TRUE(M().infeasible);
+        EXPECT_TRUE(onlyLegend(
+            caption(), 3,
+            dutch ? QStringLiteral("Probleem onoplosbaar") : QStringLiteral("Problem infeasible"),
+            white));
+        frame().CloseChildren();
+        svc.boxes.clear();
+    }
 }
 
 }  // namespace

@@ -218,6 +218,37 @@ TEST_F(NW, ArcClickOpensTheArcBoxInBothLanguages) {
     EXPECT_EQ(svc.dialogs.size(), 2u);
 }
 
+// At an integral solution the picture writes the solution's flows on the
+// arcs; a click on an arc showed in its box the flow of the basis put back
+// after the search instead (0.0 where the picture reads 66.0 from R to A).
+TEST_F(NW, AtAnIntegralSolutionTheArcBoxShowsTheFlowThePictureWrites) {
+    copyExample("water2.inp");
+    svc.dialogAnswers.push_back([](platform::Dialog& d) {
+        d.SetDlgItemText(id_inputf, QStringLiteral("water2.inp"));
+        d.CheckDlgButton(id_integer, true);
+        return platform::IDOK;
+    });
+    choose(cm_StartKaldora);
+    ASSERT_TRUE(M().intoptimal && M().errorcode == 0);
+    svc.dialogs.clear();
+    openNetwork();
+    struct Case {
+        const char *v, *w, *flow;
+    } cases[] = {{"R", "A", "66.0"}, {"R", "B", "34.0"}, {"A", "B", "20.0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.v + std::string("-") + c.w);
+        arcpointer a = arcNamed(c.v, c.w);
+        ASSERT_NE(a, nullptr);
+        const NetPixels px = pixels();
+        const QPoint at = px.P[a->v] + (px.P[a->w] - px.P[a->v]) * 3 / 10;
+        QMap<int, QString> box = clickAndRead(at);
+        ASSERT_EQ(svc.dialogs.size(), 1u);
+        EXPECT_EQ(svc.dialogs.back(), QStringLiteral("TakInfoNL"));
+        svc.dialogs.clear();
+        EXPECT_EQ(box[id_ArcFlow], QLatin1String(c.flow));
+    }
+}
+
 TEST_F(NW, NodeWithinTenThousandthsWinsOverANearerArc) {
     run("prob01.znp");
     openNetwork();

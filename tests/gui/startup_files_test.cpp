@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 #include "desktop.h"
 #include "shell/app.h"
@@ -50,9 +51,9 @@ protected:
 
     platform::ScriptedServices svc;
     std::unique_ptr<TMDIFileApp> app_;
+    QTemporaryDir tmp_;
 
 private:
-    QTemporaryDir tmp_;
     QString oldDir_;
 };
 
@@ -90,6 +91,34 @@ TEST_F(StartupFiles, StartKaldoraProposesTheFileOpenedFromTheCommandLine) {
     EXPECT_EQ(svc.dialogs.size(), 1u);
     EXPECT_EQ(app_->M.dialogBuffer.Inputfile, "lesson.znp");
     EXPECT_EQ(app_->M.dialogBuffer.RBZuiver, 1);
+}
+
+// A name that is not there yet opens an empty editor that saves under it;
+// one that names no regular file (a folder, a pipe with no writer, which
+// would block the program) says so and opens no editor.
+TEST_F(StartupFiles, AMissingNameOpensEmptyAFolderOrPipeOpensNothing) {
+    QDir(tmp_.path()).mkdir(QStringLiteral("lessons"));
+    ASSERT_EQ(::mkfifo(abs("pipe.znp").toLocal8Bit().constData(), 0600), 0);
+    start({QStringLiteral("new.znp"), QStringLiteral("lessons"), QStringLiteral("pipe.znp")});
+    ASSERT_EQ(svc.boxes.size(), 3u);
+    EXPECT_TRUE(svc.boxes[0].text.contains(abs("new.znp")));
+    EXPECT_EQ(svc.boxes[1].text, abs("lessons") + " is geen gewoon bestand.");
+    EXPECT_EQ(svc.boxes[2].text, abs("pipe.znp") + " is geen gewoon bestand.");
+    std::vector<platform::Window*> children = frame().MDIChildren();
+    ASSERT_EQ(children.size(), 1u);
+    EXPECT_EQ(frame().MDIClient()->subWindowList().size(), 1);
+    auto* e = dynamic_cast<TFileEditor*>(children[0]);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->Caption(), abs("new.znp"));
+    EXPECT_EQ(frame().EditorCount(), 1);
+    e->Editor()->insertPlainText("New lesson\n");
+    QAction* save = platform::FindMenuItem(frame().theMenu, cm_FileSave);
+    ASSERT_NE(save, nullptr);
+    save->trigger();
+    Settle();
+    QFile written(abs("new.znp"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), "New lesson\n");
 }
 
 TEST_F(StartupFiles, NoArgumentsNoEditor) {

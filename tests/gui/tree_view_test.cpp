@@ -887,5 +887,78 @@ TEST_F(TreeView, ALeavingArcTurnedToItsUpperBoundShowsItsFlowBeforeThePivot) {
     }
 }
 
+// A quasi-tree whose circuit has two nodes: the root's circuit arc and the
+// tree arc of its circuit node join the same two nodes, and their two flow
+// labels shared one place, the later hiding the earlier. The circuit arc's
+// label now stands one line below the tree arc's, in both windows.
+TEST_F(TreeView, BothArcsOfATwoNodeCircuitShowTheirFlows) {
+    writeFile(QStringLiteral("two.gnp"),
+              "Two towns that pass water both ways\n"
+              "Problem name : TWO    3\n"
+              "ARCS\n"
+              "   R    A     1   0  100   -1   0.9\n"
+              "   A    B     1   0   40   -1   0.9\n"
+              "   B    A     2   0   40   -1   0.8\n"
+              "SUPPLY\n"
+              "   R         60\n"
+              "DEMAND\n"
+              "   A          20\n"
+              "   B          20\n"
+              "COORDINATES\n"
+              "   R 150 500\n"
+              "   A 600 700\n"
+              "   B 600 300\n"
+              "END\n");
+    start(QStringLiteral("two.gnp"), id_staptree, id_generalized);
+    // the labels in the tree picture's font, cell for cell
+    auto labelAt = [](const QImage& img, int x, int y, const QString& text, QRgb colour) {
+        QImage ref(img.size(), QImage::Format_RGB32);
+        ref.fill(Qt::black);
+        QSize size;
+        {
+            platform::DC dc(&ref);
+            dc.SetBkColor(Qt::black);
+            dc.SetTextColor(QColor::fromRgb(colour));
+            dc.TextOut(x, y, text);
+            size = dc.GetTextExtent(text);
+        }
+        const QRect box = QRect(QPoint(x, y), size) & img.rect();
+        for (int yy = box.top(); yy <= box.bottom(); ++yy)
+            for (int xx = box.left(); xx <= box.right(); ++xx)
+                if ((img.pixel(xx, yy) & 0xFFFFFF) != (ref.pixel(xx, yy) & 0xFFFFFF)) return false;
+        return !box.isEmpty();
+    };
+    int seen = 0;
+    for (int step = 0; step < 8 && !M().finished; ++step, key(Qt::Key_F8))
+        for (TTreeMDIChild* t : trees()) {
+            const bool b = t->ShowsBefore();
+            const TNodearray& pred = b ? M().oldpred : M().pred;
+            const TPointerArray& pre = b ? M().oldpre : M().pre;
+            const TRealarray& netcap = b ? M().oldnetcap : M().netcap;
+            const QImage img = grab(t);
+            const TPointArray P = pixels(t, b ? M().oldTC : M().TC);
+            for (wortelwijzer q = b ? M().oldwortel : M().firstwortel; q; q = q->next) {
+                const node root = q->wortel, c = pred[root];
+                if (c == root || pred[c] != root || !pre[root] || !pre[c]) continue;
+                SCOPED_TRACE(t->Caption().toStdString());
+                const QPoint mid((P[root].X + P[c].X) / 2 + 2, (P[root].Y + P[c].Y) / 2);
+                int line = 0;
+                {
+                    QImage one(1, 1, QImage::Format_RGB32);
+                    platform::DC dc(&one);
+                    line = dc.GetTextExtent(QStringLiteral("0")).height();
+                }
+                for (auto [arc, y] : {std::pair{pre[c], mid.y()}, {pre[root], mid.y() + line}}) {
+                    double flow = ArcFlow(M(), arc, pre, netcap);
+                    if (std::abs(flow) < 1e-8) flow = 0;
+                    EXPECT_TRUE(labelAt(img, mid.x(), y, QString::fromStdString(Real(flow, 1, 1)),
+                                        flowColour(flow, arc)));
+                }
+                ++seen;
+            }
+        }
+    EXPECT_GT(seen, 0);
+}
+
 }  // namespace
 }  // namespace kaldora::test
