@@ -40,7 +40,11 @@ public:
                 return;
             }
         }
-        std::memset(end_, ' ', blanks);
+        if (blanks + s.size() <= kBlock &&
+            static_cast<std::size_t>(buf_ + sizeof buf_ - end_) >= kBlock)
+            std::memcpy(end_, kBlanks, kBlock);  // a copy of fixed size
+        else
+            std::memset(end_, ' ', blanks);
         std::memcpy(end_ + blanks, s.data(), s.size());
         end_ += blanks + s.size();
     }
@@ -59,6 +63,8 @@ public:
     }
 
 private:
+    static constexpr char kBlanks[33] = "                                ";
+    static constexpr std::size_t kBlock = sizeof kBlanks - 1;
     TextFile& data_;
     char buf_[std::size_t{1} << 15];
     char* end_ = buf_;
@@ -75,30 +81,27 @@ void Table::R(double x, int w, int d) {
         static_cast<double>(static_cast<long long>(quarters)) == quarters) {
         static constexpr char kFraction[4][2] = {{'0', '0'}, {'2', '5'}, {'5', '0'}, {'7', '5'}};
         const auto q = static_cast<long long>(std::fabs(quarters));
-        // The digits end at the middle of a blank block, and the field (at
-        // most 24 characters here, as widths are) is copied out of it as a
-        // whole block: copies of a fixed size, no call per field.
-        constexpr std::size_t kBlock = 32;
-        char block[2 * kBlock];
-        std::memset(block, ' ', sizeof block);
-        char* b = block + kBlock;
-        *--b = kFraction[q % 4][1];
-        *--b = kFraction[q % 4][0];
-        *--b = '.';
         long long whole = q / 4;
-        do *--b = static_cast<char>('0' + whole % 10);
-        while ((whole /= 10) != 0);
-        if (x < 0) *--b = '-';
-        const std::size_t length = static_cast<std::size_t>(block + kBlock - b);
+        std::size_t length = 4 + (x < 0);  // a digit, ".dd", the sign
+        for (long long rest = whole; rest >= 10; rest /= 10) ++length;
         const std::size_t field = std::max(length, static_cast<std::size_t>(w > 0 ? w : 0));
+        // The field is made blank by a copy of fixed size from a constant
+        // block and its characters written into it from the right (not
+        // gathered elsewhere and copied: a wide load of narrow stores just
+        // made waits for them).
         if (field <= kBlock) {
             if (static_cast<std::size_t>(buf_ + sizeof buf_ - end_) < kBlock) Flush();
-            std::memcpy(end_, block + kBlock - field, kBlock);
+            std::memcpy(end_, kBlanks, kBlock);
+            char* b = end_ + field;
+            *--b = kFraction[q % 4][1];
+            *--b = kFraction[q % 4][0];
+            *--b = '.';
+            do *--b = static_cast<char>('0' + whole % 10);
+            while ((whole /= 10) != 0);
+            if (x < 0) *--b = '-';
             end_ += field;
-        } else {
-            Pad(std::string_view(b, length), w);
+            return;
         }
-        return;
     }
     if (std::isfinite(x) && w < 100) {
         char digits[400];
