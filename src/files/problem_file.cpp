@@ -17,7 +17,9 @@ inline bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 // per character instead of four comparisons).
 struct NameEnds {
     bool at[256] = {};
-    constexpr NameEnds() { at[' '] = at['\t'] = at['\n'] = at['\r'] = true; }
+    constexpr NameEnds() {
+        for (unsigned char c : {' ', '\t', '\n', '\r'}) at[c] = true;
+    }
 };
 constexpr NameEnds kNameEnds;
 inline bool EndsName(char ch) { return kNameEnds.at[static_cast<unsigned char>(ch)]; }
