@@ -77,7 +77,7 @@ template <class V> void release(V& v) { V().swap(v); }
 }  // namespace
 
 std::size_t NodeCapacity(const Model& M) {
-    return static_cast<std::size_t>(std::max(nmax, M.n)) + 1;
+    return static_cast<std::size_t>(std::max(M.n, 0)) + 1;
 }
 
 void New1(Model& M) {

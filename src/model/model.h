@@ -366,7 +366,8 @@ struct Model {
 };
 
 // ---- array groups: each New frees first when allocated, then allocates whole ----
-// Entries of every node array: nmax + 1, or n + 1 for a larger problem.
+// Entries of every node array: n + 1 (nodes 0..n), so that a small problem
+// clears, copies and snapshots only what it uses.
 std::size_t NodeCapacity(const Model& M);
 void New1(Model& M);
 void Dispose1(Model& M);

@@ -266,7 +266,7 @@ template <class Cut> std::int32_t ZeroChoice(Selection& S, Cut us) {
         const ZeroArc& e = z.arcs[i];
         const node in = up ? e.v : e.w, out = up ? e.w : e.v;
         cross[count] = static_cast<std::int32_t>(i);
-        count += static_cast<std::size_t>(us.In(in) & (in != 0) & !us.In(out));
+        count += static_cast<std::size_t>(us.In(in)) * (in != 0) * !us.In(out);  // no branch
     }
     std::int32_t best = -1;
     std::uint64_t bestKey = 0;

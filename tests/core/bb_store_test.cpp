@@ -13,11 +13,12 @@ struct TwoNodes : ::testing::Test {
     Model M;
     arcpointer k = nullptr;
     void SetUp() override {
-        M.n = 2;
+        M.n = 3;  // arrays with room for the third node one case adds
         M.generalized = true;
         New1(M);
         New2(M);
         New4(M);
+        M.n = 2;
         k = M.NewArc();
         k->v = 1;
         k->w = 2;

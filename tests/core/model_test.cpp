@@ -21,6 +21,7 @@ TEST(Model, FieldFormats) {
 
 TEST(Model, FlipArcTwiceRestoresAndRelinks) {
     Model M;
+    M.n = 2;
     New1(M);
     New3(M);
     arcpointer a = M.NewArc(), b = M.NewArc();
