@@ -2,8 +2,8 @@
 
 #include <unistd.h>
 
+#include <QBuffer>
 #include <QDir>
-#include <QFileInfo>
 #include <QImage>
 #include <QSvgGenerator>
 #include <cctype>
@@ -17,6 +17,7 @@
 #include "draw/views.h"
 #include "model/effects.h"
 #include "model/messages.h"
+#include "model/textfile.h"
 #include "platform/dc.h"
 #include "platform/window.h"
 #include "run/run.h"
@@ -114,14 +115,18 @@ bool ParseSize(const std::string& s, QSize& out) {
 
 // One window painted as the screen shows it: the window's background, then
 // its paint with a DC on the picture. PNG pixels are those of the window;
-// SVG holds the same drawing as shapes and text.
+// SVG holds the same drawing as shapes and text. The picture is made in
+// memory and then replaces the file whole, so a write that fails halfway
+// (a full disk, a file-size limit) is an error and leaves no cut picture.
 bool WritePicture(platform::Window& w, QSize size, const std::string& path, const std::string& ext,
                   std::string& error) {
-    const QString file = QString::fromStdString(path);
     const platform::Rect all{0, 0, size.width(), size.height()};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     if (ext == "svg") {
         QSvgGenerator svg;
-        svg.setFileName(file);
+        svg.setOutputDevice(&buffer);
         svg.setSize(size);
         svg.setViewBox(QRect(QPoint(0, 0), size));
         svg.setResolution(96);  // the size in CSS pixels, as browsers and slide programs read it
@@ -132,26 +137,25 @@ bool WritePicture(platform::Window& w, QSize size, const std::string& path, cons
             dc.FillRect(all.toQRect(), platform::Brush::SolidBrush(w.Attr.background));
             w.Paint(dc, all, true);
         }
-        // the generator reports no write errors: look at what it left
-        if (QFileInfo(file).size() <= 0) {
-            error = "cannot write " + path;
+    } else {
+        QImage img(size, QImage::Format_RGB32);
+        if (img.isNull()) {
+            error = "no memory for a picture of " + std::to_string(size.width()) + "x" +
+                    std::to_string(size.height());
             return false;
         }
-        return true;
+        img.fill(w.Attr.background);
+        {
+            platform::DC dc(&img);
+            dc.SetClip(QRegion(all.toQRect()));
+            w.Paint(dc, all, true);
+        }
+        if (!img.save(&buffer, "PNG")) bytes.clear();
     }
-    QImage img(size, QImage::Format_RGB32);
-    if (img.isNull()) {
-        error = "no memory for a picture of " + std::to_string(size.width()) + "x" +
-                std::to_string(size.height());
-        return false;
-    }
-    img.fill(w.Attr.background);
-    {
-        platform::DC dc(&img);
-        dc.SetClip(QRegion(all.toQRect()));
-        w.Paint(dc, all, true);
-    }
-    if (!img.save(file, "PNG")) {
+    buffer.close();
+    if (bytes.isEmpty() ||
+        !WriteFileWhole(
+            path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
         error = "cannot write " + path;
         return false;
     }

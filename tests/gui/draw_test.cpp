@@ -1,6 +1,8 @@
 // kaldora-draw paints the windows with the program's own code: its PNG of a
 // window is, pixel for pixel, what the desktop program shows in that window
 // at the same iteration and size; its SVG holds the drawing as shapes.
+#include <sys/resource.h>
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -308,6 +310,40 @@ TEST_F(Draw, NeverWritesOverTheProblemAndABadTemporaryFolderIsAClearError) {
         d.err.endsWith(QStringLiteral("kaldora-draw: cannot create a temporary report file\n")))
         << d.err.toStdString();
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("x.png"))));
+}
+
+// A picture the system refuses halfway (a full disk; here the file-size
+// limit a shell's ulimit gives) is a clear error, exit 2: the picture that was
+// there stays as it was, and no cut file or temporary file is left.
+TEST_F(Draw, APictureThatCannotBeWrittenWholeIsAnErrorAndKeepsTheOldOne) {
+    for (const char* name : {"x.png", "x.svg"}) {
+        SCOPED_TRACE(name);
+        const QString out = QLatin1String(name);
+        writeFile(out, "old picture\n");
+        QProcess p;
+        p.setWorkingDirectory(dir());
+        p.setChildProcessModifier([] {
+            struct rlimit small {};
+            small.rlim_cur = small.rlim_max = 8192;  // the report fits, the picture does not
+            ::setrlimit(RLIMIT_FSIZE, &small);
+        });
+        p.start(QStringLiteral(KALDORA_DRAW),
+                {QStringLiteral("prob01.znp"), QStringLiteral("-o"), out});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 2);
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+        EXPECT_TRUE(err.contains(QStringLiteral("kaldora-draw: cannot write ") + out))
+            << err.toStdString();
+        EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
+        QFile f(path(out));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("old picture\n"));
+        const QStringList left = QDir(dir()).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_EQ(left, (QStringList{QStringLiteral("prob01.znp"), out}))
+            << left.join(' ').toStdString();
+        QFile::remove(path(out));
+    }
 }
 
 // --all: one picture per iteration, numbered from 001 on, the last one the
