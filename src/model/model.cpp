@@ -9,9 +9,26 @@ Model::Model() = default;
 
 Model::~Model() { ReleaseProblem(); }
 
+namespace {
+// Records per block: the first block holds kFirstArcBlock, each next one
+// twice the one before, up to kLargestArcBlock (some 40 KB: freeing a block
+// of 64 KB or more makes the allocator hand memory back to the system, and
+// the next problem takes page faults for it again).
+constexpr std::size_t kFirstArcBlock = 128;
+constexpr std::size_t kLargestArcBlock = 512;
+std::size_t ArcBlockSize(std::size_t index) {
+    return std::min(kFirstArcBlock << std::min<std::size_t>(index, 2), kLargestArcBlock);
+}
+}  // namespace
+
 arcpointer Model::NewArc() {
-    arcs.push_back(std::make_unique<arcdata>());
-    return arcs.back().get();
+    if (arcBlocks.empty() || arcBlockUsed == ArcBlockSize(arcBlocks.size() - 1)) {
+        arcBlocks.push_back(std::make_unique<arcdata[]>(ArcBlockSize(arcBlocks.size())));
+        arcBlockUsed = 0;
+    }
+    arcdata* p = &arcBlocks.back()[arcBlockUsed++];
+    arcs.emplace_back(p);
+    return p;
 }
 
 TBBGegType::~TBBGegType() { ReleaseRoots(wortels); }
@@ -42,6 +59,11 @@ void Model::ReleaseProblem() {
     ReleaseRoots(firstwortel);
     ReleaseRoots(oldwortel);
     ReleaseLog(FirstIteratie);
+    // The arc blocks last: freed before the log's many small entries, they
+    // made the allocator hand memory back to the system at every problem
+    // (and the next one took page faults for it).
+    arcBlocks.clear();
+    arcBlockUsed = 0;
     while (Intflows) {
         TIntFlowPointer next = Intflows->next;
         delete Intflows;

@@ -248,8 +248,15 @@ struct Model {
     std::string inputPath;
     std::string outputPath;
 
-    // Arc records; addresses stay put for the lifetime of a problem.
-    std::vector<std::unique_ptr<arcdata>> arcs;
+    // Arc records; addresses stay put for the lifetime of a problem. The
+    // records live in blocks the model keeps (arcBlocks): a problem of m arcs
+    // costs a few allocations, not m. The handles in `arcs` own nothing.
+    struct ArcInBlock {
+        void operator()(arcdata*) const noexcept {}
+    };
+    std::vector<std::unique_ptr<arcdata, ArcInBlock>> arcs;
+    std::vector<std::unique_ptr<arcdata[]>> arcBlocks;
+    std::size_t arcBlockUsed = 0;  // records handed out from arcBlocks.back()
     arcpointer NewArc();    // allocates a record owned by the model
     void ReleaseProblem();  // arcs, roots, log, integer flows of the previous problem
 

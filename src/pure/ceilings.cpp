@@ -14,8 +14,92 @@ namespace pivot_detail {
 
 namespace {
 
+// Grows a buffer to at least n entries; buffers never shrink, so that the
+// pivots of a run allocate nothing once they have grown.
+template <class T> T* Room(std::vector<T>& v, std::size_t n) {
+    if (v.size() < n) v.resize(std::max(n, 2 * v.size()));
+    return v.data();
+}
+
+// Chains of at most this many subtrees compare every end with every run; a
+// longer chain labels each end with the first run that holds it.
+constexpr std::size_t kDirectChain = 24;
+
+// A nested chain of old subtrees T(c[0]) in T(c[1]) in ..., each the run of
+// old thread positions lo[i] .. lo[i] + span[i]: holding[i] becomes the
+// number of the ends q[0..e) inside T(c[i]). Short chains (the usual case)
+// test each end against each run, a loop without branches; for a long chain
+// each end gets the index of the first run that holds it, by a binary
+// search over the runs, or, when the ends are many, from a table over the
+// largest run, and the counts of the indexes are summed up.
+struct ChainCount {
+    std::uint32_t* lo;
+    std::uint32_t* span;
+    std::int32_t* holding;
+    std::size_t len;
+
+    ChainCount(std::vector<std::uint32_t>& loV, std::vector<std::uint32_t>& spanV,
+               std::vector<std::int32_t>& holdV, const node* c, std::size_t n,
+               const std::uint32_t* pos, const node* last)
+        : lo(Room(loV, n + 1)), span(Room(spanV, n + 1)), holding(Room(holdV, n + 1)), len(n) {
+        for (std::size_t i = 0; i < n; ++i) {
+            lo[i] = pos[c[i]];
+            span[i] = pos[last[c[i]]] - lo[i];
+        }
+    }
+    bool Holds(std::size_t i, std::uint32_t q) const { return q - lo[i] <= span[i]; }
+
+    void Count(const std::uint32_t* q, std::size_t e, std::vector<std::uint16_t>& tableV) {
+        if (len <= kDirectChain) {
+            for (std::size_t i = 0; i < len; ++i) {
+                const std::uint32_t a = lo[i], s = span[i];
+                std::int32_t h = 0;
+                for (std::size_t j = 0; j < e; ++j) h += (q[j] - a <= s) ? 1 : 0;
+                holding[i] = h;
+            }
+            return;
+        }
+        std::size_t steps = 1;
+        while ((std::size_t{1} << steps) <= len) ++steps;
+        const std::uint32_t base = lo[len - 1], top = base + span[len - 1];
+        const std::size_t width = std::size_t{span[len - 1]} + 1;
+        const bool tabled = e * steps * 2 >= width;
+        std::uint16_t* table = tabled ? Room(tableV, width) : nullptr;
+        if (tabled)
+            for (std::size_t i = 0; i < len; ++i) {
+                // the ring of c[i]: its run less the one before
+                const std::uint32_t hi = lo[i] + span[i];
+                const std::uint32_t a = i ? lo[i - 1] : lo[0] + span[0] + 1;
+                const std::uint32_t b = i ? lo[i - 1] + span[i - 1] + 1 : lo[0] + span[0] + 1;
+                const auto label = static_cast<std::uint16_t>(i);
+                std::fill(table + (lo[i] - base), table + (a - base), label);
+                std::fill(table + (b - base), table + (hi + 1 - base), label);
+            }
+        std::fill(holding, holding + len + 1, 0);
+        for (std::size_t j = 0; j < e; ++j) {
+            const std::uint32_t x = q[j];
+            std::size_t at = len;
+            if (x >= base && x <= top) {
+                if (tabled) {
+                    at = table[x - base];
+                } else {
+                    std::size_t a = 0, b = len - 1;  // the answer lies in [a, b]
+                    while (a < b) {
+                        const std::size_t mid = (a + b) / 2;
+                        if (Holds(mid, x)) b = mid;
+                        else a = mid + 1;
+                    }
+                    at = a;
+                }
+            }
+            ++holding[at];
+        }
+        for (std::size_t i = 1; i < len; ++i) holding[i] += holding[i - 1];
+    }
+};
+
 // ceilings after the pivot without a full recount; gives exactly the
-// recounted values. Runs after UpdatePred and UpdateSize (new parent links
+// recounted values. Runs after ReverseStem and the size update (new parent links
 // and sizes) while the thread and last are still the old ones.
 //
 // Let F be the non-tree arcs with negative cap before the pivot and F' after
@@ -31,8 +115,7 @@ namespace {
 //    + old[s_{i-1}] - #{X : i in old T(s_{i-1})}.
 // Membership of a node in an old subtree is read from the old thread
 // positions (the subtree of x is the run rank[x] .. rank[last[x]]); on each
-// path the subtrees are nested, so a binary search finds where an end starts
-// to be inside.
+// path the subtrees are nested (ChainCount).
 void CeilingsAfterPivot(Model& M, const PivotValues& U, PurePivotState& st) {
     ArcLists& L = Lists(M, st);
     st.order.Sync(M, st.rank);  // the thread is still the old one
@@ -43,161 +126,99 @@ void CeilingsAfterPivot(Model& M, const PivotValues& U, PurePivotState& st) {
     const node* at = st.order.at.data();
     std::uint32_t* ceilings = M.ceilings.data();
     // the two paths up to the common ancestor, and the stem from v to u
-    std::vector<node>& R = st.rpath;
-    std::vector<node>& W = st.wpath;
-    std::vector<node>& Sm = st.stem;
-    R.clear();
-    W.clear();
-    Sm.clear();
+    const std::size_t n1 = static_cast<std::size_t>(M.n) + 1;
+    node* R = Room(st.rpath, n1);
+    node* W = Room(st.wpath, n1);
+    node* Sm = Room(st.stem, n1);
+    std::size_t nr = 0, nw = 0, ns = 0;
     for (node x = U.r, y = U.w; x != y;) {
         if (size[x] < size[y]) {
-            R.push_back(x);
+            R[nr++] = x;
             x = pred[x];
         } else {
-            W.push_back(y);
+            W[nw++] = y;
             y = pred[y];
         }
     }
     for (node x = U.u;; x = pred[x]) {
-        Sm.push_back(x);
+        Sm[ns++] = x;
         if (x == U.v) break;
     }
-    std::reverse(Sm.begin(), Sm.end());  // Sm[0] = v ... Sm[j] = u
-    // For a nested chain of old subtrees: the first chain index whose subtree
-    // holds the node at thread position q (chain size if none). Found by a
-    // binary search over the runs, or, when many ends are to be labelled, read
-    // from a table over the largest run.
-    struct Chain {
-        std::vector<std::uint32_t>& lo;  // the runs of positions, each holding the one before
-        std::vector<std::uint32_t>& hi;
-        std::vector<std::uint16_t>& table;  // by position - lo.back(), when used
-        bool tabled = false;
-        void Set(const std::vector<node>& c, const std::uint32_t* pos, const node* last,
-                 std::size_t ends) {
-            lo.resize(c.size());
-            hi.resize(c.size());
-            for (std::size_t i = 0; i < c.size(); ++i) {
-                lo[i] = pos[c[i]];
-                hi[i] = pos[last[c[i]]];
-            }
-            tabled = false;
-            if (c.empty()) return;
-            std::size_t steps = 1;
-            while ((std::size_t{1} << steps) <= c.size()) ++steps;
-            const std::size_t span = hi.back() - lo.back() + 1;
-            if (ends * steps * 2 < span) return;
-            tabled = true;
-            table.resize(span);
-            const std::uint32_t base = lo.back();
-            for (std::size_t i = 0; i < c.size(); ++i) {
-                // the ring of chain[i]: its run less the one before
-                const std::uint32_t a = i ? lo[i - 1] : hi[0] + 1;
-                const std::uint32_t b = i ? hi[i - 1] + 1 : hi[0] + 1;
-                const auto label = static_cast<std::uint16_t>(i);
-                std::fill(table.data() + (lo[i] - base), table.data() + (a - base), label);
-                std::fill(table.data() + (b - base), table.data() + (hi[i] + 1 - base), label);
-            }
-        }
-        std::uint16_t Label(std::uint32_t q) const {
-            const std::size_t size = lo.size();
-            if (size == 0 || q < lo.back() || q > hi.back())
-                return static_cast<std::uint16_t>(size);
-            if (tabled) return table[q - lo.back()];
-            std::size_t a = 0, b = size - 1;  // the answer lies in [a, b]
-            while (a < b) {
-                const std::size_t mid = (a + b) / 2;
-                if (lo[mid] <= q && q <= hi[mid]) b = mid;
-                else a = mid + 1;
-            }
-            return static_cast<std::uint16_t>(a);
-        }
-    };
+    std::reverse(Sm, Sm + ns);  // Sm[0] = v ... Sm[j] = u
     const std::uint32_t uFirst = pos[U.u], uLast = pos[last[U.u]];
-    // the list entries of T(u)
-    std::size_t nearEntries = 0;
-    for (std::uint32_t q = uFirst; q <= uLast; ++q) nearEntries += L.turned[at[q]].size();
-    // The turned arcs across the cut, T(u) end first: from the turned ends in
-    // T(u) when they are few (each node's list is read at a place of its
-    // own), else from one pass over all turned arcs (one array).
+    // The turned arcs across the cut, as the old positions of their two
+    // ends: from the turned ends in T(u) when T(u) is small (its nodes and
+    // their share of the turned ends, 2 |turned| / (n + 1) each, cost less
+    // than one pass over all turned arcs), else from that pass (one array).
     const std::uint32_t uSpan = uLast - uFirst;
     auto inU = [&](node y) { return pos[y] - uFirst <= uSpan; };
-    std::vector<std::uint64_t>& cross = st.crossing;
+    const std::size_t turnedAll = L.turnedArcs.size();
+    const bool fromNear =
+        (std::size_t{uSpan} + 1) * (n1 + 2 * turnedAll) < turnedAll * n1;
+    const std::size_t room = 2 * turnedAll + 1;
+    std::uint32_t* cin = Room(st.crossIn, room);
+    std::uint32_t* cout = Room(st.crossOut, room);
     std::size_t count = 0;
-    auto pair = [](std::uint32_t in, std::uint32_t out) {
-        return static_cast<std::uint64_t>(in) << 32 | out;
-    };
-    if (4 * nearEntries + (uSpan + 1) < L.turnedArcs.size()) {
-        cross.resize(nearEntries);
+    if (fromNear) {
         for (std::uint32_t q = uFirst; q <= uLast; ++q)
             for (const ArcLists::TurnedEnd& e : L.turned[at[q]]) {
-                cross[count] = pair(q, pos[e.other]);
+                cin[count] = q;
+                cout[count] = pos[e.other];
                 count += !inU(e.other);
             }
     } else {
-        cross.resize(L.turnedArcs.size());
         for (const ArcLists::TurnedArc& t : L.turnedArcs) {
             const std::uint32_t pv = pos[t.v], pw = pos[t.w];
             const bool inV = pv - uFirst <= uSpan, inW = pw - uFirst <= uSpan;
-            cross[count] = inV ? pair(pv, pw) : pair(pw, pv);
+            cin[count] = inV ? pv : pw;
+            cout[count] = inV ? pw : pv;
             count += inV != inW;
         }
     }
-    Chain chainR{st.chainLo[0], st.chainHi[0], st.labelR};
-    Chain chainW{st.chainLo[1], st.chainHi[1], st.labelW};
-    Chain chainS{st.chainLo[2], st.chainHi[2], st.labelS};
-    chainR.Set(R, pos, last, count);
-    chainW.Set(W, pos, last, count);
-    chainS.Set(Sm, pos, last, count);
-    // Histograms over the chains of all of them, the labels of each crossing
-    // end counted once (index 0); X and X' are all of them but k (a tree arc
-    // before) and but l (one after), each when it is turned.
-    auto& hr = st.histR;
-    auto& hw = st.histW;
-    auto& hs = st.histS;
-    hr[0].assign(R.size() + 1, 0);
-    hw[0].assign(W.size() + 1, 0);
-    hs[0].assign(Sm.size() + 1, 0);
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto o = static_cast<std::uint32_t>(cross[i]);
-        const auto in = static_cast<std::uint32_t>(cross[i] >> 32);
-        ++hr[0][chainR.Label(o)];
-        ++hw[0][chainW.Label(o)];
-        ++hs[0][chainS.Label(in)];
-    }
-    hr[1] = hr[0];
-    hw[1] = hw[0];
-    hs[1] = hs[0];
-    long countX[2] = {static_cast<long>(count), static_cast<long>(count)};
-    auto leaveOut = [&](arcpointer p, int which) {
-        if (!p) return;
+    // Ends inside each old subtree of the chains, over all crossing arcs; X
+    // and X' are all of them but k (a tree arc before) and but l (one after),
+    // each when it is turned.
+    ChainCount chainR(st.chainLo[0], st.chainSpan[0], st.holding[0], R, nr, pos, last);
+    ChainCount chainW(st.chainLo[1], st.chainSpan[1], st.holding[1], W, nw, pos, last);
+    ChainCount chainS(st.chainLo[2], st.chainSpan[2], st.holding[2], Sm, ns, pos, last);
+    chainR.Count(cout, count, st.label);
+    chainW.Count(cout, count, st.label);
+    chainS.Count(cin, count, st.label);
+    struct Left {
+        bool turned = false;
+        std::uint32_t in = 0, out = 0;  // old positions of its T(u) end, of the other
+    };
+    auto leftOut = [&](arcpointer p) {
+        Left e;
+        if (!p) return e;
         const std::int32_t id = L.id.at(p);
-        if (L.turnedAt[static_cast<std::size_t>(id)] < 0) return;
+        if (L.turnedAt[static_cast<std::size_t>(id)] < 0) return e;
         const bool inV = inU(p->v);
-        const std::uint32_t in = pos[inV ? p->v : p->w], o = pos[inV ? p->w : p->v];
-        --countX[which];
-        --hr[which][chainR.Label(o)];
-        --hw[which][chainW.Label(o)];
-        --hs[which][chainS.Label(in)];
+        e.turned = true;
+        e.in = pos[inV ? p->v : p->w];
+        e.out = pos[inV ? p->w : p->v];
+        return e;
     };
-    leaveOut(U.k, 0);
-    leaveOut(U.l, 1);
-    // prefix sums: holding[i] = ends inside chain[i]'s old subtree
-    auto prefix = [](std::vector<long>& h) {
-        for (std::size_t i = 1; i < h.size(); ++i) h[i] += h[i - 1];
+    const Left lk = leftOut(U.k), ll = leftOut(U.l);
+    const long countX[2] = {static_cast<long>(count) - lk.turned,
+                            static_cast<long>(count) - ll.turned};
+    // ends of X (0) and X' (1) inside chain[i]'s old subtree
+    auto held = [](const ChainCount& c, std::size_t i, const Left& e, std::uint32_t q) {
+        return static_cast<long>(c.holding[i]) - (e.turned && c.Holds(i, q) ? 1 : 0);
     };
-    for (auto* h : {&hr, &hw, &hs}) {
-        prefix((*h)[0]);
-        prefix((*h)[1]);
+    for (std::size_t i = 0; i < nr; ++i) {
+        const long h0 = held(chainR, i, lk, lk.out), h1 = held(chainR, i, ll, ll.out);
+        ceilings[R[i]] = static_cast<std::uint32_t>(ceilings[R[i]] + h1 - (countX[0] - h0));
     }
-    for (std::size_t i = 0; i < R.size(); ++i)
-        ceilings[R[i]] =
-            static_cast<std::uint32_t>(ceilings[R[i]] + hr[1][i] - (countX[0] - hr[0][i]));
-    for (std::size_t i = 0; i < W.size(); ++i)
-        ceilings[W[i]] =
-            static_cast<std::uint32_t>(ceilings[W[i]] + (countX[1] - hw[1][i]) - hw[0][i]);
-    for (std::size_t i = Sm.size() - 1; i >= 1; --i)
-        ceilings[Sm[i]] = static_cast<std::uint32_t>(countX[1] - hs[1][i - 1] +
-                                                     ceilings[Sm[i - 1]] - hs[0][i - 1]);
+    for (std::size_t i = 0; i < nw; ++i) {
+        const long h0 = held(chainW, i, lk, lk.out), h1 = held(chainW, i, ll, ll.out);
+        ceilings[W[i]] = static_cast<std::uint32_t>(ceilings[W[i]] + (countX[1] - h1) - h0);
+    }
+    for (std::size_t i = ns - 1; i >= 1; --i) {
+        const long h0 = held(chainS, i - 1, lk, lk.in), h1 = held(chainS, i - 1, ll, ll.in);
+        ceilings[Sm[i]] =
+            static_cast<std::uint32_t>(countX[1] - h1 + ceilings[Sm[i - 1]] - h0);
+    }
     ceilings[U.v] = static_cast<std::uint32_t>(countX[1]);
 }
 

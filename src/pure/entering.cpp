@@ -54,7 +54,7 @@ private:
 // T(u) side, in the method's own order: strict less keeps the first least. An
 // arc to a node of T(u) or to 0 (both marked in us) does not cross.
 template <bool Up> void ScanNear(const Model& M, node u, const bool* us,
-                                 const std::vector<std::vector<ListEntry>>& L, double& slop,
+                                 const ListTable& L, double& slop,
                                  std::int32_t& best, std::vector<std::int32_t>& ties) {
     const double outside[2] = {0.0, kInf};  // added to a slope, by the mark of the other end
     const double* pot = M.pot.data();
@@ -90,8 +90,8 @@ template <bool Up> void ScanNear(const Model& M, node u, const bool* us,
 // send, out-lists when it must receive); only arcs whose other end lies in
 // T(u) cross.
 template <bool Up>
-void ScanFar(const Model& M, const bool* us, const std::vector<std::vector<ListEntry>>& L,
-             const std::vector<std::vector<ListEntry>>& nearLists,
+void ScanFar(const Model& M, const bool* us, const ListTable& L,
+             const ListTable& nearLists,
              const std::vector<std::int32_t>& nearPos, const std::vector<std::uint32_t>& rank,
              double& slop, std::int32_t& best, std::vector<std::int32_t>& ties) {
     const double inside[2] = {kInf, 0.0};  // added to a slope, by whether the other end is in T(u)

@@ -8,7 +8,9 @@
 //   pivot.cpp     the entry points PivotingPair and UpdateTree
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <unordered_map>
 #include <vector>
@@ -86,6 +88,39 @@ struct ListEntry {
     bool turned;      // the arc's cap is negative
 };
 
+// A list inside a block its owner keeps (ArcLists: one block for all nodes),
+// with room for as many entries as the node has arcs: a node's degree, out
+// plus in, never changes under a flip, so none of its lists outgrows that.
+template <class T> class BlockList {
+public:
+    BlockList() = default;
+    BlockList(T* at, std::size_t n) : p_(at), n_(static_cast<std::uint32_t>(n)) {}
+    T* data() { return p_; }
+    const T* data() const { return p_; }
+    std::size_t size() const { return n_; }
+    bool empty() const { return n_ == 0; }
+    T& operator[](std::size_t i) { return p_[i]; }
+    const T& operator[](std::size_t i) const { return p_[i]; }
+    T* begin() { return p_; }
+    T* end() { return p_ + n_; }
+    const T* begin() const { return p_; }
+    const T* end() const { return p_ + n_; }
+    T& back() { return p_[n_ - 1]; }
+    void push_back(const T& e) { p_[n_++] = e; }
+    void pop_back() { --n_; }
+    // removes entry i, the later ones move up by one
+    void erase(std::size_t i) {
+        std::copy(p_ + i + 1, p_ + n_, p_ + i);
+        --n_;
+    }
+
+private:
+    T* p_ = nullptr;
+    std::uint32_t n_ = 0;
+};
+using EntryList = BlockList<ListEntry>;
+using ListTable = std::vector<EntryList>;  // by node
+
 // Arc record -> its number in ArcLists::arc, kept in the record itself
 // (pivotId, set by ArcLists::Build).
 struct ArcIds {
@@ -103,7 +138,11 @@ struct ArcIds {
 // state (the entering arc of the last pivot no longer carries that pivot's
 // stamp).
 struct ArcLists {
-    std::vector<std::vector<ListEntry>> out, in;
+    ArcLists() = default;
+    ArcLists(const ArcLists&) = delete;  // the lists point into the blocks
+    ArcLists& operator=(const ArcLists&) = delete;
+
+    ListTable out, in;
     // The turned arcs (cap < 0) at each of their two ends, in no particular
     // order, for the ceilings: the arc's id and its other end.
     struct TurnedEnd {
@@ -111,7 +150,14 @@ struct ArcLists {
         node other;
         bool atTail;  // this end is the arc's v
     };
-    std::vector<std::vector<TurnedEnd>> turned;
+    std::vector<BlockList<TurnedEnd>> turned;
+    // The blocks: out[x] and in[x] have deg(x) entries of room each, turned[x]
+    // deg(x). Blocks of 32 KB, each holding the lists of whole nodes: the
+    // allocator keeps memory of that size for the next problem, where larger
+    // blocks would be handed back to the system and fault in again.
+    std::vector<std::unique_ptr<ListEntry[]>> entryBlocks;
+    std::vector<std::unique_ptr<TurnedEnd[]>> turnedBlocks;
+    std::vector<std::uint32_t> degree;  // by node, while building
     std::vector<std::int32_t> turnedPosV, turnedPosW;  // by id: index in turned[v], turned[w]
     std::size_t turnedCount = 0;
     // The same arcs once each, in one array (no order), for a pass over all.
@@ -130,8 +176,8 @@ struct ArcLists {
 
     void Build(const Model& M);
     bool Matches(const Model& M) const;
-    void Push(std::vector<ListEntry>& L, std::vector<std::int32_t>& pos, arcpointer p, node other);
-    static void Remove(std::vector<ListEntry>& L, std::vector<std::int32_t>& pos, std::int32_t i);
+    void Push(EntryList& L, std::vector<std::int32_t>& pos, arcpointer p, node other);
+    static void Remove(EntryList& L, std::vector<std::int32_t>& pos, std::int32_t i);
     void Flip(Model& M, arcpointer p);
     void AddTurned(arcpointer p, std::int32_t i);
     void RemoveTurned(arcpointer p, std::int32_t i);
@@ -221,13 +267,14 @@ struct PurePivotState {
     BooleanArray us{0};
     std::vector<node> marked;
     bool marksAll = false;  // marked not kept: every mark is cleared
-    // per pivot, for the ceilings
-    std::vector<std::uint32_t> chainLo[3], chainHi[3];  // old position runs of the paths, the stem
-    // turned arcs across the cut: position of the T(u) end << 32 | of the other
-    std::vector<std::uint64_t> crossing;
-    std::vector<node> rpath, wpath, stem;
-    std::vector<long> histR[2], histW[2], histS[2];
-    std::vector<std::uint16_t> labelR, labelW, labelS;
+    // per pivot, for the ceilings (buffers only grow, so a pivot allocates nothing)
+    // turned arcs across the cut: old thread positions of the T(u) end, of the other
+    std::vector<std::uint32_t> crossIn, crossOut;
+    std::vector<node> rpath, wpath, stem;  // the two paths, the stem
+    // per chain (r path, w path, stem): old position runs, ends inside each run
+    std::vector<std::uint32_t> chainLo[3], chainSpan[3];
+    std::vector<std::int32_t> holding[3];
+    std::vector<std::uint16_t> label;  // by position, for a long chain
     pivot_detail::ZeroSet zero;
     std::size_t scanSize = 0;   // list entries of T(u) in the needed direction
     std::size_t otherSize = 0;  // list entries of T(u) in the other direction

@@ -1,6 +1,6 @@
 // The tree update after a pivot, in a fixed order: potentials of T(u), the
-// stem from v to u re-hung below w, sizes, ceilings, the flows of the tree
-// arcs on both paths and the stem, thread and last.
+// stem from v to u re-hung below w, sizes with the flows of the tree arcs on
+// both paths and the stem, ceilings, thread and last.
 #include <algorithm>
 #include <cmath>
 
@@ -28,52 +28,40 @@ double UpdatePot(Model& M, PivotValues& P) {
     return most;
 }
 
-void UpdateSize(Model& M, const PivotValues& P) {
+// Sizes and the flows of the tree arcs in one walk: the two paths from r and
+// w up to their common ancestor (T(u) leaves the one, joins the other), then
+// the stem from u down to v, whose arcs now point the other way: each node
+// takes over the cap and the turned flow of the arc below it, read before
+// that node is itself updated.
+void UpdateSizeAndNetcap(Model& M, const PivotValues& P) {
     node* size = M.size.data();
     const node* pred = M.pred.data();
+    double* netcap = M.netcap.data();
+    double* cap = M.cap.data();
+    const double augm = P.augm;
     const node su = size[P.u];
     node x = P.r, y = P.w;
     while (x != y) {
         if (size[x] < size[y]) {
             size[x] = static_cast<node>(size[x] - su);
+            netcap[x] -= augm;
             x = pred[x];
         } else {
             size[y] = static_cast<node>(size[y] + su);
+            netcap[y] += augm;
             y = pred[y];
         }
     }
     x = P.u;
     const node sigma = su;
     while (x != P.v) {
-        size[x] = static_cast<node>(sigma - size[pred[x]]);
-        x = pred[x];
-    }
-    size[P.v] = sigma;
-}
-
-void UpdateNetcap(Model& M, const PivotValues& P) {
-    const node* size = M.size.data();
-    const node* pred = M.pred.data();
-    double* netcap = M.netcap.data();
-    double* cap = M.cap.data();
-    const double augm = P.augm;
-    node x = P.r, y = P.w;
-    while (x != y) {
-        if (size[x] < size[y]) {
-            netcap[x] -= augm;
-            x = pred[x];
-        } else {
-            netcap[y] += augm;
-            y = pred[y];
-        }
-    }
-    x = P.u;
-    while (x != P.v) {
         y = pred[x];
+        size[x] = static_cast<node>(sigma - size[y]);
         cap[x] = cap[y];
         netcap[x] = cap[y] - netcap[y] + augm;
         x = y;
     }
+    size[P.v] = sigma;
     cap[P.v] = std::fabs(P.l->cap);
     netcap[P.v] = P.augmup ? augm : cap[P.v] + augm;
 }
@@ -100,9 +88,8 @@ double UpdateTreeArrays(Model& M, PivotValues& P, int& degcount) {
     else degcount = degcount + 1;
     if (!P.augmup) P.augm = -P.augm;
     ReverseStem(M, P.v, P.u, P.w, P.l);
-    UpdateSize(M, P);
-    UpdateCeilings(M, P);
-    UpdateNetcap(M, P);
+    UpdateSizeAndNetcap(M, P);
+    UpdateCeilings(M, P);  // reads the new sizes, not the flows
     UpdateThreadenLast(M, P);
     return most;
 }
