@@ -1,5 +1,6 @@
 #include "draw/draw.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <QBuffer>
@@ -8,11 +9,14 @@
 #include <QSvgGenerator>
 #include <cctype>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 #include "draw/views.h"
 #include "model/effects.h"
@@ -199,6 +203,39 @@ std::vector<View> Views(const Options& o) {
     return ordered;
 }
 
+// A signal that ends the tool (Ctrl-C, kill, a closed pipe) first removes its
+// temporary files, the private report and a picture being written, and then
+// ends it as the signal would have. A signal the tool was started with
+// ignored (a background job's SIGINT) stays ignored.
+extern "C" void OnStopSignal(int sig) {
+    RemoveTemporaryFiles();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+class StopSignals {
+public:
+    StopSignals() {
+        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
+            struct sigaction sa {
+            }, old{};
+            sa.sa_handler = OnStopSignal;
+            sigemptyset(&sa.sa_mask);
+            if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler != SIG_IGN &&
+                sigaction(sig, &sa, &old) == 0)
+                saved_.emplace_back(sig, old);
+        }
+    }
+    ~StopSignals() {
+        for (auto& [sig, old] : saved_) sigaction(sig, &old, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    std::vector<std::pair<int, struct sigaction>> saved_;
+};
+
 }  // namespace
 
 std::string Naming::Name(View v, int iteration) const {
@@ -274,17 +311,21 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     // (a TMPDIR that is missing or not a folder ends here, as in kaldora-solve)
     std::error_code tmpError;
     const std::filesystem::path tmpdir = std::filesystem::temp_directory_path(tmpError);
+    const StopSignals stopSignals;
     std::string report = (tmpdir / "kaldora-draw-XXXXXX").string();
-    int fd = tmpError ? -1 : mkstemp(report.data());
+    int slot = -1;
+    int fd = tmpError ? -1 : MakeTemporaryFile(report, slot);
     if (fd < 0) return fail("cannot create a temporary report file", 2);
     close(fd);
     struct Remove {
         std::string path;
+        int slot;
         ~Remove() {
             std::error_code ec;
             std::filesystem::remove(path, ec);
+            ForgetTemporaryFile(slot);
         }
-    } removeReport{report};
+    } removeReport{report, slot};
     b.Outputfile = report;
 
     std::optional<ViewFrame> frame;  // made for the first picture

@@ -1,6 +1,7 @@
 // kaldora-draw paints the windows with the program's own code: its PNG of a
 // window is, pixel for pixel, what the desktop program shows in that window
 // at the same iteration and size; its SVG holds the drawing as shapes.
+#include <signal.h>
 #include <sys/resource.h>
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
 #include <QXmlStreamReader>
 #include <map>
 #include <set>
@@ -343,6 +345,39 @@ TEST_F(Draw, APictureThatCannotBeWrittenWholeIsAnErrorAndKeepsTheOldOne) {
         EXPECT_EQ(left, (QStringList{QStringLiteral("prob01.znp"), out}))
             << left.join(' ').toStdString();
         QFile::remove(path(out));
+    }
+}
+
+// Ctrl-C, a kill or a hang-up during a long search ends the tool as the
+// signal does, and its temporary files (the private report, a picture being
+// written) go with it.
+TEST_F(Draw, AStopSignalLeavesNoTemporaryFile) {
+    const QString tmp = path(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(tmp));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), tmp);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(dir());
+        p.start(QStringLiteral(KALDORA_DRAW), {QStringLiteral(KALDORA_FIXTURES "/integer/slow.inp"),
+                                               QStringLiteral("-o"), QStringLiteral("x.png")});
+        ASSERT_TRUE(p.waitForStarted());
+        bool running = false;  // the run has made its report
+        for (int i = 0; i < 6000 && !running; ++i) {
+            running =
+                !QDir(tmp).entryList({QStringLiteral("kaldora-draw-*")}, QDir::Files).isEmpty();
+            if (!running) QThread::msleep(10);
+        }
+        ASSERT_TRUE(running);
+        ::kill(static_cast<pid_t>(p.processId()), sig);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+        const QStringList left =
+            QDir(tmp).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+        EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
+        EXPECT_FALSE(QFile::exists(path(QStringLiteral("x.png"))));
     }
 }
 
