@@ -66,7 +66,7 @@ std::string GenReader::ReadText() {
 
 void GenReader::ReadArcData() {
     ++arcCount;
-    std::string fname, tname;
+    std::string_view fname, tname;
     int f = 0, t = 0;
     if (!ReadName(fname, f) || !ReadName(tname, t)) return;
     double c = 0, lo = 0, hi = 0;

@@ -13,6 +13,14 @@ namespace kaldora {
 namespace {
 inline bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
 inline bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+// The characters that end a name: blanks and line ends (one table look-up
+// per character instead of four comparisons).
+struct NameEnds {
+    bool at[256] = {};
+    constexpr NameEnds() { at[' '] = at['\t'] = at['\n'] = at['\r'] = true; }
+};
+constexpr NameEnds kNameEnds;
+inline bool EndsName(char ch) { return kNameEnds.at[static_cast<unsigned char>(ch)]; }
 }  // namespace
 
 ProblemFile::ProblemFile(std::string text) : text_(std::move(text)) {
@@ -103,7 +111,11 @@ void ProblemFile::SkipLine() {
 }
 
 void ProblemFile::SkipBlanks() {
-    while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
+    const char* const text = text_.data();
+    const std::size_t size = text_.size();
+    std::size_t p = pos_;
+    while (p < size && IsBlank(text[p])) ++p;
+    pos_ = p;
 }
 
 std::size_t ProblemFile::SkipChars(std::size_t count) {
@@ -123,13 +135,17 @@ void ProblemFile::SkipWhite() {
 std::string ProblemFile::ReadName() { return std::string(ReadNameView()); }
 
 std::string_view ProblemFile::ReadNameView() {
-    SkipBlanks();
-    std::size_t from = pos_;
-    while (!AtLineEnd() && !IsBlank(text_[pos_])) ++pos_;
-    std::size_t len = pos_ - from;
+    const char* const text = text_.data();
+    const std::size_t size = text_.size();
+    std::size_t p = pos_;
+    while (p < size && IsBlank(text[p])) ++p;
+    const std::size_t from = p;
+    while (p < size && !EndsName(text[p])) ++p;
+    std::size_t len = p - from;
     if (len > kNameLength) len = kNameLength;
-    if (!AtLineEnd()) ++pos_;  // the blank that ends the name
-    return std::string_view(text_).substr(from, len);
+    if (p < size && IsBlank(text[p])) ++p;  // the blank that ends the name
+    pos_ = p;
+    return std::string_view(text + from, len);
 }
 
 ProblemFile::Num ProblemFile::ReadInteger(std::int64_t& x) {
@@ -171,61 +187,69 @@ ProblemFile::Num ProblemFile::ReadInteger(std::int64_t& x) {
 }
 
 ProblemFile::Num ProblemFile::ReadReal(double& x) {
-    SkipWhite();
+    const char* const text = text_.data();
     const std::size_t size = text_.size();
     std::size_t p = pos_;
+    // blanks and line ends (SkipWhite), the usual single blank first
+    if (p < size && text[p] == ' ') ++p;
+    if (p < size && (IsBlank(text[p]) || text[p] == '\n' || text[p] == '\r')) {
+        pos_ = p;
+        SkipWhite();
+        p = pos_;
+    }
     bool negative = false;
-    if (p < size && (text_[p] == '+' || text_[p] == '-')) {
-        negative = text_[p] == '-';
+    if (p < size && (text[p] == '+' || text[p] == '-')) {
+        negative = text[p] == '-';
         ++p;
     }
-    std::size_t mantissa = p;
+    const std::size_t mantissa = p;
+    // One pass over the digits gathers them as an integer (which wraps
+    // harmlessly beyond 19 digits: it is used for at most 15).
+    std::uint64_t whole = 0;
     std::size_t digits = 0;
-    while (p < size && IsDigit(text_[p])) ++p, ++digits;
-    if (p < size && text_[p] == '.') {
+    for (; p < size && IsDigit(text[p]); ++p, ++digits)
+        whole = whole * 10 + static_cast<unsigned>(text[p] - '0');
+    std::size_t fraction = 0;  // digits after the point
+    if (p < size && text[p] == '.') {
         std::size_t q = p + 1;
-        std::size_t frac = 0;
-        while (q < size && IsDigit(text_[q])) ++q, ++frac;
-        if (digits + frac > 0) {
+        std::uint64_t more = whole;
+        for (; q < size && IsDigit(text[q]); ++q, ++fraction)
+            more = more * 10 + static_cast<unsigned>(text[q] - '0');
+        if (digits + fraction > 0) {
             p = q;
-            digits += frac;
+            digits += fraction;
+            whole = more;
         }
     }
     if (digits == 0) return Num::Missing;
     bool exponent = false;
-    if (p < size && (text_[p] == 'e' || text_[p] == 'E')) {
+    if (p < size && (text[p] == 'e' || text[p] == 'E')) {
         std::size_t q = p + 1;
-        if (q < size && (text_[q] == '+' || text_[q] == '-')) ++q;
-        if (q < size && IsDigit(text_[q])) {
-            while (q < size && IsDigit(text_[q])) ++q;
+        if (q < size && (text[q] == '+' || text[q] == '-')) ++q;
+        if (q < size && IsDigit(text[q])) {
+            while (q < size && IsDigit(text[q])) ++q;
             p = q;
             exponent = true;
         }
     }
     pos_ = p;
-    double value = 0;
     // Up to 15 digits and no exponent: the digits as an integer and the
     // power of ten of the fraction are exact doubles, so their quotient is
     // the correctly rounded value, the one from_chars gives.
     if (digits <= 15 && !exponent) {
         static constexpr double kTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-        std::int64_t whole = 0;
-        int fraction = -1;  // digits after the point; -1 before it
-        for (std::size_t q = mantissa; q < p; ++q) {
-            if (text_[q] == '.') fraction = 0;
-            else {
-                whole = whole * 10 + (text_[q] - '0');
-                if (fraction >= 0) ++fraction;
-            }
-        }
-        value = static_cast<double>(whole);
+        double value = static_cast<double>(whole);
         if (fraction > 0) value /= kTen[fraction];
         x = (negative ? -value : value) + 0.0;
         return Num::Ok;
     }
-    const char* first = text_.data() + mantissa;
-    const char* last = text_.data() + p;
+    return ReadLongReal(text + mantissa, text + p, negative, x);
+}
+
+ProblemFile::Num ProblemFile::ReadLongReal(const char* first, const char* last, bool negative,
+                                           double& x) {
+    double value = 0;
     auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);
     if (ec == std::errc::result_out_of_range) return Num::OutOfRange;
     if (ec != std::errc() || end != last)

@@ -108,6 +108,10 @@ public:
 private:
     void SkipLineEnd();  // at a line end: consume it and count the line
     void SkipWhite();    // blanks and line ends
+    // A real of more than 15 digits or with an exponent, first..last (its
+    // sign read already): from_chars, with the range check.
+    [[gnu::noinline]] static Num ReadLongReal(const char* first, const char* last, bool negative,
+                                              double& x);
 
     std::string text_;
     std::size_t pos_ = 0;

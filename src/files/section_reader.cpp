@@ -86,8 +86,14 @@ void SectionReader::SizeNameTable() {
 // the stated node count is error 3; its number is then n + 1, which the
 // callers never use as an index.
 bool SectionReader::ReadName(std::string& name, int& x) {
-    const std::string_view text = net.ReadNameView();
+    std::string_view text;
+    const bool ok = ReadName(text, x);
     name.assign(text);
+    return ok;
+}
+
+bool SectionReader::ReadName(std::string_view& text, int& x) {
+    text = net.ReadNameView();
     if (text.empty()) {
         BadLine(dataLine);
         return false;
@@ -104,7 +110,7 @@ bool SectionReader::ReadName(std::string& name, int& x) {
     }
     if (named < M.n) {
         x = ++named;
-        M.nodename[x] = name;
+        M.nodename[x].assign(text);
         NameSlot& s = numberOf[i];
         s.x = static_cast<node>(x);
         s.length = static_cast<std::uint8_t>(text.size());

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/problem_file.h"
@@ -58,6 +59,8 @@ protected:
     // False (error 12) when the line holds no name. A new name beyond n sets
     // error 3 and gives the number n + 1, which must never be used as an index.
     bool ReadName(std::string& name, int& x);
+    // The same with the name as a view into the file's text.
+    bool ReadName(std::string_view& name, int& x);
     // A real / a 32-bit integer; false with error 12 on dataLine otherwise.
     bool Real(double& x);
     bool Amount(std::int64_t& x);

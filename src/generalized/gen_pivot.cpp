@@ -49,22 +49,23 @@ struct GenPivotState {
     std::vector<arcpointer> passedOver;
     std::vector<node> circuit;  // scratch: the circuit of the leaving node
     // Every arc at each of its ends, with its place in the ratio test's
-    // order (tail node, then place in the tail's out-list from its head):
-    // the ratio test reads the arcs of the marked nodes only. The entries of
-    // node x are incident[incidentStart[x] .. incidentStart[x + 1]); `other`
-    // is the arc's other end (x itself for a loop), `atHead` says that x is
-    // the head of an arc between two nodes. The lists do not change during a
-    // generalized run. multv, multw and c copy the arc's, so that the ratio
-    // test reads one array in order instead of the scattered arc records;
-    // an arc turned by a pivot gets both its entries turned too (TurnCopy).
-    // A search turns arcs between its subproblems outside the pivots, so
-    // there the ratio test reads the arcs themselves.
+    // order (`key`: tail nodes in turn, each one's out-list from its head,
+    // numbered from 0): the ratio test reads the arcs of the marked nodes
+    // only. The entries of node x are incident[incidentStart[x] ..
+    // incidentStart[x + 1]); v and w are the arc's ends (a pivot turns its
+    // flow variable, not its ends), so an entry of x is at the arc's head
+    // exactly when v != x, and its other end is then v, else w (x itself for
+    // a loop). The lists do not change during a generalized run. multv,
+    // multw and c copy the arc's, so that the ratio test reads one array in
+    // order (40 bytes an entry) instead of the scattered arc records; an arc
+    // turned by a pivot gets both its entries turned too (TurnCopy). A search
+    // turns arcs between its subproblems outside the pivots, so there the
+    // ratio test reads the arcs themselves.
     struct Incident {
         arcpointer a;
-        std::uint64_t key;
         double multv, multw, c;
-        node other;
-        bool atHead;
+        std::uint32_t key;
+        node v, w;
     };
     std::vector<Incident> incident;
     std::vector<std::uint32_t> incidentStart;
@@ -80,9 +81,25 @@ struct GenPivotState {
     bool hpClear = false;  // hulp_pot was cleared whole once in this run
     // GenDualRow's marks of the part below u (all 0 between its calls)
     std::vector<char> rowMarks;
+    // The marks of the cut part that the run's pivots hand from the
+    // selection to the update (GenPivotMarks), kept from pivot to pivot
+    // instead of being allocated and cleared for each one.
+    BooleanArray us;
+    // The roots this pivot's selection climbed to from r (TakInCircuit) and
+    // from w (BepaalSituatie), as {from, root}; the update, which climbs
+    // from the same nodes before it changes anything, takes them instead of
+    // climbing again. From 0: not known.
+    struct Climb {
+        node from = 0, root = 0;
+    } climbR, climbW;
 };
 
 void ResetGenPivotState(Model& M) { M.genPivot.reset(); }
+
+BooleanArray& GenPivotMarks(Model& M) {
+    if (!M.genPivot) M.genPivot = std::make_shared<GenPivotState>();
+    return M.genPivot->us;
+}
 
 namespace {
 // A new stall starts at `value`: no pivot counted, no basis remembered, the
@@ -138,13 +155,12 @@ const GenPivotState& Incidence(Model& M) {
         std::vector<std::uint32_t> tail(g.incidentStart.begin(), g.incidentStart.end() - 1);
         std::vector<std::uint32_t> head(g.headStart);
         g.incident.resize(g.incidentStart[n + 1]);
+        std::uint32_t key = 0;
         for (std::size_t x = 1; x <= n; ++x) {
-            std::uint64_t place = 0;
             for (arcpointer a = M.outarcs[x]; a; a = a->preout) {
-                std::uint64_t key = (static_cast<std::uint64_t>(x) << 32) | place++;
-                g.incident[tail[a->v]++] = {a, key, a->multv, a->multw, a->c, a->w, false};
-                if (a->w != a->v)
-                    g.incident[head[a->w]++] = {a, key, a->multv, a->multw, a->c, a->v, true};
+                const GenPivotState::Incident e{a, a->multv, a->multw, a->c, key++, a->v, a->w};
+                g.incident[tail[a->v]++] = e;
+                if (a->w != a->v) g.incident[head[a->w]++] = e;
             }
         }
     }
@@ -218,10 +234,13 @@ node ClimbToRoot(Model& M, node x) {
 
 // ---- pivot selection ----
 
-bool TakInCircuit(Model& M, node r, node u) {
+// Whether u lies on the circuit of r's quasi-tree; `root` gets the root the
+// climb from r ends at (ClimbToRoot's).
+bool TakInCircuit(Model& M, node r, node u, node& root) {
     node y = r;
     int steps = 0;
     while (M.size[M.pred[y]] > M.size[y] && !WalkTooLong(M, steps)) y = M.pred[y];
+    root = y;
     node x = M.pred[y];
     steps = 0;
     while (x != y && x != u && !WalkTooLong(M, steps)) x = M.pred[x];
@@ -311,7 +330,9 @@ void FindLeavingArc(Model& M, BooleanArray& us, const BooleanArray& fals, bool& 
     }
     if (M.netcap[u] < 0) augm = -augm;
     r = M.pred[u];
-    M.ruincircuit = TakInCircuit(M, r, u);
+    node root = 0;
+    M.ruincircuit = TakInCircuit(M, r, u, root);
+    State(M).climbR = {r, root};
     MakeUs(M, us, fals, u);
     k = M.pre[u];
 }
@@ -427,7 +448,7 @@ void FindEnteringArc(Model& M, const BooleanArray& us, bool& infeasible, node r,
     std::vector<std::pair<std::uint64_t, arcpointer>>& passed = g.passedKeys;
     passedOver.clear();
     passed.clear();
-    std::uint64_t lKey = 0;
+    std::uint32_t lKey = 0;
     // An arc lowers its reduced cost with the step when its inproduct has
     // the sign opposite to augm's (augm is never 0 here): t > 0 below.
     const double toward = augm > 0 ? -1.0 : 1.0;
@@ -435,12 +456,14 @@ void FindEnteringArc(Model& M, const BooleanArray& us, bool& infeasible, node r,
     double least = std::fabs(minimum);
     // Every entry is read to the end and the tests are combined without
     // branching, but for the rare arc that is passed over or better than
-    // the best so far: the marks and signs of a scan follow no pattern.
+    // the best so far: the marks and signs of a scan follow no pattern. All
+    // entries of a node are read in one loop (one loop end per node to
+    // predict, not two). The choice is the least (|ratio|, key), whatever
+    // the order of the scan.
     auto scan = [&](auto copied) {
-        const std::uint32_t* headStart = g.headStart.data();
-        // The entries of x at its tail (v = x), then at its head (w = x).
-        auto part = [&](node x, arcpointer px, std::uint32_t from, std::uint32_t to, auto atHead) {
-            for (std::uint32_t i = from; i < to; ++i) {
+        for (node x : g.marked) {
+            const arcpointer px = pre[x];
+            for (std::uint32_t i = start[x]; i < start[x + 1]; ++i) {
                 const GenPivotState::Incident& e = incident[i];
                 const arcpointer a = e.a;
                 double multv, multw, c;
@@ -453,12 +476,12 @@ void FindEnteringArc(Model& M, const BooleanArray& us, bool& infeasible, node r,
                     multw = a->multw;
                     c = a->c;
                 }
-                const node o = e.other;
-                // skipped: met at its tail already, or a tree arc
-                bool skip = (px == a) | (pre[o] == a);
-                if constexpr (decltype(atHead)::value) skip |= us[o];
-                node v = x, w = o;
-                if constexpr (decltype(atHead)::value) v = o, w = x;
+                const node v = e.v, w = e.w;
+                const bool atHead = v != x;
+                const node o = atHead ? v : w;
+                // skipped: a tree arc, or met at its tail already (an arc
+                // at its head whose tail is marked)
+                const bool skip = (px == a) | (pre[o] == a) | (atHead & us[o]);
                 const double inproduct = multv * hp[v] + multw * hp[w];
                 const double t = inproduct * toward;
                 const bool candidate = !skip & (t > 0.001);
@@ -469,20 +492,16 @@ void FindEnteringArc(Model& M, const BooleanArray& us, bool& infeasible, node r,
                 // inf or NaN for an inproduct of 0, is never looked at
                 const double ratio = schaduwprijs / inproduct;
                 const double size = std::fabs(ratio);
-                if (candidate &
-                    ((size < least) | ((l != nullptr) & (size == least) & (e.key < lKey)))) {
-                    l = a;
-                    minimum = ratio;
-                    least = size;
-                    lKey = e.key;
+                // (a tie of the least size, rare, is told apart by key inside)
+                if (candidate & (size <= least)) {
+                    if (size < least || (l != nullptr && e.key < lKey)) {
+                        l = a;
+                        minimum = ratio;
+                        least = size;
+                        lKey = e.key;
+                    }
                 }
             }
-        };
-        // The choice is the least (|ratio|, key), whatever the order of the scan.
-        for (node x : g.marked) {
-            const arcpointer px = pre[x];
-            part(x, px, start[x], headStart[x], std::false_type{});
-            part(x, px, headStart[x], start[x + 1], std::true_type{});
         }
     };
     if (M.intgeneral) scan(std::false_type{});
@@ -775,7 +794,8 @@ bool GenDualRow(Model& M, node u, std::vector<std::pair<arcpointer, double>>& ro
     row.clear();
     const bool circuit = M.ruincircuit;
     const int code = M.errorcode;
-    M.ruincircuit = TakInCircuit(M, M.pred[u], u);
+    node root = 0;
+    M.ruincircuit = TakInCircuit(M, M.pred[u], u, root);
     BepaalHulpPotentialen(M, M.pred[u], u);
     const bool ok = M.errorcode == code;
     if (ok) {
@@ -826,6 +846,7 @@ void PivotingPairGen(Model& M, BooleanArray& us, BooleanArray& fals, bool& finis
         finished = true;
         return;
     }
+    State(M).climbR = State(M).climbW = {};
     bool lowestIndex = State(M).lowestIndex;
     FindLeavingArc(M, us, fals, optimal, r, u, augm, k, lowestIndex);
     if (!optimal && M.errorcode == 0)
@@ -849,7 +870,9 @@ void BepaalSituatie(Model& M, const BooleanArray& us, node r, node u, node v, no
         M.situatie = sit1C;
         return;
     }
-    bool vEnwInBoom = ClimbToRoot(M, v) == ClimbToRoot(M, w);
+    const node rootV = ClimbToRoot(M, v), rootW = ClimbToRoot(M, w);
+    State(M).climbW = {w, rootW};
+    bool vEnwInBoom = rootV == rootW;
     M.situatie = vEnwInBoom ? sit1B : sit2B;
 }
 
@@ -857,9 +880,15 @@ void UpdateTreeGen(Model& M, double& augm, double& minimum, int& degcount, node 
                    node w, arcpointer k, arcpointer l) {
     Update U{M, augm, minimum, u, r, v, w, k, l, M.situatie};
     // the roots, before anything changes
-    U.Wortel = ClimbToRoot(M, r);
+    GenPivotState& g = State(M);
+    auto root = [&M](GenPivotState::Climb& known, node x) {
+        const node found = known.from == x ? known.root : ClimbToRoot(M, x);
+        known = {};
+        return found;
+    };
+    U.Wortel = root(g.climbR, r);
     U.PredWortel = M.pred[U.Wortel];
-    U.WortelW = ClimbToRoot(M, w);
+    U.WortelW = root(g.climbW, w);
     if (minimum != 0) U.UpdatePot();
     else degcount += 1;
     U.UpdatePred();

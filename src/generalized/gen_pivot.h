@@ -24,6 +24,10 @@ void UpdateTreeGen(Model& M, double& augm, double& minimum, int& degcount, node 
 // Changes nothing but scratch space.
 bool GenDualRow(Model& M, node u, std::vector<std::pair<arcpointer, double>>& row);
 
+// Marks for the `us` of PivotingPairGen and BepaalSituatie, kept with the
+// pivot state (each pivot sets them afresh).
+BooleanArray& GenPivotMarks(Model& M);
+
 // Forgets what the pivots keep between calls (the cycling guard); every
 // generalized start calls it.
 void ResetGenPivotState(Model& M);

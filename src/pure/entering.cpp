@@ -51,11 +51,24 @@ private:
     std::size_t n_ = 0;
 };
 
+// Which side of the cut a node lies on: by the marks (0 and T(u) marked), or
+// by thread position (T(u) is the run of positions first .. first + span;
+// used only when no arc reaches 0, which lies outside by position).
+struct ByMarks {
+    const bool* us;
+    bool In(node x) const { return us[x]; }
+};
+struct ByPos {
+    const std::uint32_t* pos;
+    std::uint32_t first, span;
+    bool In(node x) const { return pos[x] - first <= span; }
+};
+
 // T(u) side, in the method's own order: strict less keeps the first least. An
 // arc to a node of T(u) or to 0 (both marked in us) does not cross.
-template <bool Up> void ScanNear(const Model& M, node u, const bool* us,
-                                 const ListTable& L, double& slop,
-                                 std::int32_t& best, std::vector<std::int32_t>& ties) {
+template <bool Up, class Cut>
+void ScanNear(const Model& M, node u, Cut us, const ListTable& L, double& slop,
+              std::int32_t& best, std::vector<std::int32_t>& ties) {
     const double outside[2] = {0.0, kInf};  // added to a slope, by the mark of the other end
     const double* pot = M.pot.data();
     const node* thr = M.thr.data();
@@ -69,7 +82,7 @@ template <bool Up> void ScanNear(const Model& M, node u, const bool* us,
         for (std::size_t i = L[x].size(); i-- > 0;) {
             const node o = e[i].other;
             const double slope =
-                (Up ? px + e[i].c - pot[o] : pot[o] + e[i].c - px) + outside[us[o]];
+                (Up ? px + e[i].c - pot[o] : pot[o] + e[i].c - px) + outside[us.In(o)];
             if (slope <= least) {
                 if (slope < least) {
                     least = slope;
@@ -89,11 +102,11 @@ template <bool Up> void ScanNear(const Model& M, node u, const bool* us,
 // Far side: the lists of the nodes outside T(u) (in-lists when T(u) must
 // send, out-lists when it must receive); only arcs whose other end lies in
 // T(u) cross.
-template <bool Up>
-void ScanFar(const Model& M, const bool* us, const ListTable& L,
-             const ListTable& nearLists,
+template <bool Up, class Cut>
+void ScanFar(const Model& M, Cut us, const ListTable& L, const ListTable& nearLists,
              const std::vector<std::int32_t>& nearPos, const std::vector<std::uint32_t>& rank,
-             double& slop, std::int32_t& best, std::vector<std::int32_t>& ties) {
+             double& slop, std::int32_t& best, std::vector<std::int32_t>& ties,
+             std::vector<node>& far) {
     const double inside[2] = {kInf, 0.0};  // added to a slope, by whether the other end is in T(u)
     const double* pot = M.pot.data();
     double least = slop;
@@ -107,14 +120,22 @@ void ScanFar(const Model& M, const bool* us, const ListTable& L,
         std::uint64_t len = nearLists[e.other].size();
         return (static_cast<std::uint64_t>(rank[e.other]) << 32) | (len - 1 - pos);
     };
+    // the nodes outside T(u) in ascending order, gathered without a branch on
+    // the side (a large T(u) makes it all but random)
+    far.resize(static_cast<std::size_t>(M.n) + 1);
+    std::size_t count = 0;
     for (int y = 1; y <= M.n; ++y) {
-        if (us[y]) continue;
+        far[count] = static_cast<node>(y);
+        count += static_cast<std::size_t>(!us.In(static_cast<node>(y)));
+    }
+    for (std::size_t j = 0; j < count; ++j) {
+        const node y = far[j];
         const ListEntry* e = L[static_cast<std::size_t>(y)].data();
         const double py = pot[y];
         for (std::size_t i = 0, len = L[static_cast<std::size_t>(y)].size(); i < len; ++i) {
             const node o = e[i].other;
             const double slope =
-                (Up ? pot[o] + e[i].c - py : py + e[i].c - pot[o]) + inside[us[o] & (o != 0)];
+                (Up ? pot[o] + e[i].c - py : py + e[i].c - pot[o]) + inside[us.In(o) & (o != 0)];
             if (slope <= least) {
                 if (slope < least) {
                     tied.Restart();
@@ -140,7 +161,8 @@ void ScanFar(const Model& M, const bool* us, const ListTable& L,
 }
 
 // Under the cycling guard: T(u) side, ties to the lowest arc index.
-void ScanLowestIndex(const Model& M, node u, bool up, const bool* us, const ArcLists& lists,
+template <class Cut>
+void ScanLowestIndex(const Model& M, node u, bool up, Cut us, const ArcLists& lists,
                      const PurePivotGuard& g, double& slop, std::int32_t& best) {
     const auto& L = up ? lists.out : lists.in;
     const double* pot = M.pot.data();
@@ -148,7 +170,7 @@ void ScanLowestIndex(const Model& M, node u, bool up, const bool* us, const ArcL
     for (node x = u;; x = M.thr[x]) {
         for (std::size_t i = L[x].size(); i-- > 0;) {
             const ListEntry& e = L[x][i];
-            if (us[e.other]) continue;
+            if (us.In(e.other)) continue;
             double slope = up ? pot[x] + e.c - pot[e.other] : pot[e.other] + e.c - pot[x];
             if (slope > slop) continue;
             long j = g.index.at(lists.arc[static_cast<std::size_t>(e.id)]);
@@ -218,11 +240,10 @@ void BuildZero(Model& M, ArcLists& lists, ZeroSet& z) {
 // choice; -1 when none crosses. Members are checked (tree arc, reduced cost
 // 0) only when they cross; the others are swept out when the set has grown
 // to twice its size after the last sweep.
-std::int32_t ZeroChoice(Selection& S) {
+template <class Cut> std::int32_t ZeroChoice(Selection& S, Cut us) {
     const ArcLists& lists = S.lists;
     ZeroSet& z = S.st.zero;
     const bool up = S.P.augmup;
-    const bool* us = S.us.data();
     const double* pot = S.M.pot.data();
     const arcpointer* pre = S.M.pre.data();
     const std::uint32_t* rank = S.st.rank.data();
@@ -235,20 +256,28 @@ std::int32_t ZeroChoice(Selection& S) {
             else ++i;
         z.swept = z.arcs.size();
     }
-    std::int32_t best = -1;
-    std::uint64_t bestKey = 0;
-    for (std::size_t i = 0; i < z.arcs.size();) {
+    // First the members that cross, without a branch on the marks (which side
+    // an end lies on is all but random), then those from the last: dropping
+    // one moves the last member into its place, which is then behind.
+    std::vector<std::int32_t>& cross = z.crossing;
+    cross.resize(z.arcs.size());
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < z.arcs.size(); ++i) {
         const ZeroArc& e = z.arcs[i];
         const node in = up ? e.v : e.w, out = up ? e.w : e.v;
-        if (!us[in] || in == 0 || us[out]) {
-            ++i;
-            continue;
-        }
+        cross[count] = static_cast<std::int32_t>(i);
+        count += static_cast<std::size_t>(us.In(in) & (in != 0) & !us.In(out));
+    }
+    std::int32_t best = -1;
+    std::uint64_t bestKey = 0;
+    for (std::size_t j = count; j-- > 0;) {
+        const auto i = static_cast<std::size_t>(cross[j]);
+        const ZeroArc& e = z.arcs[i];
         if (stale(e)) {
             z.DropAt(i);
             continue;
         }
-        ++i;
+        const node in = up ? e.v : e.w;
         const auto& L = up ? lists.out[in] : lists.in[in];
         const auto pos = static_cast<std::uint64_t>(
             (up ? lists.outPos : lists.inPos)[static_cast<std::size_t>(e.id)]);
@@ -299,11 +328,14 @@ void FindEnteringArc(Selection& S) {
     else if (!z.valid) BuildZero(M, lists, z);
     z.ties.clear();
     if (S.g.mode == 0 && z.exact) {
-        std::int32_t id = ZeroChoice(S);
+        const std::int32_t id = st.cutByPos
+                                    ? ZeroChoice(S, ByPos{st.rank.data(), st.cutFirst, st.cutSpan})
+                                    : ZeroChoice(S, ByMarks{S.us.data()});
         if (id >= 0) {
             arcpointer l = lists.arc[static_cast<std::size_t>(id)];
             S.P.l = l;
             S.P.slop = 0;
+            st.classic.l = l;
             S.P.v = up ? l->v : l->w;
             S.P.w = up ? l->w : l->v;
             z.pending = true;
@@ -337,13 +369,19 @@ void FindEnteringArc(Selection& S) {
         const std::size_t farSize = static_cast<std::size_t>(lists.arcCount) - st.otherSize;
         fromFar = farSize + n1 < st.scanSize + st.subtreeNodes;
     }
-    const bool* us = S.us.data();
-    if (S.g.mode != 0) ScanLowestIndex(M, S.P.u, up, us, lists, S.g, slop, best);
-    else if (!fromFar && up) ScanNear<true>(M, S.P.u, us, lists.out, slop, best, z.ties);
-    else if (!fromFar) ScanNear<false>(M, S.P.u, us, lists.in, slop, best, z.ties);
-    else if (up)
-        ScanFar<true>(M, us, lists.in, lists.out, lists.outPos, st.rank, slop, best, z.ties);
-    else ScanFar<false>(M, us, lists.out, lists.in, lists.inPos, st.rank, slop, best, z.ties);
+    auto scan = [&](auto us) {
+        if (S.g.mode != 0) ScanLowestIndex(M, S.P.u, up, us, lists, S.g, slop, best);
+        else if (!fromFar && up) ScanNear<true>(M, S.P.u, us, lists.out, slop, best, z.ties);
+        else if (!fromFar) ScanNear<false>(M, S.P.u, us, lists.in, slop, best, z.ties);
+        else if (up)
+            ScanFar<true>(M, us, lists.in, lists.out, lists.outPos, st.rank, slop, best, z.ties,
+                          st.far);
+        else
+            ScanFar<false>(M, us, lists.out, lists.in, lists.inPos, st.rank, slop, best, z.ties,
+                           st.far);
+    };
+    if (st.cutByPos) scan(ByPos{st.rank.data(), st.cutFirst, st.cutSpan});
+    else scan(ByMarks{S.us.data()});
     if (S.P.k) {
         S.P.k->c = keep;
         lists.OutEntry(S.P.k).c = keepOut;
@@ -351,6 +389,7 @@ void FindEnteringArc(Selection& S) {
     }
     arcpointer l = best >= 0 ? lists.arc[static_cast<std::size_t>(best)] : nullptr;
     S.P.l = l;
+    st.classic.l = l;
     S.P.slop = slop;
     z.pending = z.valid;
     z.pendingK = S.P.k;

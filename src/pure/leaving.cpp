@@ -81,9 +81,11 @@ inline double RootBelow(double most) {
 
 // Two passes over blocks of eight. Rounding a square is monotone, so the
 // largest square is the square of the largest violation d: the first pass
-// finds that (d only, no square). The second finds the first node whose
-// square equals it, passing over blocks where no d exceeds a bound below
-// the root of the largest square.
+// finds that (d only, no square), and the largest d of every run of eight
+// blocks. The second finds the first node whose square equals it, from the
+// first run whose largest d exceeds a bound below the root of the largest
+// square (no node before it can square to it), passing over blocks where no
+// d exceeds that bound.
 Leaving LeaveClassic(const Model& M) {
     const double* netcap = M.netcap.data();
     const double* cap = M.cap.data();
@@ -93,17 +95,28 @@ Leaving LeaveClassic(const Model& M) {
         return Larger(-nc, nc - Load(cap + y));  // NaN where a NaN is read
     };
     const Lanes zero = {0, 0};
-    Lanes a = zero, b = zero, c = zero, d = zero;  // (a NaN never replaces)
-    std::size_t x = 1;
-    for (; x + 2 * kBlock <= n + 1; x += 2 * kBlock) {
-        a = Larger(violation(x), a);
-        b = Larger(violation(x + 2), b);
-        c = Larger(violation(x + 4), c);
-        d = Larger(violation(x + 6), d);
+    constexpr std::size_t kRun = 8;                  // blocks per run
+    const std::size_t blocks = n / (2 * kBlock);     // whole blocks, from node 1
+    constexpr std::size_t kRuns = kMaxNodeRange / (2 * kBlock * kRun) + 1;
+    double tops[kRuns];  // largest d per run (all runs of up to kMaxNodeRange nodes)
+    const bool kept = blocks <= kRun * kRuns;
+    double largest = 0;
+    for (std::size_t q = 0, i = 0; q < blocks; q += kRun, ++i) {
+        Lanes a = zero, b = zero, c = zero, d = zero;  // (a NaN never replaces)
+        for (std::size_t e = std::min(blocks, q + kRun), k = q; k < e; ++k) {
+            const std::size_t x = 1 + 2 * kBlock * k;
+            a = Larger(violation(x), a);
+            b = Larger(violation(x + 2), b);
+            c = Larger(violation(x + 4), c);
+            d = Larger(violation(x + 6), d);
+        }
+        a = Larger(Larger(a, b), Larger(c, d));
+        const double top = a[0] > a[1] ? a[0] : a[1];
+        if (kept) tops[i] = top;
+        largest = top > largest ? top : largest;
     }
-    a = Larger(Larger(a, b), Larger(c, d));
-    double largest = a[0] > a[1] ? a[0] : a[1];
-    for (std::size_t y = x; y <= n; ++y) {
+    const std::size_t tail = 1 + 2 * kBlock * blocks;
+    for (std::size_t y = tail; y <= n; ++y) {
         const double below = -netcap[y], above = netcap[y] - cap[y];
         const double v = below > above ? below : above;
         largest = v > largest ? v : largest;
@@ -112,7 +125,13 @@ Leaving LeaveClassic(const Model& M) {
     if (!(most > 0)) return {0, 0};
     const double root = RootBelow(most);
     const Lanes r = {root, root};
-    for (x = 1; x + 2 * kBlock <= n + 1; x += 2 * kBlock) {
+    std::size_t x = kept ? tail : 1;
+    for (std::size_t q = 0, i = 0; kept && q < blocks; q += kRun, ++i)
+        if (tops[i] > root) {
+            x = 1 + 2 * kBlock * q;
+            break;
+        }
+    for (; x + 2 * kBlock <= n + 1; x += 2 * kBlock) {
         auto over = [&](std::size_t y) { return violation(y) > r; };
         if (!Any(over(x) | over(x + 2), over(x + 4) | over(x + 6))) continue;
         for (std::size_t y = x; y < x + 2 * kBlock; ++y)
@@ -121,6 +140,126 @@ Leaving LeaveClassic(const Model& M) {
     for (; x <= n; ++x)
         if (SquaredViolation(netcap[x], cap[x]) == most) return {static_cast<node>(x), most};
     return {0, 0};  // not met: only NaN would do that, and NaN was passed over
+}
+
+// ---- the Classic choice from the kept keys (ClassicKeys) ----
+// It names the node the scan above names: the keys are the scan's squares
+// (SquaredViolation: 0 for an unordered violation, which the scan passes
+// over), the largest is found over the blocks' tops, and the first node
+// holding it in the first block whose top it is.
+
+// Below this many nodes the scan is faster than keeping the keys (measured:
+// 3% slower at 500 nodes, 3% faster at 1,000, a sixth at 2,000).
+constexpr int kClassicKeysFrom = 1000;
+
+void SetKey(ClassicKeys& t, const double* netcap, const double* cap, std::size_t x) {
+    const double key = SquaredViolation(netcap[x], cap[x]);
+    double& at = t.key[x];
+    if (at == key) return;
+    const double old = at;
+    at = key;
+    const std::size_t b = x / ClassicKeys::kBlock;
+    double& top = t.top[b];
+    if (key >= top) top = key;  // (exact again even when listed)
+    else if (old == top && !t.listed[b]) {
+        t.listed[b] = true;
+        t.dirty.push_back(static_cast<std::uint32_t>(b));
+    }
+}
+
+// The largest of `count` keys (count a multiple of 8, no NaN among them).
+double Largest(const double* p, std::size_t count) {
+    Lanes a = Load(p), b = Load(p + 2), c = Load(p + 4), d = Load(p + 6);
+    for (std::size_t i = 8; i < count; i += 8) {
+        a = Larger(Load(p + i), a);
+        b = Larger(Load(p + i + 2), b);
+        c = Larger(Load(p + i + 4), c);
+        d = Larger(Load(p + i + 6), d);
+    }
+    a = Larger(Larger(a, b), Larger(c, d));
+    return a[0] > a[1] ? a[0] : a[1];
+}
+
+void SetAllKeys(ClassicKeys& t, const Model& M) {
+    constexpr std::size_t B = ClassicKeys::kBlock;
+    const std::size_t n1 = static_cast<std::size_t>(M.n) + 1;
+    const std::size_t blocks = (n1 + B - 1) / B;
+    t.key.assign(blocks * B, 0.0);
+    t.top.assign(blocks + 8, 0.0);
+    t.listed.assign(blocks, false);
+    t.dirty.clear();
+    const double* netcap = M.netcap.data();
+    const double* cap = M.cap.data();
+    for (std::size_t x = 1; x < n1; ++x) t.key[x] = SquaredViolation(netcap[x], cap[x]);
+    for (std::size_t b = 0; b < blocks; ++b) t.top[b] = Largest(t.key.data() + b * B, B);
+    t.netcapAt = netcap;
+    t.capAt = cap;
+    t.n = M.n;
+    t.valid = true;
+}
+
+// Brings the keys up to the model's flows: after the one pivot that carried
+// out the last choice, the keys of that pivot's cycle; when the choice is
+// made again within the same selection, the key of the node whose flow was
+// put on its bound (the last choice); else all.
+void SyncClassicKeys(ClassicKeys& t, const Model& M, const PurePivotState& st) {
+    const bool same = t.valid && t.n == M.n && t.netcapAt == M.netcap.data() &&
+                      t.capAt == M.cap.data() &&
+                      (st.stamped == nullptr || st.stamped->pivotStamp == st.stamp);
+    const double* netcap = M.netcap.data();
+    const double* cap = M.cap.data();
+    if (same && st.stamp == t.stamp) {
+        if (t.u != 0) SetKey(t, netcap, cap, static_cast<std::size_t>(t.u));
+        return;
+    }
+    if (same && st.stamp == t.stamp + 1 && t.u != 0 && t.l != nullptr && st.stamped == t.l &&
+        (t.k == nullptr || M.pre[t.u] != t.k)) {
+        // the path from u to r in the new tree, without their meeting node
+        const node* size = M.size.data();
+        const node* pred = M.pred.data();
+        node x = t.u, y = t.r;
+        for (int steps = 0; x != y; ++steps) {
+            if (steps > M.n) return SetAllKeys(t, M);  // not a tree
+            if (size[x] < size[y]) {
+                SetKey(t, netcap, cap, x);
+                x = pred[x];
+            } else {
+                SetKey(t, netcap, cap, y);
+                y = pred[y];
+            }
+        }
+        return;
+    }
+    SetAllKeys(t, M);
+}
+
+Leaving LeaveClassicFromKeys(Model& M, PurePivotState& st) {
+    constexpr std::size_t B = ClassicKeys::kBlock;
+    ClassicKeys& t = st.classic;
+    SyncClassicKeys(t, M, st);
+    for (std::uint32_t b : t.dirty) {
+        t.top[b] = Largest(t.key.data() + std::size_t{b} * B, B);
+        t.listed[b] = false;
+    }
+    t.dirty.clear();
+    t.stamp = st.stamp;
+    t.l = nullptr;
+    const std::size_t blocks = t.listed.size();
+    const double* top = t.top.data();
+    const double most = Largest(top, (blocks + 7) / 8 * 8);
+    Leaving best;
+    if (most > 0) {
+        std::size_t b = 0;
+        while (top[b] != most) ++b;
+        const double* key = t.key.data() + b * B;
+        std::size_t i = 0;
+        while (key[i] != most) ++i;
+        best = {static_cast<node>(b * B + i), most};
+    }
+    t.u = best.u;
+    t.r = M.pred[best.u];
+    t.k = M.pre[best.u];
+    return best;
 }
 
 // The squared violation t of a tree arc's flow nc outside [0, cap]; false
@@ -251,11 +390,40 @@ bool* ClearMarks(Selection& S) {
     return d;
 }
 
-// Marks 0 and T(u): from the thread positions where they are kept (the run
-// rank[u] .. rank[last[u]]), else by a walk along the thread that numbers
-// T(u) in thread order from u (rank, the order the ratio test needs; the
-// positions are then no longer kept).
+void MarkCut(Selection& S);
+
+// The cut around T(u) for the ratio test: by thread positions where they are
+// kept (the run rank[u] .. rank[last[u]]), else marks of 0 and T(u), made
+// from those positions or by a walk along the thread that numbers T(u) in
+// thread order from u (rank, the order the ratio test needs; the positions
+// are then no longer kept).
 void MakeUs(Selection& S) {
+    Model& M = S.M;
+    PurePivotState& st = S.st;
+    const node u = S.P.u;
+    st.cutByPos = false;
+    st.marksPending = false;
+    if (KeepThreadOrder(M)) {
+        st.order.Sync(M, st.rank);
+        const std::uint32_t first = st.rank[u], end = st.rank[M.last[u]] + 1;
+        st.subtreeNodes = end - first;
+        // With no arc at 0 the positions tell every end of an arc as the
+        // marks would (0 lies outside every T(u) by position, but no arc
+        // reaches it).
+        if (S.lists.out[0].empty() && S.lists.in[0].empty() && first < end) {
+            st.cutByPos = true;
+            st.marksPending = true;
+            st.cutU = u;
+            st.cutFirst = first;
+            st.cutSpan = end - 1 - first;
+            return;
+        }
+    }
+    MarkCut(S);
+}
+
+// Marks 0 and T(u) in us; see MakeUs.
+void MarkCut(Selection& S) {
     Model& M = S.M;
     PurePivotState& st = S.st;
     const node u = S.P.u;
@@ -329,12 +497,26 @@ void MakeUs(Selection& S) {
 
 }  // namespace
 
+const BooleanArray& CutMarks(Model& M, const BooleanArray& fals) {
+    PurePivotState& st = State(M);
+    if (st.marksPending) {
+        BooleanArray f = fals;
+        PivotValues P;
+        P.u = st.cutU;
+        Selection S{M, st.us, f, P, st.guard, st, Lists(M, st)};
+        MarkCut(S);
+        st.marksPending = false;
+    }
+    return st.us;
+}
+
 void FindLeavingArc(Selection& S) {
     Model& M = S.M;
     PivotValues& P = S.P;
     Leaving b;
     if (S.g.mode != 0) b = LeaveLowestIndex(M, S.g, S.st);
-    else if (M.TakKeuze == KeuzeUitgaandeTak::Classic) b = LeaveClassic(M);
+    else if (M.TakKeuze == KeuzeUitgaandeTak::Classic)
+        b = M.n >= kClassicKeysFrom ? LeaveClassicFromKeys(M, S.st) : LeaveClassic(M);
     else if (M.TakKeuze == KeuzeUitgaandeTak::WithoutUpper) b = LeaveWithoutUpper(M);
     else b = LeaveWithUpper(M);
     P.u = b.u;

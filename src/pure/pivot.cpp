@@ -136,8 +136,8 @@ void PivotingPair(Model& M, BooleanArray& us, BooleanArray& fals, bool& finished
                   node& w, double& augm, double& slop, arcpointer& k, arcpointer& l) {
     PivotingPair(M, fals, finished, optimal, infeasible, upk, augmup, klow, r, u, v, w, augm, slop,
                  k, l);
-    if (M.purePivot && M.purePivot->us.size() == fals.size()) us = M.purePivot->us;
-    else us = fals;
+    if (M.purePivot) us = optimal ? M.purePivot->us : CutMarks(M, fals);
+    if (us.size() != fals.size()) us = fals;
 }
 
 void UpdateTree(Model& M, bool& augmup, bool& klow, double& augm, double& slop, int& degcount,

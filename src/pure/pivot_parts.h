@@ -212,6 +212,7 @@ struct ZeroSet {
     std::vector<std::int32_t> slot;  // by arc id: index in arcs, -1 when not a member
     std::size_t swept = 0;           // members after the last sweep of stale ones
     std::vector<std::int32_t> ties;  // crossing arcs of the last ratio test with the least slope
+    std::vector<std::int32_t> crossing;  // (ZeroChoice: the members that cross, by index)
     // the pivot those ties belong to (UpdateTree checks that it carries it out)
     bool pending = false;
     arcpointer pendingK = nullptr, pendingL = nullptr;
@@ -242,6 +243,31 @@ struct ZeroSet {
     }
 };
 
+// The Classic rule's choice kept between pivots: key[x] is the squared
+// violation of the tree arc of x (as the scan rates it: 0 within its range or
+// when unordered), and for every block of kBlock nodes the largest key in it
+// (top; an upper bound only while the block is listed in `dirty`). A pivot
+// changes the flows (and on the stem the ranges) only on the cycle it
+// closes, in the new tree the path from u to r without their meeting node,
+// so only those keys are set again. Anything else that may have touched
+// netcap or cap (other arrays, more than one pivot since the choice, arc
+// records put back to an earlier state) sets them all afresh.
+struct ClassicKeys {
+    static constexpr std::size_t kBlock = 64;
+    std::vector<double> key;  // by node, padded with 0 to whole blocks
+    std::vector<double> top;  // by block, padded with 0 to a whole pair
+    std::vector<std::uint32_t> dirty;
+    std::vector<bool> listed;  // by block: in dirty
+    const double* netcapAt = nullptr;  // the arrays it was set from
+    const double* capAt = nullptr;
+    int n = -1;
+    bool valid = false;
+    // the last choice, to bring the keys up to date at the next one
+    node u = 0, r = 0;
+    arcpointer k = nullptr, l = nullptr;  // l: set by the ratio test
+    std::uint32_t stamp = 0;              // PurePivotState::stamp at that choice
+};
+
 // Potentials beyond this make the exact reading of reduced costs unsafe.
 constexpr double kExactPotLimit = 1125899906842624.0;  // 2^50
 
@@ -267,6 +293,13 @@ struct PurePivotState {
     BooleanArray us{0};
     std::vector<node> marked;
     bool marksAll = false;  // marked not kept: every mark is cleared
+    // Where the thread positions are kept and no arc has an end at 0, the
+    // ratio test tells T(u) by position (rank[x] - cutFirst <= cutSpan,
+    // unsigned) and the marks are made only when asked for (CutMarks).
+    bool cutByPos = false;
+    bool marksPending = false;  // us does not hold the cut of node cutU
+    node cutU = 0;
+    std::uint32_t cutFirst = 0, cutSpan = 0;
     // per pivot, for the ceilings (buffers only grow, so a pivot allocates nothing)
     // turned arcs across the cut: old thread positions of the T(u) end, of the other
     std::vector<std::uint32_t> crossIn, crossOut;
@@ -276,9 +309,11 @@ struct PurePivotState {
     std::vector<std::int32_t> holding[3];
     std::vector<std::uint16_t> label;  // by position, for a long chain
     pivot_detail::ZeroSet zero;
+    pivot_detail::ClassicKeys classic;
     std::size_t scanSize = 0;   // list entries of T(u) in the needed direction
     std::size_t otherSize = 0;  // list entries of T(u) in the other direction
     std::size_t subtreeNodes = 0;
+    std::vector<node> far;  // (the far-side ratio test: the nodes outside T(u))
 };
 
 namespace pivot_detail {
@@ -299,13 +334,14 @@ PurePivotState& State(Model& M);
 
 // Whether the pivots keep thread positions (ThreadOrder) up to date. Under
 // the WithUpper rule the ceilings read them. Elsewhere they only replace the
-// walk over T(u) that marks it, and moving them costs |T(u)| plus the nodes
-// between its old and new place (the kept thread changes only where moved
-// runs meet): that pays only where T(u) is large and the walk slow, in
-// large trees under the Classic rule (measured: even at 1,000 nodes, 5%
-// faster at 2,000, a fifth at 10,000; under WithoutUpper, whose T(u) are
+// walk over T(u) that marks it (the ratio test then tells T(u) by position),
+// and moving them costs |T(u)| plus the nodes between its old and new place
+// (the kept thread changes only where moved runs meet): that pays only where
+// T(u) is large and the walk slow, in large trees under the Classic rule
+// (measured with the Classic keys: 10% slower at 1,000 nodes, 4% at 2,000,
+// 5% faster at 3,000, a third at 10,000; under WithoutUpper, whose T(u) are
 // smaller, even at best).
-constexpr int kThreadOrderFrom = 1500;
+constexpr int kThreadOrderFrom = 2500;
 inline bool KeepThreadOrder(const Model& M) {
     return M.TakKeuze == KeuzeUitgaandeTak::WithUpper ||
            (M.TakKeuze == KeuzeUitgaandeTak::Classic && M.n >= kThreadOrderFrom);
@@ -322,6 +358,10 @@ void GuardProgress(Model& M, PurePivotGuard& g);
 // leaving.cpp: sets P.u (0 when optimal), then r, k, upk, augmup, augm, klow
 // and the marks of T(u).
 void FindLeavingArc(Selection& S);
+
+// leaving.cpp: the marks of the cut of the last choice (0 and T(u)), made
+// now when the choice did not make them; sized like fals.
+const BooleanArray& CutMarks(Model& M, const BooleanArray& fals);
 
 // entering.cpp: sets l, slop and v, w, or infeasible.
 void FindEnteringArc(Selection& S);

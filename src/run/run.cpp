@@ -365,7 +365,7 @@ void PrimalPivotstep(Model& M) {
     M.counter += 1;
     double augm = 0;
     if (M.generalized) {
-        BooleanArray us{};
+        BooleanArray& us = GenPivotMarks(M);
         PivotingPairGen(M, us, M.fals, M.finished, M.optimal, M.infeasible, M.r, M.u, M.v, M.w,
                         augm, M.minimum, M.k, M.l);
         VoegIteratieToe(M.k, M.l, M.r, M.u, M.v, M.w, M.value, M.optimal, M.finished,

@@ -98,7 +98,9 @@ TEST(GenPlainReading, EveryPivotIsThePlainChoice) {
                 double plainMinimum = 0;
                 arcpointer plainL = PlainEntering(M, us, augm, plainMinimum);
                 ASSERT_EQ(M.l, plainL);
-                if (plainL) ASSERT_EQ(M.minimum, plainMinimum);
+                if (plainL) {
+                    ASSERT_EQ(M.minimum, plainMinimum);
+                }
             }
             VoegIteratieToe(M.k, M.l, M.r, M.u, M.v, M.w, M.value, M.optimal, M.finished,
                             M.FirstIteratie);

@@ -79,6 +79,41 @@ TEST(GenReport, EchoNumbersAreWrittenAsPrintfWritesThem) {
     }
 }
 
+// Echoes longer than the tables' write buffer (32 KiB, so that
+// its ends fall inside names and numbers): the echo is every arc line, in
+// print order, as printf writes it, and nothing else.
+TEST(GenReport, LongEchoIsWholeAcrossTheWriteBuffer) {
+    std::mt19937 rng(1414);
+    for (int n : {150, 260, 333}) {
+        GenOptions o;
+        o.n = n;
+        o.arcsPerNode = 4 + n % 3;
+        GenProblem P = RandomGen(rng, o);
+        for (std::size_t j = 0; j < P.arcs.size(); j += 7) P.arcs[j].c = 1.0 / 3 + j;
+        for (int x = 1; x <= n; x += 5) P.names[x] = "Node" + std::to_string(x) + "xy";
+        Model M;
+        GenRun run = RunGen(M, ToText(P), nullptr, "long-echo-" + std::to_string(n));
+        std::string expected = "   arcs              c      a       b  mult_v   mult_w";
+        for (int i = 1; i <= M.n; ++i) {
+            if (!M.print[i]) continue;
+            expected += '\n';
+            for (arcpointer p = M.print[i]; p; p = p->succ) {
+                const double s = p->flipped ? -1 : 1;
+                const double lo = p->flipped ? -p->a - p->cap : p->a;
+                const double hi = p->flipped ? -p->a : p->a + p->cap;
+                char line[256];
+                std::snprintf(line, sizeof line, "%3s%12s%8.2f%8.2f%8.2f%8.2f%8.2f\n",
+                              M.nodename[p->v].c_str(), M.nodename[p->w].c_str(), s * p->c, lo,
+                              hi, s * p->multv, s * p->multw);
+                expected += line;
+            }
+        }
+        expected += "\nValue : ";
+        ASSERT_GT(expected.size(), std::size_t{1} << 15) << n;  // more than one buffer
+        EXPECT_EQ(run.report.substr(0, expected.size()), expected) << n;
+    }
+}
+
 TEST(GenReport, IntegerTableTakesTheIntegerFlowsInRowOrder) {
     std::string text = ReadWhole(Fixture("gen_report_optimal.gnp"));
     Model M;

@@ -57,7 +57,9 @@ TEST(PureCeilings, DeepTreesKeepTheRecountedValues) {
             EXPECT_EQ(out.failure, "") << c.n << " nodes, seed " << seed;
             const LemonOutcome ref = SolveWithLemon(P);
             EXPECT_EQ(out.optimal, ref.optimal) << c.n << " nodes, seed " << seed;
-            if (out.optimal && ref.optimal) EXPECT_DOUBLE_EQ(out.objective, ref.objective);
+            if (out.optimal && ref.optimal) {
+                EXPECT_DOUBLE_EQ(out.objective, ref.objective);
+            }
         }
 }
 

@@ -39,8 +39,9 @@ TEST(PureGrowth, LargeProblemsSolvedLikeLemonWithThePlainSelection) {
         PureOutcome plain = SolveWithPivots(B, Q, rule, false, 5000000, true);
         ASSERT_EQ(plain.failure, "");
         EXPECT_EQ(plain.optimal, refQ.optimal);
-        if (refQ.optimal)
+        if (refQ.optimal) {
             EXPECT_NEAR(plain.objective, refQ.objective, 1e-6 * (1 + std::fabs(refQ.objective)));
+        }
     }
 }
 

@@ -11,26 +11,10 @@ using namespace kaldora::testing;
 
 namespace {
 
-// The values PivotingPair and UpdateTree pass between them.
-struct Pivot {
-    BooleanArray us{};
-    bool finished = false, optimal = false, infeasible = false;
-    bool upk = false, augmup = false, klow = false;
-    node r = 0, u = 0, v = 0, w = 0;
-    double augm = 0, slop = 0;
-    arcpointer k = nullptr, l = nullptr;
-
-    void Select(Model& M) {
-        PivotingPair(M, us, M.fals, finished, optimal, infeasible, upk, augmup, klow, r, u, v, w,
-                     augm, slop, k, l);
-    }
-    void Update(Model& M) { UpdateTree(M, augmup, klow, augm, slop, M.degcount, u, r, v, w, k, l); }
-};
-
 // Pivots until the end, checking the tree after every pivot.
 void SolveChecked(Model& M) {
     for (int i = 0; i < 1000; ++i) {
-        Pivot p;
+        PivotCall p;
         p.Select(M);
         if (p.finished) return;
         p.Update(M);
@@ -47,7 +31,7 @@ TEST(PurePivot, TreeWithinBoundsIsOptimalAtOnce) {
     Model M;
     LoadPure(M, 2, "ARCS\n   A B 1 0 5\n");
     ASSERT_EQ(M.errorcode, 0);
-    Pivot p;
+    PivotCall p;
     p.u = 7;
     p.Select(M);
     EXPECT_TRUE(p.optimal);
@@ -77,7 +61,7 @@ TEST(PurePivot, EqualViolationsLeaveTheLowerNumberedNode) {
         LoadPure(M, 4, body);
         ASSERT_EQ(M.errorcode, 0);
         M.TakKeuze = c.rule;
-        Pivot p;
+        PivotCall p;
         p.Select(M);
         EXPECT_EQ(p.u, c.u) << "rule " << int(c.rule);
         p.Update(M);
@@ -90,7 +74,7 @@ TEST(PurePivot, ViolationOfOneBillionthCounts) {
     Model M;
     LoadPure(M, 2, "ARCS\n   A B 1 0.000000001 1\n   B A 1 0 1\n");
     ASSERT_EQ(M.errorcode, 0);
-    Pivot p;
+    PivotCall p;
     p.Select(M);
     EXPECT_FALSE(p.optimal);
     EXPECT_EQ(p.u, 1);  // A lacks 1e-9; B's excess of 1e-9 ties and comes later
@@ -110,7 +94,7 @@ TEST(PurePivot, NodeOnTheRootWithNothingCrossingIsInfeasible) {
     ASSERT_EQ(M.errorcode, 0);
     std::vector<node> pred(M.pred.begin(), M.pred.begin() + 3);
     double value = M.value;
-    Pivot p;
+    PivotCall p;
     p.Select(M);
     EXPECT_EQ(p.u, 1);
     EXPECT_EQ(p.r, 0);
@@ -135,7 +119,7 @@ TEST(PurePivot, OnlyTheLeavingArcCrossingIsInfeasible) {
         M, 2,
         "SUPPLY\n   A      3\nDEMAND\n   B      3\nARCS\n   A B 1 0 1\nSTART\n   A B 1 TREE\n");
     ASSERT_EQ(M.errorcode, 0);
-    Pivot p;
+    PivotCall p;
     p.Select(M);
     EXPECT_EQ(p.u, 1);
     EXPECT_EQ(p.r, 2);
@@ -159,7 +143,7 @@ TEST(PurePivot, ArcsAtTheRootNeverEnter) {
     toRoot->w = 0;
     toRoot->cap = 10;
     PositionArc(M, toRoot);
-    Pivot p;
+    PivotCall p;
     p.Select(M);
     EXPECT_EQ(p.u, 1);
     EXPECT_EQ(p.l, ArcOf(M, 0));
@@ -181,7 +165,7 @@ TEST(PurePivot, DirectionOfTheRatioTest) {
         Model M;
         LoadPure(M, 2, c.body);
         ASSERT_EQ(M.errorcode, 0);
-        Pivot p;
+        PivotCall p;
         p.Select(M);
         EXPECT_EQ(p.u, 1);
         EXPECT_EQ(p.augmup, c.augmup);
@@ -203,7 +187,7 @@ TEST(PurePivot, DirectionOfTheRatioTest) {
         EXPECT_EQ(p.slop, c.augmup ? -3 : 3);
         EXPECT_EQ(p.augm, c.augmup ? 2 : -2);
         EXPECT_EQ(M.degcount, 0);
-        Pivot last;
+        PivotCall last;
         last.Select(M);
         EXPECT_TRUE(last.optimal);
     }
@@ -213,7 +197,7 @@ TEST(PurePivot, DegeneratePivotKeepsPotentialsAndValue) {
     Model M;
     LoadPure(M, 2, "SUPPLY\n   A      2\nDEMAND\n   B      2\nARCS\n   A B 0 0 5\n");
     ASSERT_EQ(M.errorcode, 0);
-    Pivot p;
+    PivotCall p;
     p.Select(M);
     EXPECT_EQ(p.slop, 0);
     EXPECT_EQ(M.value, 0);
@@ -233,7 +217,7 @@ TEST(PurePivot, RootLeavingArcTurnsNoArc) {
     ASSERT_EQ(M.errorcode, 0);
     std::vector<bool> flipped;
     for (const auto& a : M.arcs) flipped.push_back(a->flipped);
-    Pivot p;
+    PivotCall p;
     p.Select(M);
     ASSERT_EQ(p.r, 0);
     EXPECT_EQ(p.k, nullptr);
@@ -258,7 +242,7 @@ TEST(PurePivot, EnteringArcToTheLeavingArcsOtherEnd) {
     ASSERT_EQ(M.errorcode, 0);
     M.TakKeuze = KeuzeUitgaandeTak::WithUpper;
     EXPECT_EQ(M.value, 3);
-    Pivot p;
+    PivotCall p;
     p.Select(M);
     ASSERT_EQ(p.u, 1);
     EXPECT_EQ(p.k, ArcOf(M, 0));
@@ -274,7 +258,7 @@ TEST(PurePivot, EnteringArcToTheLeavingArcsOtherEnd) {
     EXPECT_EQ(M.netcap[1], 2);
     EXPECT_EQ(M.ceilings[1], 1);  // the turned k crosses T(A)
     EXPECT_EQ(CheckPureTree(M), "");
-    Pivot last;
+    PivotCall last;
     last.Select(M);
     EXPECT_TRUE(last.optimal);
     EXPECT_EQ(M.value, 5);
@@ -292,7 +276,7 @@ TEST(PurePivot, CeilingsAfterTheFirstPivotOfAStartTreeWithTurnedArcs) {
         "START\n   A B 1 TREE\n   A C 1 CEILING\n");
     ASSERT_EQ(M.errorcode, 0) << M.error;
     M.TakKeuze = KeuzeUitgaandeTak::WithUpper;
-    Pivot p;
+    PivotCall p;
     p.Select(M);
     ASSERT_EQ(p.u, 2);  // nodes by first appearance: A 1, C 2, B 3
     EXPECT_EQ(p.l, ArcOf(M, 1));
@@ -301,7 +285,7 @@ TEST(PurePivot, CeilingsAfterTheFirstPivotOfAStartTreeWithTurnedArcs) {
     EXPECT_EQ(M.ceilings[1], 1u);
     EXPECT_EQ(M.ceilings[2], 1u);
     EXPECT_EQ(CheckPureTree(M), "");
-    Pivot last;
+    PivotCall last;
     last.Select(M);
     EXPECT_TRUE(last.optimal);
 }
@@ -317,7 +301,7 @@ TEST(PurePivot, SubtreeAtTheEndOfTheThreadMoves) {
     ASSERT_EQ(M.errorcode, 0);
     ASSERT_EQ(M.thr[2], 3);
     ASSERT_EQ(M.thr[3], 0);
-    Pivot p;
+    PivotCall p;
     p.Select(M);
     ASSERT_EQ(p.u, 3);
     EXPECT_EQ(p.r, 2);

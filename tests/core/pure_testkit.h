@@ -525,4 +525,21 @@ struct FullState {
     }
 };
 
+// The values PivotingPair (the form with us) and UpdateTree pass between
+// them, for tests that call the two themselves.
+struct PivotCall {
+    BooleanArray us{};
+    bool finished = false, optimal = false, infeasible = false;
+    bool upk = false, augmup = false, klow = false;
+    node r = 0, u = 0, v = 0, w = 0;
+    double augm = 0, slop = 0;
+    arcpointer k = nullptr, l = nullptr;
+
+    void Select(Model& M) {
+        PivotingPair(M, us, M.fals, finished, optimal, infeasible, upk, augmup, klow, r, u, v, w,
+                     augm, slop, k, l);
+    }
+    void Update(Model& M) { UpdateTree(M, augmup, klow, augm, slop, M.degcount, u, r, v, w, k, l); }
+};
+
 }  // namespace kaldora::testing

@@ -12,7 +12,7 @@ using namespace kaldora;
 using namespace kaldora::testing;
 
 TEST(PureThreadOrder, EveryPivotKeepsThePositionsInStep) {
-    // WithUpper keeps them at every size; Classic from 1,500 nodes. The tree
+    // WithUpper keeps them at every size; Classic from 2,500 nodes. The tree
     // is checked after every pivot of the smaller runs.
     struct Case {
         KeuzeUitgaandeTak rule;
@@ -31,8 +31,9 @@ TEST(PureThreadOrder, EveryPivotKeepsThePositionsInStep) {
         PureOutcome got = SolveWithPivots(M, P, c.rule, c.n <= 200);
         ASSERT_EQ(got.failure, "");
         EXPECT_EQ(got.optimal, ref.optimal);
-        if (ref.optimal)
+        if (ref.optimal) {
             EXPECT_NEAR(got.objective, ref.objective, 1e-6 * (1 + std::fabs(ref.objective)));
+        }
         EXPECT_GT(M.counter, 10);
         EXPECT_EQ(ThreadOrderRenumbers(M), 1);
     }
