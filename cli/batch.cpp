@@ -357,7 +357,24 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
                 else out << Console(ResultText(E)) << "\n";
                 return ExitStatus(kErrWriteFailed);
             }
-    if (IsDimacs(o) && !dimacs.Prepare(o, err)) return 2;
+    if (IsDimacs(o)) {
+        std::ostringstream why;
+        if (!dimacs.Prepare(o, why)) {
+            err << why.str();
+            if (o.json) {  // --json still prints its one object: the fault of the file
+                Model E;
+                E.Dutch = o.dutch;
+                E.gegevens.errorcode = kErrBadLine;
+                std::string text = why.str();
+                const std::string tool = "kaldora-solve: ";
+                if (text.rfind(tool, 0) == 0) text.erase(0, tool.size());
+                while (!text.empty() && text.back() == '\n') text.pop_back();
+                E.gegevens.error = text;
+                WriteJson(o, E, out);
+            }
+            return 2;
+        }
+    }
     Model M;
     M.Dutch = o.dutch;
     M.maxNodes = o.maxNodes;

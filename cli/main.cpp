@@ -45,6 +45,7 @@ int Main(int argc, char** argv) {
 // No exception ends the tool uncaught: whatever escapes (memory exhausted, a
 // library's error) is reported as an error, exit 2, its temporary files removed.
 int main(int argc, char** argv) {
+    kaldora::IgnoreFileSizeSignal();
     try {
         return Main(argc, argv);
     } catch (const std::exception& e) {

@@ -1,22 +1,27 @@
 #include "draw/draw.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <QBuffer>
 #include <QDir>
-#include <QFileInfo>
 #include <QImage>
 #include <QSvgGenerator>
 #include <cctype>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 #include "draw/views.h"
 #include "model/effects.h"
 #include "model/messages.h"
+#include "model/textfile.h"
 #include "platform/dc.h"
 #include "platform/window.h"
 #include "run/run.h"
@@ -114,14 +119,18 @@ bool ParseSize(const std::string& s, QSize& out) {
 
 // One window painted as the screen shows it: the window's background, then
 // its paint with a DC on the picture. PNG pixels are those of the window;
-// SVG holds the same drawing as shapes and text.
+// SVG holds the same drawing as shapes and text. The picture is made in
+// memory and then replaces the file whole, so a write that fails halfway
+// (a full disk, a file-size limit) is an error and leaves no cut picture.
 bool WritePicture(platform::Window& w, QSize size, const std::string& path, const std::string& ext,
                   std::string& error) {
-    const QString file = QString::fromStdString(path);
     const platform::Rect all{0, 0, size.width(), size.height()};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     if (ext == "svg") {
         QSvgGenerator svg;
-        svg.setFileName(file);
+        svg.setOutputDevice(&buffer);
         svg.setSize(size);
         svg.setViewBox(QRect(QPoint(0, 0), size));
         svg.setResolution(96);  // the size in CSS pixels, as browsers and slide programs read it
@@ -132,26 +141,25 @@ bool WritePicture(platform::Window& w, QSize size, const std::string& path, cons
             dc.FillRect(all.toQRect(), platform::Brush::SolidBrush(w.Attr.background));
             w.Paint(dc, all, true);
         }
-        // the generator reports no write errors: look at what it left
-        if (QFileInfo(file).size() <= 0) {
-            error = "cannot write " + path;
+    } else {
+        QImage img(size, QImage::Format_RGB32);
+        if (img.isNull()) {
+            error = "no memory for a picture of " + std::to_string(size.width()) + "x" +
+                    std::to_string(size.height());
             return false;
         }
-        return true;
+        img.fill(w.Attr.background);
+        {
+            platform::DC dc(&img);
+            dc.SetClip(QRegion(all.toQRect()));
+            w.Paint(dc, all, true);
+        }
+        if (!img.save(&buffer, "PNG")) bytes.clear();
     }
-    QImage img(size, QImage::Format_RGB32);
-    if (img.isNull()) {
-        error = "no memory for a picture of " + std::to_string(size.width()) + "x" +
-                std::to_string(size.height());
-        return false;
-    }
-    img.fill(w.Attr.background);
-    {
-        platform::DC dc(&img);
-        dc.SetClip(QRegion(all.toQRect()));
-        w.Paint(dc, all, true);
-    }
-    if (!img.save(file, "PNG")) {
+    buffer.close();
+    if (bytes.isEmpty() ||
+        !WriteFileWhole(
+            path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
         error = "cannot write " + path;
         return false;
     }
@@ -194,6 +202,39 @@ std::vector<View> Views(const Options& o) {
             if (x == v) ordered.push_back(v);
     return ordered;
 }
+
+// A signal that ends the tool (Ctrl-C, kill, a closed pipe) first removes its
+// temporary files, the private report and a picture being written, and then
+// ends it as the signal would have. A signal the tool was started with
+// ignored (a background job's SIGINT) stays ignored.
+extern "C" void OnStopSignal(int sig) {
+    RemoveTemporaryFiles();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+class StopSignals {
+public:
+    StopSignals() {
+        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
+            struct sigaction sa {
+            }, old{};
+            sa.sa_handler = OnStopSignal;
+            sigemptyset(&sa.sa_mask);
+            if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler != SIG_IGN &&
+                sigaction(sig, &sa, &old) == 0)
+                saved_.emplace_back(sig, old);
+        }
+    }
+    ~StopSignals() {
+        for (auto& [sig, old] : saved_) sigaction(sig, &old, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    std::vector<std::pair<int, struct sigaction>> saved_;
+};
 
 }  // namespace
 
@@ -270,17 +311,21 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     // (a TMPDIR that is missing or not a folder ends here, as in kaldora-solve)
     std::error_code tmpError;
     const std::filesystem::path tmpdir = std::filesystem::temp_directory_path(tmpError);
+    const StopSignals stopSignals;
     std::string report = (tmpdir / "kaldora-draw-XXXXXX").string();
-    int fd = tmpError ? -1 : mkstemp(report.data());
+    int slot = -1;
+    int fd = tmpError ? -1 : MakeTemporaryFile(report, slot);
     if (fd < 0) return fail("cannot create a temporary report file", 2);
     close(fd);
     struct Remove {
         std::string path;
+        int slot;
         ~Remove() {
             std::error_code ec;
             std::filesystem::remove(path, ec);
+            ForgetTemporaryFile(slot);
         }
-    } removeReport{report};
+    } removeReport{report, slot};
     b.Outputfile = report;
 
     std::optional<ViewFrame> frame;  // made for the first picture

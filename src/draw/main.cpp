@@ -5,10 +5,12 @@
 #include <iostream>
 
 #include "draw/draw.h"
+#include "model/textfile.h"
 #include "problem_options.h"
 #include "shell/app.h"
 
 int main(int argc, char** argv) {
+    kaldora::IgnoreFileSizeSignal();
     kaldora::draw::Options o;
     CLI::App app{
         "kaldora-draw: pictures of Kaldora's windows, drawn by the program's own code, as PNG or "

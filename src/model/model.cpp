@@ -76,9 +76,7 @@ template <class V> void alloc(std::size_t n, V& v) { v.assign(n, typename V::val
 template <class V> void release(V& v) { V().swap(v); }
 }  // namespace
 
-std::size_t NodeCapacity(const Model& M) {
-    return static_cast<std::size_t>(std::max(M.n, 0)) + 1;
-}
+std::size_t NodeCapacity(const Model& M) { return static_cast<std::size_t>(std::max(M.n, 0)) + 1; }
 
 void New1(Model& M) {
     const std::size_t N = NodeCapacity(M);

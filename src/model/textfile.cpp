@@ -83,6 +83,8 @@ void TextFile::Unregister() {
     target_.clear();
 }
 
+void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
+
 bool WriteFileWhole(const std::string& path, std::string_view text) {
     TextFile f;
     if (!f.Replace(path)) return false;

@@ -70,6 +70,11 @@ int RegisterTemporaryFile(const std::string& path);
 int MakeTemporaryFile(std::string& templ, int& slot, int suffixLength = 0);
 void ForgetTemporaryFile(int slot);
 void RemoveTemporaryFiles() noexcept;
+// For the command-line tools, at the start of main: a write past the
+// process's file-size limit (ulimit -f) then fails with EFBIG and ends in the
+// tool's own write error with its temporary files removed, where SIGXFSZ's
+// default action would kill the tool and leave them behind.
+void IgnoreFileSizeSignal();
 
 // Writes `text` as the whole new content of `path` through Replace: the file
 // holds either its old text or all of the new one, never a part. False when

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "model/textfile.h"
 #include "platform/resources.h"
 #include "platform/services.h"
 #include "platform/splash.h"
@@ -38,6 +39,9 @@ private:
 };
 
 int Main(int argc, char** argv) {
+    // a write past the file-size limit is a write error the boxes report,
+    // not a signal that ends the program with its temporary files left
+    kaldora::IgnoreFileSizeSignal();
     Application qapp(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(KALDORA_VERSION));
     // the installed desktop entry, so that a desktop shows its name and icon for the windows

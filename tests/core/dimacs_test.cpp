@@ -2,10 +2,12 @@
 // converters, round trips both ways, and DIMACS problems solved by
 // kaldora-solve to the optimum LEMON finds reading the same file.
 #include <gtest/gtest.h>
+
 #include <lemon/dimacs.h>
 #include <lemon/list_graph.h>
 #include <lemon/network_simplex.h>
 #include <sys/stat.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <filesystem>
@@ -108,6 +110,18 @@ TEST(Dimacs, ReaderNamesTheFaultyLine) {
     EXPECT_EQ(t.n, 3);
     EXPECT_EQ(t.supply[1], 5);
     EXPECT_EQ(t.names[2], "2");
+    // through the batch tool with --json: the fault still comes as its one JSON object
+    Scratch s("dimacs-json-fault");
+    std::string bad = s.Write("bad.min", "p min 2 1\na 1 3 0 1 1\n"), out;
+    EXPECT_EQ(
+        Solve("(timeout 20 " + std::string(KALDORA_SOLVE) + " " + bad + " --json 2>/dev/null)", out,
+              false),
+        2);
+    const auto j = nlohmann::json::parse(out);
+    EXPECT_EQ(j["errorcode"], 12);
+    EXPECT_NE(j["error"].get<std::string>().find("line 2: node 3 is not between 1 and 2"),
+              std::string::npos)
+        << out;
 }
 
 TEST(Dimacs, ConvertersRefuseWhatTheOtherFormatCannotHold) {

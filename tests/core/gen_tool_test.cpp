@@ -9,6 +9,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tool_run.h"
 
@@ -131,44 +132,50 @@ TEST(GenTool, RefusesWhatCannotBeMade) {
     EXPECT_FALSE(std::filesystem::exists(s.Path("x.znp")));
 }
 
-// A write that fails halfway (here: a file-size limit, the signal ignored so
-// the write itself fails) leaves an existing file as it was, for kaldora-gen
-// and for the batch tool's conversions alike, and no temporary file behind.
+// A write the system refuses halfway (the file-size limit a shell's ulimit
+// gives, with no other preparation): every file the tools write, the
+// generated problem, a conversion and the report to a file or to standard
+// output, ends in a clear error with the old file kept whole and no
+// temporary file left beside it or in the temporary folder.
 TEST(GenTool, AFailedWriteKeepsTheExistingFile) {
     Scratch s("gen-write");
     const std::string keep = "Kept as it was\n";
-    const std::string small = s.Path("small.znp");
+    const std::string big = s.Path("big.znp");  // its report and conversion pass one block
+    const std::string tmp = s.Path("tmp");
+    std::filesystem::create_directories(tmp);
     std::string out;
     ASSERT_EQ(
-        Shell(std::string(KALDORA_GEN) + " --kind pure --nodes 6 --arcs 10 --seed 3 -o " + small,
+        Shell(std::string(KALDORA_GEN) + " --kind pure --nodes 200 --arcs 2000 --seed 4 -o " + big,
               out),
         0)
         << out;
-    const std::string limited = "bash -c \"trap '' XFSZ; ulimit -f 1; exec ";
-    for (const std::string& tool :
-         {std::string(KALDORA_GEN) + " --kind pure --nodes 200 --arcs 2000 --seed 4 -o ",
-          std::string(KALDORA_SOLVE) + " " + small + " --write-dimacs "}) {
-        const std::string target = s.Path("target.txt");
+    const std::string target = s.Path("target.txt");
+    const struct {
+        std::string command;  // writes `target`, or the report to standard output
+        const char* says;
+    } cases[] = {
+        {std::string(KALDORA_GEN) + " --kind pure --nodes 200 --arcs 2000 --seed 4 -o " + target,
+         "cannot write"},
+        {std::string(KALDORA_SOLVE) + " " + big + " --write-dimacs " + target, "cannot write"},
+        {std::string(KALDORA_SOLVE) + " " + big + " -o " + target, "Kaldora Error 19"},
+        {std::string(KALDORA_SOLVE) + " " + big, "Kaldora Error 19"},
+    };
+    for (const auto& c : cases) {
         {
             std::ofstream f(target, std::ios::binary);
             f << keep;
         }
-        std::string cmd = limited + tool + target + "\"";
-        if (tool.find("write-dimacs") != std::string::npos) {
-            // a DIMACS file of more than one block: the 200-node problem
-            const std::string big = s.Path("big.znp");
-            ASSERT_EQ(Shell(std::string(KALDORA_GEN) +
-                                " --kind pure --nodes 200 --arcs 2000 --seed 4 -o " + big,
-                            out),
-                      0);
-            cmd = limited + std::string(KALDORA_SOLVE) + " " + big + " --write-dimacs " + target +
-                  "\"";
-        }
-        EXPECT_NE(Shell(cmd, out), 0) << cmd;
+        const std::string cmd =
+            "bash -c \"ulimit -f 1; TMPDIR=" + tmp + " exec " + c.command + "\"";
+        EXPECT_EQ(Shell(cmd, out), 2) << cmd << "\n" << out;
+        EXPECT_NE(out.find(c.says), std::string::npos) << cmd << "\n" << out;
         EXPECT_EQ(ReadWhole(target), keep) << cmd;
-        int others = 0;
-        for (const auto& e : std::filesystem::directory_iterator(s.Path("")))
-            others += e.path().filename().string().rfind(".target.txt.", 0) == 0;
-        EXPECT_EQ(others, 0) << cmd;
+        std::vector<std::string> left;
+        for (const std::string& folder : {s.Path(""), tmp})
+            for (const auto& e : std::filesystem::directory_iterator(folder))
+                if (e.path().filename().string()[0] == '.' ||
+                    e.path().filename().string().rfind("kaldora-", 0) == 0)
+                    left.push_back(e.path().string());
+        EXPECT_EQ(left, std::vector<std::string>{}) << cmd;
     }
 }

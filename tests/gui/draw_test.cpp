@@ -1,11 +1,15 @@
 // kaldora-draw paints the windows with the program's own code: its PNG of a
 // window is, pixel for pixel, what the desktop program shows in that window
 // at the same iteration and size; its SVG holds the drawing as shapes.
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
 #include <QXmlStreamReader>
 #include <map>
 #include <set>
@@ -308,6 +312,73 @@ TEST_F(Draw, NeverWritesOverTheProblemAndABadTemporaryFolderIsAClearError) {
         d.err.endsWith(QStringLiteral("kaldora-draw: cannot create a temporary report file\n")))
         << d.err.toStdString();
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("x.png"))));
+}
+
+// A picture the system refuses halfway (a full disk; here the file-size
+// limit a shell's ulimit gives) is a clear error, exit 2: the picture that was
+// there stays as it was, and no cut file or temporary file is left.
+TEST_F(Draw, APictureThatCannotBeWrittenWholeIsAnErrorAndKeepsTheOldOne) {
+    for (const char* name : {"x.png", "x.svg"}) {
+        SCOPED_TRACE(name);
+        const QString out = QLatin1String(name);
+        writeFile(out, "old picture\n");
+        QProcess p;
+        p.setWorkingDirectory(dir());
+        p.setChildProcessModifier([] {
+            struct rlimit small {};
+            small.rlim_cur = small.rlim_max = 8192;  // the report fits, the picture does not
+            ::setrlimit(RLIMIT_FSIZE, &small);
+        });
+        p.start(QStringLiteral(KALDORA_DRAW),
+                {QStringLiteral("prob01.znp"), QStringLiteral("-o"), out});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 2);
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+        EXPECT_TRUE(err.contains(QStringLiteral("kaldora-draw: cannot write ") + out))
+            << err.toStdString();
+        EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
+        QFile f(path(out));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("old picture\n"));
+        const QStringList left = QDir(dir()).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_EQ(left, (QStringList{QStringLiteral("prob01.znp"), out}))
+            << left.join(' ').toStdString();
+        QFile::remove(path(out));
+    }
+}
+
+// Ctrl-C, a kill or a hang-up during a long search ends the tool as the
+// signal does, and its temporary files (the private report, a picture being
+// written) go with it.
+TEST_F(Draw, AStopSignalLeavesNoTemporaryFile) {
+    const QString tmp = path(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(tmp));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), tmp);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(dir());
+        p.start(QStringLiteral(KALDORA_DRAW), {QStringLiteral(KALDORA_FIXTURES "/integer/slow.inp"),
+                                               QStringLiteral("-o"), QStringLiteral("x.png")});
+        ASSERT_TRUE(p.waitForStarted());
+        bool running = false;  // the run has made its report
+        for (int i = 0; i < 6000 && !running; ++i) {
+            running =
+                !QDir(tmp).entryList({QStringLiteral("kaldora-draw-*")}, QDir::Files).isEmpty();
+            if (!running) QThread::msleep(10);
+        }
+        ASSERT_TRUE(running);
+        ::kill(static_cast<pid_t>(p.processId()), sig);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+        const QStringList left =
+            QDir(tmp).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+        EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
+        EXPECT_FALSE(QFile::exists(path(QStringLiteral("x.png"))));
+    }
 }
 
 // --all: one picture per iteration, numbered from 001 on, the last one the

@@ -153,6 +153,7 @@ struct Arc {
 }  // namespace
 
 int main(int argc, char** argv) {
+    kaldora::IgnoreFileSizeSignal();
     std::string kind = "pure", out, costsText = "1:10", capsText = "5:20", layout = "levels";
     int nodes = 0, arcs = 0;
     std::uint64_t seed = 1;
