@@ -157,7 +157,7 @@ void UpdateTree(Model& M, bool& augmup, bool& klow, double& augm, double& slop, 
     ArcLists& lists = Lists(M, st);
     if (!klow) lists.Flip(M, k);
     const double most = UpdateTreeArrays(M, P, degcount);
-    if (most > kExactPotLimit && st.zero.exact) st.zero.exact = st.zero.valid = false;
+    if (most > kExactPotLimit) st.zero.exact = st.zero.valid = false;
     ZeroSetAfterPivot(M, st, k, l, slop);
     st.stamped = l;
     l->pivotStamp = ++st.stamp;

@@ -15,6 +15,17 @@
 using namespace kaldora;
 using namespace kaldora::testgen;
 
+namespace {
+// One arc line of the echo, as printf writes it.
+std::string EchoLine(const std::string& v, const std::string& w, double c, double lo, double hi,
+                     double mv, double mw) {
+    char line[256];
+    std::snprintf(line, sizeof line, "%3s%12s%8.2f%8.2f%8.2f%8.2f%8.2f\n", v.c_str(), w.c_str(), c,
+                  lo, hi, mv, mw);
+    return line;
+}
+}  // namespace
+
 TEST(GenReport, GoldenFiles) {
     struct Case {
         const char* problem;
@@ -70,10 +81,8 @@ TEST(GenReport, EchoNumbersAreWrittenAsPrintfWritesThem) {
         Model M;
         GenRun run = RunGen(M, ToText(P), nullptr, "echo-numbers-" + std::to_string(trial));
         for (const GenArc& a : P.arcs) {
-            char line[256];
-            std::snprintf(line, sizeof line, "%3s%12s%8.2f%8.2f%8.2f%8.2f%8.2f\n",
-                          P.names[a.from].c_str(), P.names[a.to].c_str(), a.c, a.lo, a.hi, a.mv,
-                          a.mw);
+            const std::string line =
+                EchoLine(P.names[a.from], P.names[a.to], a.c, a.lo, a.hi, a.mv, a.mw);
             EXPECT_NE(run.report.find(line), std::string::npos) << line;
         }
     }
@@ -101,11 +110,8 @@ TEST(GenReport, LongEchoIsWholeAcrossTheWriteBuffer) {
                 const double s = p->flipped ? -1 : 1;
                 const double lo = p->flipped ? -p->a - p->cap : p->a;
                 const double hi = p->flipped ? -p->a : p->a + p->cap;
-                char line[256];
-                std::snprintf(line, sizeof line, "%3s%12s%8.2f%8.2f%8.2f%8.2f%8.2f\n",
-                              M.nodename[p->v].c_str(), M.nodename[p->w].c_str(), s * p->c, lo,
-                              hi, s * p->multv, s * p->multw);
-                expected += line;
+                expected += EchoLine(M.nodename[p->v], M.nodename[p->w], s * p->c, lo, hi,
+                                     s * p->multv, s * p->multw);
             }
         }
         expected += "\nValue : ";

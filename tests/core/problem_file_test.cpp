@@ -8,11 +8,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <cstring>
 #include <random>
-#include <cstdlib>
 #include <string>
 
 #include "files/problem_file.h"

@@ -81,8 +81,9 @@ TEST(PureClassicLarge, RoundingLeftInAFlowIsPutOnItsBoundAndTheChoiceMadeAgain) 
     // bring flow into A, the first node: the selection puts A's flow on its
     // bound and chooses again, which must see A within its range now. A
     // chain of 1,200 more nodes makes the problem large.
-    std::string arcs = "ARCS\n   A B 1 0.1 5\n   A C 1 0.2 5\n   D A -1 0 0.3\n   B D 1 0 5\n"
-                       "   C D 1 0 5\n   D X1 1 0 5\n";
+    std::string arcs =
+        "ARCS\n   A B 1 0.1 5\n   A C 1 0.2 5\n   D A -1 0 0.3\n   B D 1 0 5\n"
+        "   C D 1 0 5\n   D X1 1 0 5\n";
     std::string demand = "DEMAND\n";
     const int chain = 1200;
     for (int i = 1; i < chain; ++i)
@@ -134,7 +135,8 @@ TEST(PureClassicLarge, TheMarksHandedOutAreZeroAndTheSubtreeOfU) {
             }
             ASSERT_EQ(p.us.size(), M.fals.size());
             for (int x = 0; x <= M.n; ++x)
-                ASSERT_EQ(p.us[x], want[static_cast<std::size_t>(x)]) << "pivot " << i << " node " << x;
+                ASSERT_EQ(p.us[x], want[static_cast<std::size_t>(x)])
+                    << "pivot " << i << " node " << x;
             p.Update(M);
         }
     }

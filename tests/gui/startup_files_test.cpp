@@ -2,12 +2,12 @@
 // passes them on a double-click) open in editor windows once the frame shows.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
-#include <sys/stat.h>
 
 #include "desktop.h"
 #include "shell/app.h"
