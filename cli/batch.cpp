@@ -156,12 +156,6 @@ extern "C" void OnStopSignal(int sig) {
     gStopSignal = sig;
 }
 
-extern "C" void OnFatalSignal(int sig) {
-    RemoveTemporaryFiles();
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
-}
-
 #if defined(__SANITIZE_ADDRESS__)
 #define KALDORA_OWN_CRASH_HANDLERS 0
 #elif defined(__has_feature)
@@ -178,27 +172,17 @@ class SignalScope {
 public:
     SignalScope() {
         gStopSignal = 0;
-        for (int sig : {SIGINT, SIGTERM, SIGHUP}) Install(sig, OnStopSignal);
-        for (int sig : {SIGABRT, SIGPIPE, SIGQUIT}) Install(sig, OnFatalSignal);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP}) handlers_.Install(sig, OnStopSignal);
+        for (int sig : {SIGABRT, SIGPIPE, SIGQUIT})
+            handlers_.Install(sig, RemoveTemporaryFilesAndReraise);
         // The sanitizers report crashes themselves; their report matters more.
         if (KALDORA_OWN_CRASH_HANDLERS)
-            for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) Install(sig, OnFatalSignal);
+            for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL})
+                handlers_.Install(sig, RemoveTemporaryFilesAndReraise);
     }
-    ~SignalScope() {
-        for (auto& [sig, old] : saved_) sigaction(sig, &old, nullptr);
-    }
-    SignalScope(const SignalScope&) = delete;
-    SignalScope& operator=(const SignalScope&) = delete;
 
 private:
-    void Install(int sig, void (*handler)(int)) {
-        struct sigaction sa {
-        }, old{};
-        sa.sa_handler = handler;
-        sigemptyset(&sa.sa_mask);
-        if (sigaction(sig, &sa, &old) == 0) saved_.emplace_back(sig, old);
-    }
-    std::vector<std::pair<int, struct sigaction>> saved_;
+    SignalHandlers handlers_;
 };
 
 const char* SignalName(int sig) {
@@ -346,32 +330,27 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     DimacsInput dimacs;
     // A DIMACS problem is solved from a converted copy, so the run control
     // cannot see that a report or run log would write over the file itself.
+    // A run refused before it starts still ends in its result (--json: the one object).
+    auto refuse = [&](int code, const std::string& text) {
+        Model E;
+        E.Dutch = o.dutch;
+        E.gegevens.errorcode = code;
+        E.gegevens.error = text;
+        if (o.json) WriteJson(o, E, out);
+        else out << Console(ResultText(E)) << "\n";
+    };
     if (IsDimacs(o))
         for (const std::string* output : {&o.report, &o.log})
             if (SameFile(o.problem, *output)) {
-                Model E;
-                E.Dutch = o.dutch;
-                E.gegevens.errorcode = kErrWriteFailed;
-                E.gegevens.error = Text(Msg::OutputIsProblem, o.dutch, {*output});
-                if (o.json) WriteJson(o, E, out);
-                else out << Console(ResultText(E)) << "\n";
+                refuse(kErrWriteFailed, Text(Msg::OutputIsProblem, o.dutch, {*output}));
                 return ExitStatus(kErrWriteFailed);
             }
     if (IsDimacs(o)) {
-        std::ostringstream why;
-        if (!dimacs.Prepare(o, why)) {
-            err << why.str();
-            if (o.json) {  // --json still prints its one object: the fault of the file
-                Model E;
-                E.Dutch = o.dutch;
-                E.gegevens.errorcode = kErrBadLine;
-                std::string text = why.str();
-                const std::string tool = "kaldora-solve: ";
-                if (text.rfind(tool, 0) == 0) text.erase(0, tool.size());
-                while (!text.empty() && text.back() == '\n') text.pop_back();
-                E.gegevens.error = text;
-                WriteJson(o, E, out);
-            }
+        std::string why;
+        int code = 0;
+        if (!dimacs.Prepare(o, why, code)) {
+            err << "kaldora-solve: " << why << "\n";
+            if (o.json) refuse(code, why);
             return 2;
         }
     }

@@ -85,24 +85,26 @@ int Convert(const Options& o, std::ostream& err) {
     return 0;
 }
 
-bool DimacsInput::Prepare(const Options& o, std::ostream& err) {
+bool DimacsInput::Prepare(const Options& o, std::string& error, int& code) {
     NetworkTable t;
-    std::string error, text;
-    if (!Load(o, t, error) || !ProblemText(t, Label(o.problem), text, error, o.maxNodes)) {
-        err << "kaldora-solve: " << error << "\n";
+    std::string text;
+    code = kErrBadLine;
+    if (!Load(o, t, error) || !ProblemText(t, Label(o.problem), text, error, o.maxNodes))
         return false;
-    }
+    code = kErrWriteFailed;
     std::error_code ec;
     std::filesystem::path tmpdir = std::filesystem::temp_directory_path(ec);
     std::string templ = (tmpdir / "kaldora-dimacs-XXXXXX.znp").string();
     int fd = ec ? -1 : MakeTemporaryFile(templ, slot_, 4);  // removed by a signal's handler too
     if (fd < 0) {
-        err << "kaldora-solve: cannot create a temporary problem file\n";
+        error = "cannot create a temporary problem file";
         return false;
     }
     close(fd);
     path = templ;
-    return WriteText(path, text, err);
+    if (WriteFileWhole(path, text)) return true;
+    error = "cannot write " + path;
+    return false;
 }
 
 DimacsInput::~DimacsInput() {

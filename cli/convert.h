@@ -26,8 +26,10 @@ public:
     DimacsInput(const DimacsInput&) = delete;
     DimacsInput& operator=(const DimacsInput&) = delete;
     ~DimacsInput();
-    // False with a message on `err` when the file cannot be read or converted.
-    bool Prepare(const Options& o, std::ostream& err);
+    // False when the file cannot be read or converted: the message (without
+    // the tool's name) in `error`, and in `code` the error it is: 12 for a
+    // fault of the file, 19 when the temporary problem file cannot be written.
+    bool Prepare(const Options& o, std::string& error, int& code);
     std::string path;  // the problem file; empty until prepared
 
 private:

@@ -510,7 +510,7 @@ bool Choose(Model& M, State& s, const StepFunction& step, arcpointer& k, node& r
         arcpointer p = M.pre[x];
         if (!p || !p->integerflow) continue;
         double flow = Bepaalstroom(p, M.pre, M.netcap, true);
-        if (std::fabs(flow - std::round(flow)) <= 1e-8) continue;
+        if (WholeFlow(flow)) continue;
         node cu = M.pre[p->w] == p ? p->w : p->v;
         cands.push_back({p, flow, M.pred[cu], cu, s.index.at(p), {0, 0}});
     }

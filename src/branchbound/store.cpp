@@ -136,6 +136,14 @@ double lower(double x) {
 
 double upper(double x) { return lower(x) + 1; }
 
+bool BasisIntegral(const Model& M) {
+    for (int x = 1; x <= M.n && x < static_cast<int>(M.pre.size()); ++x) {
+        const arcpointer p = M.pre[x];
+        if (p && p->integerflow && !WholeFlow(Bepaalstroom(p, M.pre, M.netcap, true))) return false;
+    }
+    return true;
+}
+
 bool geheeltallig(Model& M, arcpointer& k, node& r, node& u, double& stroom) {
     k = nullptr;
     stroom = 0;
@@ -144,7 +152,7 @@ bool geheeltallig(Model& M, arcpointer& k, node& r, node& u, double& stroom) {
         arcpointer p = M.pre[x];
         if (!p || !p->integerflow) continue;
         double flow = Bepaalstroom(p, M.pre, M.netcap, true);
-        if (std::fabs(flow - std::round(flow)) <= 1e-8) continue;
+        if (WholeFlow(flow)) continue;
         double fractie = std::min(flow - lower(flow), upper(flow) - flow);
         if (stroom == 0 || fractie / flow > maxfractie / stroom) {
             k = p;

@@ -4,6 +4,8 @@
 // stack of turned arcs itself (StoreTak, GetTak) lies a floor lower, in tree/.
 #pragma once
 
+#include <cmath>
+
 #include "model/model.h"
 #include "tree/tree.h"  // StoreTak, GetTak: the turned-arc stack
 
@@ -25,6 +27,11 @@ void GetGegevens(Model& M, PBBGegType& stack, bool& ondergrens);
 
 // True when every basic integer arc carries an integral flow; otherwise the
 // branching arc k = pre[u] with its parent end r and flow stroom.
+// Whether a flow counts as whole (within 1e-8): the search's integrality test.
+inline bool WholeFlow(double flow) { return std::fabs(flow - std::round(flow)) <= 1e-8; }
+// Whether every basic integer arc carries a whole flow, so that the search
+// takes the subproblem's optimum as integral (the other arcs sit at bounds).
+bool BasisIntegral(const Model& M);
 bool geheeltallig(Model& M, arcpointer& k, node& r, node& u, double& stroom);
 
 void PasBovengrensAan(Model& M, arcpointer& k, node r, node u, stacktype& S, double stroom);

@@ -203,39 +203,6 @@ std::vector<View> Views(const Options& o) {
     return ordered;
 }
 
-// A signal that ends the tool (Ctrl-C, kill, a closed pipe) first removes its
-// temporary files, the private report and a picture being written, and then
-// ends it as the signal would have. A signal the tool was started with
-// ignored (a background job's SIGINT) stays ignored.
-extern "C" void OnStopSignal(int sig) {
-    RemoveTemporaryFiles();
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
-}
-
-class StopSignals {
-public:
-    StopSignals() {
-        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
-            struct sigaction sa {
-            }, old{};
-            sa.sa_handler = OnStopSignal;
-            sigemptyset(&sa.sa_mask);
-            if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler != SIG_IGN &&
-                sigaction(sig, &sa, &old) == 0)
-                saved_.emplace_back(sig, old);
-        }
-    }
-    ~StopSignals() {
-        for (auto& [sig, old] : saved_) sigaction(sig, &old, nullptr);
-    }
-    StopSignals(const StopSignals&) = delete;
-    StopSignals& operator=(const StopSignals&) = delete;
-
-private:
-    std::vector<std::pair<int, struct sigaction>> saved_;
-};
-
 }  // namespace
 
 std::string Naming::Name(View v, int iteration) const {
@@ -311,7 +278,13 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     // (a TMPDIR that is missing or not a folder ends here, as in kaldora-solve)
     std::error_code tmpError;
     const std::filesystem::path tmpdir = std::filesystem::temp_directory_path(tmpError);
-    const StopSignals stopSignals;
+    // A signal that ends the tool (Ctrl-C, kill, a closed pipe) first removes
+    // its temporary files, the private report and a picture being written; a
+    // signal the tool was started with ignored (a background job's SIGINT)
+    // stays ignored.
+    SignalHandlers stopSignals;
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})
+        stopSignals.Install(sig, RemoveTemporaryFilesAndReraise, true);
     std::string report = (tmpdir / "kaldora-draw-XXXXXX").string();
     int slot = -1;
     int fd = tmpError ? -1 : MakeTemporaryFile(report, slot);

@@ -17,7 +17,7 @@ namespace {
 constexpr std::size_t kFirstArcBlock = 128;
 constexpr std::size_t kLargestArcBlock = 512;
 std::size_t ArcBlockSize(std::size_t index) {
-    return std::min(kFirstArcBlock << std::min<std::size_t>(index, 2), kLargestArcBlock);
+    return std::min(kFirstArcBlock << std::min<std::size_t>(index, 8), kLargestArcBlock);
 }
 }  // namespace
 

@@ -85,6 +85,25 @@ void TextFile::Unregister() {
 
 void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
+extern "C" void RemoveTemporaryFilesAndReraise(int sig) {
+    RemoveTemporaryFiles();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+SignalHandlers::~SignalHandlers() {
+    for (auto& [sig, old] : saved_) sigaction(sig, &old, nullptr);
+}
+
+void SignalHandlers::Install(int sig, void (*handler)(int), bool keepIgnored) {
+    struct sigaction sa {
+    }, old{};
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    if (keepIgnored && (sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN)) return;
+    if (sigaction(sig, &sa, &old) == 0) saved_.emplace_back(sig, old);
+}
+
 bool WriteFileWhole(const std::string& path, std::string_view text) {
     TextFile f;
     if (!f.Replace(path)) return false;

@@ -3,10 +3,13 @@
 // a clear error when the report or the run log could not be written.
 #pragma once
 
+#include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace kaldora {
 
@@ -70,11 +73,31 @@ int RegisterTemporaryFile(const std::string& path);
 int MakeTemporaryFile(std::string& templ, int& slot, int suffixLength = 0);
 void ForgetTemporaryFile(int slot);
 void RemoveTemporaryFiles() noexcept;
-// For the command-line tools, at the start of main: a write past the
-// process's file-size limit (ulimit -f) then fails with EFBIG and ends in the
-// tool's own write error with its temporary files removed, where SIGXFSZ's
-// default action would kill the tool and leave them behind.
+// For every program, at the start of main: a write past the process's
+// file-size limit (ulimit -f) then fails with EFBIG and ends in the program's
+// own write error (a tool's message, the desktop program's box) with its
+// temporary files removed, where SIGXFSZ's default action would kill it and
+// leave them behind.
 void IgnoreFileSizeSignal();
+
+// A signal handler: removes the temporary files, then ends the process as the
+// signal would have (its default action, raised again).
+extern "C" void RemoveTemporaryFilesAndReraise(int sig);
+
+// Signal handlers installed for the life of the object; the old ones are put
+// back when it ends. With keepIgnored, a signal the process was started with
+// ignored (a background job's SIGINT) stays ignored.
+class SignalHandlers {
+public:
+    SignalHandlers() = default;
+    SignalHandlers(const SignalHandlers&) = delete;
+    SignalHandlers& operator=(const SignalHandlers&) = delete;
+    ~SignalHandlers();
+    void Install(int sig, void (*handler)(int), bool keepIgnored = false);
+
+private:
+    std::vector<std::pair<int, struct sigaction>> saved_;
+};
 
 // Writes `text` as the whole new content of `path` through Replace: the file
 // holds either its old text or all of the new one, never a part. False when

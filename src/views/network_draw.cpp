@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "branchbound/store.h"
 #include "model/textfile.h"
 #include "platform/dc.h"
 #include "pure/start.h"
@@ -611,22 +612,6 @@ void BijSchriftCircuit(DC& dc, const Model& M) {
     dc.TextOut(5, 20, QStringLiteral("Circuit"));
 }
 
-namespace {
-// Whether every basic integer arc carries a whole flow (within 1e-8), the
-// test by which the search takes a subproblem's optimum as integral; the
-// other arcs sit at their bounds.
-bool IntegralBasis(const Model& M) {
-    if (!M.generalized) return false;
-    for (int x = 1; x <= M.n && x < static_cast<int>(M.pre.size()); ++x) {
-        const arcpointer p = M.pre[x];
-        if (!p || !p->integerflow) continue;
-        const double flow = Bepaalstroom(p, M.pre, M.netcap, true);
-        if (std::fabs(flow - std::round(flow)) > 1e-8) return false;
-    }
-    return true;
-}
-}  // namespace
-
 void BijSchriftInEnUitTak(DC& dc, const Model& M, node r, node u, node v, node w,
                           const arcdata* leaving, const arcdata* entering) {
     (void)v;
@@ -641,7 +626,8 @@ void BijSchriftInEnUitTak(DC& dc, const Model& M, node r, node u, node v, node w
         else if (M.intgeneral && M.intoptimal)  // the search ended without an integral solution
             msg = nl ? "Onoplosbare Branch-and-Bound oplossing"
                      : "Infeasible Branch-and-Bound solution";
-        else if (M.optimal && (M.intgeneral || M.dialogBuffer.RBInteger == 1) && IntegralBasis(M))
+        else if (M.optimal && (M.intgeneral || M.dialogBuffer.RBInteger == 1) && M.generalized &&
+                 BasisIntegral(M))
             // a subproblem (or the relaxation) whose optimum the search will
             // take as integral, as its flows show
             msg = nl ? "Optimale oplossing" : "Optimal solution";
