@@ -273,26 +273,126 @@ inline double Violation(const Model& M, node x) {
     return 0;
 }
 
+// Violation in W lanes at once, for the nodes x .. x + W - 1: every lane
+// computes what Violation computes (a root's lane, pre 0, its imbalance
+// above 0.001, any other its flow outside the bounds). No lane is ever NaN:
+// a NaN flow or bound fails every comparison and gives 0, and nc - cap is
+// taken only where nc > cap, which no two infinities of one sign pass.
+template <int W> struct Lanes {
+    typedef double V __attribute__((vector_size(8 * W)));
+    typedef long long I __attribute__((vector_size(8 * W)));
+    [[gnu::always_inline]] static void At(const double* netcap, const double* cap,
+                                          const arcpointer* pre, std::size_t x, V& violation) {
+        static_assert(sizeof(arcpointer) == sizeof(long long));
+        V nc, c;
+        I p;
+        __builtin_memcpy(&nc, netcap + x, sizeof nc);
+        __builtin_memcpy(&c, cap + x, sizeof c);
+        __builtin_memcpy(&p, pre + x, sizeof p);
+        const V zero = {}, below = -nc;
+        const V outside = nc < zero ? below : (nc > c ? nc - c : zero);
+        const V size = nc < zero ? below : nc;
+        const V imbalance = size > 0.001 ? size : zero;
+        violation = p == 0 ? imbalance : outside;
+    }
+};
+
+// The largest violation of nodes 1 .. n, and the first node that has it
+// and whether another does (ties): the first pass takes the largest lane by
+// lane (a largest value is the same whatever the order it is taken in),
+// the second compares with it and stops at the second node that has it.
+// Nodes past the last whole vector go one by one.
+template <int W>
+[[gnu::always_inline]] inline double LargestViolation(const Model& M, node& first, bool& ties) {
+    using L = Lanes<W>;
+    using V = typename L::V;
+    const double* netcap = M.netcap.data();
+    const double* cap = M.cap.data();
+    const arcpointer* pre = M.pre.data();
+    const std::size_t n = static_cast<std::size_t>(M.n);
+    const std::size_t whole = 1 + n / W * W;  // nodes 1 .. whole - 1 in vectors
+    V top = {};
+    for (std::size_t x = 1; x < whole; x += W) {
+        V v;
+        L::At(netcap, cap, pre, x, v);
+        top = v > top ? v : top;
+    }
+    double most = 0;
+    for (int j = 0; j < W; ++j) most = top[j] > most ? top[j] : most;
+    for (std::size_t x = whole; x <= n; ++x) {
+        const double v = Violation(M, static_cast<node>(x));
+        most = v > most ? v : most;
+    }
+    first = 0;
+    ties = false;
+    if (!(most > eps)) return 0;
+    const V m = V{} + most;
+    auto hit = [&](std::size_t x) {
+        if (first != 0) {
+            ties = true;
+            return true;
+        }
+        first = static_cast<node>(x);
+        return false;
+    };
+    for (std::size_t x = 1; x < whole; x += W) {
+        V v;
+        L::At(netcap, cap, pre, x, v);
+        const auto equal = v == m;
+        for (int j = 0; j < W; ++j)
+            if (equal[j] && hit(x + j)) return most;
+    }
+    for (std::size_t x = whole; x <= n; ++x)
+        if (Violation(M, static_cast<node>(x)) == most && hit(x)) return most;
+    return most;
+}
+
+// Two lanes are no faster than one node at a time (SSE2 has no 64-bit
+// comparison for the root test); four lanes, where the processor has AVX2,
+// take a third of the time.
+using LargestViolationScan = double (*)(const Model&, node&, bool&);
+double LargestViolationTwoLanes(const Model& M, node& first, bool& ties) {
+    return LargestViolation<2>(M, first, ties);
+}
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) double LargestViolationFourLanes(const Model& M, node& first,
+                                                                 bool& ties) {
+    return LargestViolation<4>(M, first, ties);
+}
+LargestViolationScan WidestScan(int& lanes) {
+    __builtin_cpu_init();
+    const bool avx2 = __builtin_cpu_supports("avx2");
+    lanes = avx2 ? 4 : 2;
+    return avx2 ? LargestViolationFourLanes : LargestViolationTwoLanes;
+}
+#else
+LargestViolationScan WidestScan(int& lanes) {
+    lanes = 2;
+    return LargestViolationTwoLanes;
+}
+#endif
+struct ViolationScan {
+    int lanes = 0;
+    LargestViolationScan scan = WidestScan(lanes);
+};
+ViolationScan& TheViolationScan() {
+    static ViolationScan s;
+    return s;
+}
+
 void FindLeavingArc(Model& M, BooleanArray& us, const BooleanArray& fals, bool& optimal, node& r,
                     node& u, double& augm, arcpointer& k, bool lowestIndex) {
     augm = 0;
     // The usual rule takes the first largest violation in root-list and
-    // thread order. One pass over the node numbers finds the largest value
-    // and how many nodes have it; only a tie needs the walk along the
-    // threads, and it stops at the first node with that value.
+    // thread order. Two passes over the node numbers find the largest value
+    // and whether more than one node has it; only a tie needs the walk along
+    // the threads, and it stops at the first node with that value.
     double most = 0;
-    node only = 0;
-    int ties = 0;
+    bool ties = false;
     if (!lowestIndex) {
-        for (int x = 1; x <= M.n; ++x) {
-            double violation = Violation(M, static_cast<node>(x));
-            if (violation > eps && violation >= most) {
-                ties = violation > most ? 1 : ties + 1;
-                most = violation;
-                only = static_cast<node>(x);
-            }
-        }
-        if (ties == 1) {
+        node only = 0;
+        most = TheViolationScan().scan(M, only, ties);
+        if (only != 0 && !ties) {
             augm = most;
             u = only;
         }
@@ -310,7 +410,7 @@ void FindLeavingArc(Model& M, BooleanArray& us, const BooleanArray& fals, bool& 
                 x = M.thr[x];
             } while (x != p->wortel && !WalkTooLong(M, steps));
         }
-    } else if (ties > 1) {
+    } else if (ties) {
         for (wortelwijzer p = M.firstwortel; p && augm == 0; p = p->next) {
             node x = p->wortel;
             int steps = 0;
@@ -858,6 +958,17 @@ void PivotingPairGen(Model& M, BooleanArray& us, BooleanArray& fals, bool& finis
     }
     if (!finished) M.value -= augm * minimum;
     if (infeasible) SetError(M, kErrInfeasible, Msg::GenInfeasible);
+}
+
+int SetGenScanLanes(int lanes) {
+    ViolationScan& s = TheViolationScan();
+    if (lanes == 2) {
+        s.scan = LargestViolationTwoLanes;
+        s.lanes = 2;
+    } else {
+        s.scan = WidestScan(s.lanes);
+    }
+    return s.lanes;
 }
 
 void BepaalSituatie(Model& M, const BooleanArray& us, node r, node u, node v, node w) {

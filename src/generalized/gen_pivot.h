@@ -28,6 +28,11 @@ bool GenDualRow(Model& M, node u, std::vector<std::pair<arcpointer, double>>& ro
 // pivot state (each pivot sets them afresh).
 BooleanArray& GenPivotMarks(Model& M);
 
+// The leaving scan reads two nodes at a time, or four where the processor
+// has AVX2 (chosen once at run time); the width changes no choice. Lanes 2
+// takes two, anything else the widest; gives the width now in use.
+int SetGenScanLanes(int lanes);
+
 // Forgets what the pivots keep between calls (the cycling guard); every
 // generalized start calls it.
 void ResetGenPivotState(Model& M);

@@ -64,7 +64,16 @@ arcpointer PlainEntering(const Model& M, const BooleanArray& us, double augm, do
 
 }  // namespace
 
-TEST(GenPlainReading, EveryPivotIsThePlainChoice) {
+// The leaving scan at two lanes, and at the most this processor reads.
+class GenPlainReading : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override { lanes_ = SetGenScanLanes(GetParam()); }
+    void TearDown() override { SetGenScanLanes(0); }
+    int lanes_ = 0;
+};
+
+TEST_P(GenPlainReading, EveryPivotIsThePlainChoice) {
+    SCOPED_TRACE("lanes " + std::to_string(lanes_));
     std::mt19937 rng(4242);
     int pivots = 0;
     for (int trial = 0; trial < 150; ++trial) {
@@ -113,3 +122,70 @@ TEST(GenPlainReading, EveryPivotIsThePlainChoice) {
     }
     EXPECT_GT(pivots, 1000);
 }
+
+TEST_P(GenPlainReading, LeavingScanTakesThePlainNodeOfOddValues) {
+    // Values no random run gives, in lanes and past the last whole vector
+    // (11 nodes): NaN flows and bounds, infinities, root imbalances at and
+    // below 0.001, ties of the largest violation, all inside bounds.
+    SCOPED_TRACE("lanes " + std::to_string(lanes_));
+    const double nan = std::nan(""), inf = INFINITY;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<node, double>> netcap, cap;
+    } cases[] = {
+        {"inside bounds everywhere", {}, {}},
+        {"one in a lane", {{3, -4}}, {}},
+        {"one past the lanes", {{11, -4}, {2, -3}}, {}},
+        {"a tie, first wins", {{6, -4}, {2, -4}}, {}},
+        {"a tie across the tail", {{10, -4}, {11, -4}}, {}},
+        {"NaN flow passed over", {{2, nan}, {7, -1}}, {}},
+        {"NaN bound passed over", {{5, 9}, {8, -2}}, {{5, nan}}},
+        {"infinite flows", {{4, inf}, {9, -inf}}, {}},
+        {"infinite flow and bound", {{4, inf}, {9, -1}}, {{4, inf}}},
+        {"above the upper bound", {{3, 12}, {5, -1}}, {{3, 10}}},
+    };
+    for (const Case& c : cases) {
+        for (bool roots : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (roots ? ", roots" : ""));
+            GenProblem P;
+            P.n = 11;
+            P.names.assign(12, "");
+            P.supply.assign(12, 0);
+            for (int x = 1; x <= 11; ++x) P.names[x] = "N" + std::to_string(x);
+            for (int x = 1; x < 11; ++x) {
+                GenArc a;
+                a.from = x;
+                a.to = x + 1;
+                a.c = x;
+                a.hi = 20;
+                a.mw = 0.5 + 0.25 * (x % 3);
+                P.arcs.push_back(a);
+            }
+            Model M;
+            M.generalized = true;
+            New4(M);
+            M.data.Rewrite("/dev/null");
+            ProblemFile net(ToText(P));
+            ReadGenNetworkParameters(M, net);
+            ASSERT_EQ(M.errorcode, 0);
+            for (int x = 1; x <= M.n; ++x) {
+                M.netcap[x] = M.pre[x] ? 0.5 * M.cap[x] : 0.0;
+                if (roots) M.pre[x] = nullptr;  // read as roots: imbalances
+            }
+            if (roots) {
+                M.netcap[1] = 0.001;
+                M.netcap[2] = -0.0005;
+            }
+            for (auto [x, v] : c.cap) M.cap[x] = v;
+            for (auto [x, v] : c.netcap) M.netcap[x] = v;
+            const node plainU = PlainLeaving(M);
+            BooleanArray us{};
+            double augm = 0;
+            PivotingPairGen(M, us, M.fals, M.finished, M.optimal, M.infeasible, M.r, M.u, M.v, M.w,
+                            augm, M.minimum, M.k, M.l);
+            EXPECT_EQ(M.optimal ? node{0} : M.u, plainU);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lanes, GenPlainReading, ::testing::Values(2, 0));
