@@ -77,10 +77,16 @@ bool FiniteState(const Model& M, bool arcsToo) {
     if (!std::isfinite(M.value)) return false;
     // One pass without branches (the values are finite all but never): x * 0
     // is 0 for a finite x and NaN for an infinite or NaN one, so the sum is 0
-    // exactly when every value is finite.
-    double zero = 0;
-    for (int x = 0; x <= M.n; ++x) zero += M.pot[x] * 0.0 + M.netcap[x] * 0.0;
-    if (zero != 0) return false;
+    // exactly when every value is finite, in whatever order it is added:
+    // four sums, so that no add waits for the one before.
+    const double* pot = M.pot.data();
+    const double* netcap = M.netcap.data();
+    double zero[4] = {};
+    int x = 0;
+    for (; x + 3 <= M.n; x += 4)
+        for (int j = 0; j < 4; ++j) zero[j] += pot[x + j] * 0.0 + netcap[x + j] * 0.0;
+    for (; x <= M.n; ++x) zero[0] += pot[x] * 0.0 + netcap[x] * 0.0;
+    if (zero[0] + zero[1] + zero[2] + zero[3] != 0) return false;
     if (arcsToo)
         for (const auto& a : M.arcs)
             if (!std::isfinite(Bepaalstroom(a.get(), M.pre, M.netcap, true))) return false;
