@@ -560,10 +560,17 @@ void FindEnteringArc(Model& M, const BooleanArray& us, bool& infeasible, node r,
     // entries of a node are read in one loop (one loop end per node to
     // predict, not two). The choice is the least (|ratio|, key), whatever
     // the order of the scan.
+    // The scan keeps its best so far and every array it reads in locals,
+    // which no store of the loop (the list of arcs passed over) can touch,
+    // so that none is read again from memory at every entry.
+    const double* hpv = hp.data();
+    const bool* marks = us.data();
+    arcpointer best = nullptr;
+    double bestRatio = minimum;
     auto scan = [&](auto copied) {
-        for (node x : g.marked) {
+        for (const node x : g.marked) {
             const arcpointer px = pre[x];
-            for (std::uint32_t i = start[x]; i < start[x + 1]; ++i) {
+            for (std::uint32_t i = start[x], end = start[x + 1]; i < end; ++i) {
                 const GenPivotState::Incident& e = incident[i];
                 const arcpointer a = e.a;
                 double multv, multw, c;
@@ -581,8 +588,8 @@ void FindEnteringArc(Model& M, const BooleanArray& us, bool& infeasible, node r,
                 const node o = atHead ? v : w;
                 // skipped: a tree arc, or met at its tail already (an arc
                 // at its head whose tail is marked)
-                const bool skip = (px == a) | (pre[o] == a) | (atHead & us[o]);
-                const double inproduct = multv * hp[v] + multw * hp[w];
+                const bool skip = (px == a) | (pre[o] == a) | (atHead & marks[o]);
+                const double inproduct = multv * hpv[v] + multw * hpv[w];
                 const double t = inproduct * toward;
                 const bool candidate = !skip & (t > 0.001);
                 if (!skip & (t > 0) & (t <= 0.001)) passed.emplace_back(e.key, a);
@@ -594,9 +601,9 @@ void FindEnteringArc(Model& M, const BooleanArray& us, bool& infeasible, node r,
                 const double size = std::fabs(ratio);
                 // (a tie of the least size, rare, is told apart by key inside)
                 if (candidate & (size <= least)) {
-                    if (size < least || (l != nullptr && e.key < lKey)) {
-                        l = a;
-                        minimum = ratio;
+                    if (size < least || (best != nullptr && e.key < lKey)) {
+                        best = a;
+                        bestRatio = ratio;
                         least = size;
                         lKey = e.key;
                     }
@@ -606,6 +613,8 @@ void FindEnteringArc(Model& M, const BooleanArray& us, bool& infeasible, node r,
     };
     if (M.intgeneral) scan(std::false_type{});
     else scan(std::true_type{});
+    l = best;
+    minimum = bestRatio;
     std::sort(passed.begin(), passed.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& p : passed) passedOver.push_back(p.second);
