@@ -34,6 +34,16 @@ inline bool WalkTooLong(Model& M, int& steps) {
     return true;
 }
 
+// A bound for the ratio test that tells without a division which entries
+// cannot reach the least |ratio| so far: |s| > RatioReach(least) * b, for
+// b >= 0.001, means that the rounded |s / b| is above least. Were |s / b| = q
+// rounded to at most least, then for q of normal size q (1 - 2^-53) <= least,
+// and the three roundings in RatioReach(least) * b leave it at least
+// least * (1 + 2^-40) (1 - 2^-53)^3 b > least * b / (1 - 2^-53) >= s; for q
+// below 2^-1022 the added 2^-1000 times b (a normal number for b >= 0.001)
+// is above s already. A product that overflows, or a NaN, rules nothing out.
+inline double RatioReach(double least) { return least * (1 + 0x1p-40) + 0x1p-1000; }
+
 // Multiplier of the basic arc `a` at node x's own end, and at the other end.
 // A loop (v = w) has its v end as its own end, as Zoek2Multiplicatoren has.
 inline double OwnMult(node x, arcpointer a) { return a->v == x ? a->multv : a->multw; }

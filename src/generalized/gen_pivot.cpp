@@ -567,6 +567,7 @@ void FindEnteringArc(Model& M, const BooleanArray& us, bool& infeasible, node r,
     const bool* marks = us.data();
     arcpointer best = nullptr;
     double bestRatio = minimum;
+    double reach = RatioReach(least);
     auto scan = [&](auto copied) {
         for (const node x : g.marked) {
             const arcpointer px = pre[x];
@@ -594,17 +595,19 @@ void FindEnteringArc(Model& M, const BooleanArray& us, bool& infeasible, node r,
                 const bool candidate = !skip & (t > 0.001);
                 if (!skip & (t > 0) & (t <= 0.001)) passed.emplace_back(e.key, a);
                 const double schaduwprijs = c - multv * pot[v] - multw * pot[w];
-                // divided for every entry, so that no branch on `candidate`
-                // (taken at random) is needed: a non-candidate's quotient,
-                // inf or NaN for an inproduct of 0, is never looked at
-                const double ratio = schaduwprijs / inproduct;
-                const double size = std::fabs(ratio);
-                // (a tie of the least size, rare, is told apart by key inside)
-                if (candidate & (size <= least)) {
-                    if (size < least || (best != nullptr && e.key < lKey)) {
+                // A candidate's |inproduct| is t. Only the rare entry that
+                // can reach the least ratio is divided (see RatioReach): the
+                // others cost no division, the slowest step of the scan.
+                if (candidate & !(std::fabs(schaduwprijs) > reach * t)) {
+                    const double ratio = schaduwprijs / inproduct;
+                    const double size = std::fabs(ratio);
+                    // (a tie of the least size, rare, is told apart by key)
+                    if (size <= least &&
+                        (size < least || (best != nullptr && e.key < lKey))) {
                         best = a;
                         bestRatio = ratio;
                         least = size;
+                        reach = RatioReach(least);
                         lKey = e.key;
                     }
                 }

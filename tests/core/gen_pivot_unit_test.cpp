@@ -9,6 +9,7 @@
 #include "files/problem_file.h"
 #include "files/readers.h"
 #include "gen_testkit.h"
+#include "generalized/gen_numeric.h"
 #include "generalized/gen_pivot.h"
 #include "generalized/gen_start.h"
 
@@ -204,4 +205,35 @@ TEST(GenPivotUnit, PivotKindsRootListAndTheLeavingArc) {
     }
     for (int kind = 0; kind < 5; ++kind) EXPECT_GT(seen[kind], 0) << "kind " << kind;
     EXPECT_GT(turned, 0);
+}
+
+TEST(GenPivotUnit, TheRatioTestRulesOutOnlyEntriesAboveTheLeastRatio) {
+    // The ratio test divides only where |s| > RatioReach(least) * b fails:
+    // no entry whose rounded |s / b| is at most least may be ruled out, at
+    // any magnitude, at the rounding edge (s / b just at least), for a least
+    // of 0 and quotients that round to 0, and where the bound overflows.
+    std::mt19937_64 rng(77);
+    std::uniform_real_distribution<double> mantissa(1, 2);
+    auto any = [&](int lo, int hi) {
+        return std::ldexp(mantissa(rng), lo + static_cast<int>(rng() % (hi - lo + 1)));
+    };
+    auto check = [](double s, double b, double least) {
+        if (std::fabs(s / b) <= least) {
+            ASSERT_FALSE(std::fabs(s) > RatioReach(least) * b)
+                << std::hexfloat << "s " << s << " b " << b << " least " << least;
+        }
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const double b = std::max(0.001, any(-10, 1000));
+        const double s = (rng() % 2 ? -1 : 1) * any(-1074, 1023);
+        const double q = std::fabs(s / b);
+        check(s, b, q);  // the least itself
+        check(s, b, std::nextafter(q, 0.0));
+        check(s, b, std::nextafter(q, INFINITY));
+        check(s, b, 0.0);
+        check(s, b, any(-1074, 130));
+    }
+    check(0x1p-1074, 1e300, 0.0);  // rounds to 0, as a least of 0
+    check(1e-320, 1.0, 1e-320);
+    check(1e300, 0.001, 1e38);
 }
