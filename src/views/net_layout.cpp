@@ -45,20 +45,52 @@ void BerekenCoord(Model& M) {
     M.NWCbekend = true;
 }
 
+bool LoopOnRight(int X, int xsize, int ysize, int rank) {
+    const long width = ysize / 10 + 2L * kLoopGrowth * rank;
+    const bool right = X > xsize / 2;
+    if (right && X + width > xsize && X - width >= 0) return false;
+    if (!right && X - width < 0 && X + width <= xsize) return true;
+    return right;
+}
+
+LoopRanks LaterLoops(const Model& M) {
+    LoopRanks later;
+    std::vector<int> seen;  // loops read so far at each node
+    for (const auto& rec : M.arcs) {
+        const arcdata* p = rec.get();
+        if (p->v != p->w || p->v > static_cast<node>(M.n)) continue;
+        if (seen.empty()) seen.assign(static_cast<std::size_t>(M.n) + 1, 0);
+        if (const int k = seen[p->v]++; k > 0) later.push_back({p, k});
+    }
+    std::sort(later.begin(), later.end());
+    return later;
+}
+
+int LoopRank(const LoopRanks& ranks, const arcdata* p) {
+    if (ranks.empty() || p->v != p->w) return 0;
+    const auto it = std::lower_bound(ranks.begin(), ranks.end(), std::pair<const arcdata*, int>{p, 0});
+    return it != ranks.end() && it->first == p ? it->second : 0;
+}
+
 double AfstandTotKnoop(TLongPoint a, TLongPoint b) {
     const double dx = static_cast<double>(a.X) - b.X, dy = static_cast<double>(a.Y) - b.Y;
     return std::sqrt(dx * dx + dy * dy);
 }
 
-double AfstandTotTak(TLongPoint P, const TPointArray& nwc, node v, node w, int xsize, int ysize) {
-    (void)xsize;
+double AfstandTotTak(TLongPoint P, const TPointArray& nwc, node v, node w, int xsize, int ysize,
+                     int loopRank) {
     if (v >= nwc.size() || w >= nwc.size()) return 1.0e8;
     const double X = P.X, Y = P.Y;
     const TLongPoint V = nwc[v], W = nwc[w];
     if (V.X == W.X) {
         if (v == w) {
-            const double r = ysize / 20;
-            return std::fabs(std::sqrt((V.X + r - X) * (V.X + r - X) + (V.Y - Y) * (V.Y - Y)) - r);
+            const double r = ysize / 20 + kLoopGrowth * static_cast<double>(loopRank);
+            // the side the picture draws the circle on (its pixel column)
+            const double X0 = std::nearbyint(static_cast<double>(V.X) * xsize / 1000.0);
+            const bool right = LoopOnRight(
+                static_cast<int>(std::clamp(X0, -32768.0, 32767.0)), xsize, ysize, loopRank);
+            const double cx = right ? V.X + r : V.X - r;
+            return std::fabs(std::sqrt((cx - X) * (cx - X) + (V.Y - Y) * (V.Y - Y)) - r);
         }
         const double lo = std::min(V.Y, W.Y), hi = std::max(V.Y, W.Y);
         if (Y >= lo && Y <= hi) return std::fabs(X - V.X);
@@ -90,9 +122,11 @@ NodeHit NearestNode(const Model& M, TLongPoint p) {
 
 ArcHit NearestArc(const Model& M, TLongPoint p, int xsize, int ysize) {
     ArcHit h;
+    const LoopRanks ranks = LaterLoops(M);
     for (int i = 1; i <= M.n && i < static_cast<int>(M.print.size()); ++i)
         for (arcpointer q = M.print[i]; q; q = q->succ) {
-            const double d = AfstandTotTak(p, M.NWC, q->v, q->w, xsize, ysize);
+            const int rank = LoopRank(ranks, q);
+            const double d = AfstandTotTak(p, M.NWC, q->v, q->w, xsize, ysize, rank);
             if (d < h.d) {
                 h.d = d;
                 h.p = q;

@@ -71,6 +71,43 @@ void FlowLabel(DC& dc, const Model& M, const NetPixels& px, const arcdata* p, do
     OutTextReal(dc, a.x(), a.y(), flow, 1, 1);
 }
 
+static_assert(kLoopGrowth == 3 * kLabelLine, "a larger loop's labels take three lines");
+
+// A loop's circle in pixels. The first loop at a node: a circle of diameter
+// ysize div 10 through the node, right of it in the window's right half,
+// left of it otherwise, on the other side when the window's edge would cut
+// it; each later one `kLoopGrowth` more in radius per rank.
+struct LoopBox {
+    int l, t, r, b;
+    bool right;
+    int width, half;  // the diameter across, the radius up and down
+    int rank;
+};
+LoopBox LoopOf(const NetPixels& px, const arcdata* tak) {
+    const QPoint P = px.P[tak->v];
+    const int h = px.ysize;
+    LoopBox o{};
+    o.rank = LoopRank(px.loops, tak);
+    o.width = h / 10 + 2 * kLoopGrowth * o.rank;
+    o.half = h / 20 + kLoopGrowth * o.rank;
+    o.right = LoopOnRight(P.x(), px.xsize, h, o.rank);
+    o.l = o.right ? P.x() : Clamp16(P.x() - o.width);
+    o.r = o.right ? Clamp16(P.x() + o.width) : P.x();
+    o.t = Clamp16(P.y() - o.half);
+    o.b = Clamp16(P.y() + std::abs(o.half));
+    return o;
+}
+
+// A loop's label of `len` characters (8 pixels each) starting at x: a node
+// in the window keeps it inside, 2 pixels from either edge, where the side
+// of the window would cut it.
+std::int64_t LoopLabelInWindow(const NetPixels& px, const arcdata* tak, std::int64_t x, int len) {
+    const int X = px.P[tak->v].x();
+    if (X < 0 || X > px.xsize) return x;
+    if (x + 8 * len > px.xsize - 2) x = px.xsize - 2 - 8 * len;
+    return std::max<std::int64_t>(x, 2);
+}
+
 }  // namespace
 
 // A generalized pivot turns its leaving arc when the arc leaves above its
@@ -168,6 +205,7 @@ NetPixels NetToPixels(const Model& M, const TPointArray& nwc, int xsize, int ysi
             if (count[b] >= 1) twins.push_back({p, count[b] * kLabelLine});
             ++count[b];
         }
+    px.loops = LaterLoops(M);
     // an open-addressing table on the arcs' addresses: the picture asks for
     // every arc, most of which are not there
     if (!twins.empty()) {
@@ -247,16 +285,12 @@ void TekenTak(DC& dc, const Model& M, const NetPixels& px, const arcdata* tak, b
               bool entering, bool circuit) {
     if (tak->v >= px.P.size() || tak->w >= px.P.size()) return;
     const QPoint Pv = px.P[tak->v], Pw = px.P[tak->w];
-    const int h = px.ysize;
     if (tak->v != tak->w) {
         dc.MoveTo(Pv.x(), Pv.y());
         dc.LineTo(Pw.x(), Pw.y());
-    } else if (Pv.x() > px.xsize / 2) {
-        dc.Ellipse(Pv.x(), Clamp16(Pv.y() - h / 20), Clamp16(Pv.x() + h / 10),
-                   Clamp16(Pv.y() + h / 20));
     } else {
-        dc.Ellipse(Clamp16(Pv.x() - h / 10), Clamp16(Pv.y() - h / 20), Pv.x(),
-                   Clamp16(Pv.y() + std::abs(h / 20)));
+        const LoopBox o = LoopOf(px, tak);
+        dc.Ellipse(o.l, o.t, o.r, o.b);
     }
     if (M.generalized) return;
     // the arrowhead shows the direction read from the problem file
@@ -271,9 +305,11 @@ QPoint CoordHalfTak(const NetPixels& px, const arcdata* tak, double waarde) {
     if (tak->v != tak->w)
         return QPoint(Clamp16(nint(0.5 * Pv.x() + 0.5 * Pw.x())),
                       Clamp16(nint(0.5 * Pv.y() + 0.5 * Pw.y()) + LabelDrop(px, tak)));
-    const int h = px.ysize;
-    if (Pv.x() > px.xsize / 2) return QPoint(Clamp16(Pv.x() + h / 10), Clamp16(Pv.y() - h / 20));
-    return QPoint(Clamp16(Pv.x() - h / 10 - 8 * RealLen(waarde)), Clamp16(Pv.y() - h / 20));
+    // beside the circle's far side: a label on the left ends at the loop
+    const LoopBox o = LoopOf(px, tak);
+    const int len = RealLen(waarde);
+    const std::int64_t x = o.right ? std::int64_t{Pv.x()} + o.width : std::int64_t{Pv.x()} - o.width - 8 * len;
+    return QPoint(Clamp16(LoopLabelInWindow(px, tak, x, len)), o.t);
 }
 
 QColor KleurStroom(const Model& M, double flow, const arcdata* tak) {
@@ -305,17 +341,20 @@ void PlaatsMultInNetwerk(DC& dc, const Model& M, const NetPixels& px, const arcd
     }
     // A loop's value label takes the line at the top of its circle: multv
     // goes one line below it and multw on the node's line, or lower still
-    // when the circle is too small for three lines.
-    const int h = px.ysize;
-    const int yv = Pv.y() - h / 20 + kLabelLine;
-    const int yw = std::max(Pv.y(), yv + kLabelLine);
-    if (Pv.x() > px.xsize / 2) {
-        OutTextReal(dc, Clamp16(Pv.x() + h / 10), Clamp16(yv), mv, 1, 1);
-        OutTextReal(dc, Clamp16(Pv.x() + h / 10), Clamp16(yw), mw, 1, 1);
-    } else {
-        OutTextReal(dc, Clamp16(Pv.x() - h / 10 - 8 * RealLen(mv)), Clamp16(yv), mv, 1, 1);
-        OutTextReal(dc, Clamp16(Pv.x() - h / 10 - 8 * RealLen(mw)), Clamp16(yw), mw, 1, 1);
-    }
+    // when the circle is too small for three lines. A larger loop (a later
+    // one at the node) writes its three lines down from its top, above the
+    // smaller loops' lines.
+    const LoopBox o = LoopOf(px, tak);
+    const int yv = o.t + kLabelLine;
+    const int yw = o.rank == 0 ? std::max(Pv.y(), yv + kLabelLine) : yv + kLabelLine;
+    auto at = [&](double m) {
+        const int len = RealLen(m);
+        const std::int64_t x = o.right ? std::int64_t{Pv.x()} + o.width
+                                       : std::int64_t{Pv.x()} - o.width - 8 * len;
+        return Clamp16(LoopLabelInWindow(px, tak, x, len));
+    };
+    OutTextReal(dc, at(mv), Clamp16(yv), mv, 1, 1);
+    OutTextReal(dc, at(mw), Clamp16(yw), mw, 1, 1);
 }
 
 // ---------------------------------------------------------------- the picture
@@ -380,11 +419,15 @@ NetPixels DrawNetwork(DC& dc, const Model& M, int xsize, int ysize, SoortNetwerk
             if (p->v != p->w) {
                 ax = nint(0.5 * Pv.x() + 0.5 * Pw.x());
                 ay = nint(0.5 * Pv.y() + 0.5 * Pw.y()) + LabelDrop(px, p);
+                ax -= 4 * len;
             } else {
-                ax = Pv.x() > px.xsize / 2 ? Pv.x() + px.ysize / 10 : Pv.x() - px.ysize / 10;
-                ay = Pv.y() - px.ysize / 20;
+                // centred on the circle's far side, kept in the window
+                const LoopBox o = LoopOf(px, p);
+                ax = (o.right ? std::int64_t{Pv.x()} + o.width : std::int64_t{Pv.x()} - o.width) -
+                     4 * len;
+                ax = LoopLabelInWindow(px, p, ax, len);
+                ay = o.t;
             }
-            ax -= 4 * len;
             dc.TextOut(Clamp16(ax), Clamp16(ay), text, len);
             break;
         }

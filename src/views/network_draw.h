@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "model/model.h"
+#include "views/net_layout.h"
 
 namespace kaldora::platform {
 class DC;
@@ -64,6 +65,8 @@ struct NetPixels {
     // an open-addressing table on the arc's address, empty when no arc
     // shares its nodes with another; read it through LabelDrop and TwinDrop
     std::vector<std::pair<const arcdata*, int>> drop;
+    // the loops drawn as larger circles (rank 1 and more; net_layout.h)
+    LoopRanks loops;
 };
 // How far an arc's labels are moved down (0 for most arcs).
 int LabelDrop(const NetPixels& px, const arcdata* tak);
