@@ -72,6 +72,27 @@ int LoopRank(const LoopRanks& ranks, const arcdata* p) {
     return it != ranks.end() && it->first == p ? it->second : 0;
 }
 
+namespace {
+// The pixel column of a node at X thousandths, as the picture puts it.
+int PixelX(std::int32_t X, int xsize) {
+    return static_cast<int>(
+        std::clamp(std::nearbyint(static_cast<double>(X) * xsize / 1000.0), -32768.0, 32767.0));
+}
+bool LoopRight(TLongPoint V, int xsize, int ysize, int rank) {
+    return LoopOnRight(PixelX(V.X, xsize), xsize, ysize, rank);
+}
+// The distance in pixels from a click to the circle the picture draws for a
+// loop of `rank` at V.
+double LoopPixelDistance(TLongPoint P, TLongPoint V, int xsize, int ysize, int rank) {
+    const double h = std::max(ysize - 40, 0) / 1000.0;
+    const double px = static_cast<double>(P.X) * xsize / 1000.0, py = P.Y * h;
+    const double vx = PixelX(V.X, xsize), vy = std::nearbyint(V.Y * h);
+    const double R = (ysize / 10 + 2.0 * kLoopGrowth * rank) / 2;
+    const double cx = LoopRight(V, xsize, ysize, rank) ? vx + R : vx - R;
+    return std::fabs(std::hypot(px - cx, py - vy) - R);
+}
+}  // namespace
+
 double AfstandTotKnoop(TLongPoint a, TLongPoint b) {
     const double dx = static_cast<double>(a.X) - b.X, dy = static_cast<double>(a.Y) - b.Y;
     return std::sqrt(dx * dx + dy * dy);
@@ -84,12 +105,9 @@ double AfstandTotTak(TLongPoint P, const TPointArray& nwc, node v, node w, int x
     const TLongPoint V = nwc[v], W = nwc[w];
     if (V.X == W.X) {
         if (v == w) {
-            const double r = ysize / 20 + kLoopGrowth * static_cast<double>(loopRank);
-            // the side the picture draws the circle on (its pixel column)
-            const double X0 = std::nearbyint(static_cast<double>(V.X) * xsize / 1000.0);
-            const bool right = LoopOnRight(
-                static_cast<int>(std::clamp(X0, -32768.0, 32767.0)), xsize, ysize, loopRank);
-            const double cx = right ? V.X + r : V.X - r;
+            if (loopRank > 0) return LoopPixelDistance(P, V, xsize, ysize, loopRank) * 1000.0 / xsize;
+            const double r = ysize / 20;
+            const double cx = LoopRight(V, xsize, ysize, 0) ? V.X + r : V.X - r;
             return std::fabs(std::sqrt((cx - X) * (cx - X) + (V.Y - Y) * (V.Y - Y)) - r);
         }
         const double lo = std::min(V.Y, W.Y), hi = std::max(V.Y, W.Y);
@@ -132,6 +150,20 @@ ArcHit NearestArc(const Model& M, TLongPoint p, int xsize, int ysize) {
                 h.p = q;
             }
         }
+    // Of the circles of a node's loops, the click takes the one it lies
+    // nearest to as drawn; the measure above decides only whether a loop of
+    // the node is hit.
+    if (h.p && h.p->v == h.p->w && !ranks.empty() && h.p->v < M.NWC.size() && xsize > 0) {
+        const node x = h.p->v;
+        double best = 1.0e300;
+        for (arcpointer q = M.print[x]; q; q = q->succ)
+            if (q->v == x && q->w == x)
+                if (const double d = LoopPixelDistance(p, M.NWC[x], xsize, ysize, LoopRank(ranks, q));
+                    d < best) {
+                    best = d;
+                    h.p = q;
+                }
+    }
     return h;
 }
 

@@ -4,13 +4,16 @@
 #include "desktop.h"
 
 #include <QScreen>
+#include <QLabel>
 #include <QScrollBar>
+#include <map>
 
 #include "model/textfile.h"
 #include "platform/dc.h"
 #include "pure/start.h"
 #include "run/dialogs/start_dialog.h"
 #include "views/data_window.h"
+#include "views/info_boxes.h"
 #include "views/network_draw.h"
 #include "views/network_window.h"
 #include "views/tree_window.h"
@@ -427,6 +430,105 @@ TEST_F(Lesson, ALoopsFlowAndMultipliersTakeALineEach) {
             EXPECT_TRUE(labelAt(img, at(mw), std::max(n.y(), top + 2 * kLabelLine), mw, blue));
         }
     EXPECT_EQ(loops, 2);
+}
+
+// Two loops at one node were drawn as one circle, the labels of one written
+// over the other's, and a loop at the window's edge had its circle and its
+// labels cut off. A later loop at a node is a larger circle through it (42
+// pixels more in radius), its three label lines above the smaller one's; a
+// circle that the edge would cut stands on the node's other side. A click on
+// a circle opens the box of that loop.
+TEST_F(Lesson, TwoLoopsAtOneNodeAreTwoCirclesAndLoopsAtTheEdgesStayInTheWindow) {
+    writeFile(QStringLiteral("twoloops.gnp"),
+              "Two loops at each end, both ends at the window's edges\n"
+              "Problem name : TLOOP    3\n"
+              "ARCS\n"
+              "   A    A     2   0  30   -1   0.5\n"
+              "   A    A     1   0  20   -1   0.8\n"
+              "   A    B     1   0  50   -1   0.9\n"
+              "   B    C     1   0  50   -1   0.8\n"
+              "   C    C     3   0  60   -1   0.75\n"
+              "   C    C     2   0  10   -1.5   1.25\n"
+              "SUPPLY\n"
+              "   A         40\n"
+              "DEMAND\n"
+              "   C         10\n"
+              "COORDINATES\n"
+              "   A  30 500\n"
+              "   B 250 100\n"
+              "   C 960 600\n"
+              "END\n");
+    startRun("twoloops.gnp", true);
+    ASSERT_TRUE(M().optimal);
+    key(Qt::Key_F5);
+    TNetworkChild* net = child<TNetworkChild>();
+    ASSERT_NE(net, nullptr);
+    click(cm_FlowInNetwork);
+    const QImage img = onScreen(net);
+    const NetPixels px = NetToPixels(M(), M().NWC, img.width(), img.height());
+    const int h = img.height(), w = img.width();
+    const QRgb yellow = qRgb(255, 255, 0), blue = qRgb(160, 202, 240);
+    // a line of the arc's colour within a pixel of the point
+    auto lineAt = [&](QPoint q, QRgb c) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (img.rect().contains(q + QPoint(dx, dy)) &&
+                    (img.pixel(q + QPoint(dx, dy)) & 0xFFFFFF) == (c & 0xFFFFFF))
+                    return true;
+        return false;
+    };
+    std::map<node, int> seen;
+    std::vector<std::pair<const arcdata*, QPoint>> tops;
+    for (int x = 1; x <= M().n; ++x)
+        for (const arcdata* p = M().print[x]; p; p = p->succ) {
+            if (p->v != p->w) continue;
+            const int k = seen[p->v]++;
+            const QPoint n = px.P[p->v];
+            SCOPED_TRACE(M().nodename[p->v] + " loop " + std::to_string(k));
+            const int width = h / 10 + 84 * k, half = h / 20 + 42 * k;
+            // A stands 24 pixels from the left edge, C 32 from the right:
+            // their circles stand on the inner side
+            const bool right = M().nodename[p->v] == "A";
+            ASSERT_TRUE(right ? n.x() < width : n.x() + width > w);
+            const QRgb line = IsTreeArc(p, M().pre) ? qRgb(255, 255, 255)
+                              : p->flipped          ? qRgb(128, 128, 0)
+                                                    : qRgb(255, 0, 255);
+            const int far = right ? n.x() + width : n.x() - width;
+            EXPECT_TRUE(lineAt(QPoint(far, n.y()), line)) << "far side of the circle";
+            const QPoint top(right ? n.x() + width / 2 : n.x() - width / 2, n.y() - half);
+            EXPECT_TRUE(lineAt(top, line)) << "top of the circle";
+            tops.push_back({p, top});
+            const double sign = p->flipped ? -1 : 1;
+            const QString texts[] = {
+                QString::fromStdString(
+                    Real(Bepaalstroom(const_cast<arcdata*>(p), M().pre, M().netcap, true), 1, 1)),
+                QString::fromStdString(Real(sign * p->multv, 1, 1)),
+                QString::fromStdString(Real(sign * p->multw, 1, 1))};
+            const int ys[] = {n.y() - half, n.y() - half + kLabelLine,
+                              k == 0 ? std::max(n.y(), n.y() - half + 2 * kLabelLine)
+                                     : n.y() - half + 2 * kLabelLine};
+            for (int i = 0; i < 3; ++i) {
+                const int at = right ? far : far - 8 * int(texts[i].size());
+                EXPECT_GE(at, 0);
+                EXPECT_LE(at + 8 * int(texts[i].size()), w);
+                EXPECT_TRUE(labelAt(img, at, ys[i], texts[i], i == 0 ? yellow : blue))
+                    << texts[i].toStdString();
+            }
+        }
+    ASSERT_EQ(tops.size(), 4u);
+    // each circle opens its own loop's box (the costs tell the loops apart)
+    for (const auto& [p, at] : tops) {
+        QString cost;
+        svc.dialogAnswers.push_back([&](platform::Dialog& d) {
+            if (auto* l = qobject_cast<QLabel*>(d.Control(id_ArcCost))) cost = l->text();
+            return platform::IDOK;
+        });
+        QTest::mouseClick(net->HWindow(), Qt::LeftButton, {}, at);
+        Settle();
+        svc.dialogAnswers.clear();
+        EXPECT_EQ(cost, QString::fromStdString(Real(p->flipped ? -p->c : p->c, 1, 1)))
+            << M().nodename[p->v];
+    }
 }
 
 // Towns at the right edge of the window lost their names and demands off the
