@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "branchbound/store.h"
+#include "generalized/gen_pivot.h"
 #include "model/textfile.h"
 #include "platform/dc.h"
 #include "pure/start.h"
@@ -131,6 +132,14 @@ double ArcFlow(const Model& M, const arcdata* p, const TPointerArray& pre1,
         static const TRealarray zero(nmax + 1, 0.0);
         return Bepaalstroom(const_cast<arcdata*>(p), none, zero, M.generalized);
     }
+    if (&pre1 == &M.oldpre && !M.finished && TurnedByLastRepair(M, p)) {
+        // moved to its other bound after the pivot: before it, the arc lay
+        // at the bound of its other storage
+        arcdata before = *p;
+        arcpointer b = &before;
+        DraaiTakOm(b);
+        return Bepaalstroom(b, pre1, netcap1, M.generalized);
+    }
     if (&pre1 == &M.oldpre && TurnedByLastPivot(M, p)) {
         const double r = std::fabs(p->cap);
         const double d = r - netcap1[M.u];  // the stored flow above its lower bound
@@ -242,6 +251,11 @@ TLongPoint PixelToNet(QPoint p, int xsize, int ysize) {
         t.Y =
             static_cast<std::int32_t>(nint((p.y() - kNetTopBand) * 1000.0 / (ysize - kNetTopBand)));
     return t;
+}
+
+bool StoredFlipped(const Model& M, const arcdata* p, const TPointerArray& pre1) {
+    const bool before = &pre1 == &M.oldpre && !M.finished && TurnedByLastRepair(M, p);
+    return p->flipped != before;
 }
 
 bool IsTreeArc(const arcdata* p, const TPointerArray& pre1) {
@@ -449,10 +463,10 @@ NetPixels DrawNetwork(DC& dc, const Model& M, int xsize, int ysize, SoortNetwerk
             if (p->succ) __builtin_prefetch(p->succ);
             const bool tree = IsTreeArc(p, pre1);
             const bool twin = TwinDrop(px, p) >= 0;
-            const QColor line = integral     ? netcolor::darkGreen
-                                : tree       ? netcolor::white
-                                : p->flipped ? netcolor::olive
-                                             : netcolor::magenta;
+            const QColor line = integral                     ? netcolor::darkGreen
+                                : tree                       ? netcolor::white
+                                : StoredFlipped(M, p, pre1) ? netcolor::olive
+                                                             : netcolor::magenta;
             const bool treeLine = twin && tree && !integral;
             if (!treeLine) {
                 SolidPen(dc, line, 2);

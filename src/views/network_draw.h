@@ -98,6 +98,11 @@ double ArcFlow(const Model& M, const arcdata* p, const TPointerArray& pre1,
 // Whether the last pivot turned the arc between its bounds' storages.
 bool TurnedByLastPivot(const Model& M, const arcdata* p);
 
+// Whether the arc lay at its upper bound (a ceiling arc) in the state the
+// arrays describe: for the saved state, an arc the last pivot's repair moved
+// to its other bound afterwards lay at the bound it left.
+bool StoredFlipped(const Model& M, const arcdata* p, const TPointerArray& pre1);
+
 // True when p is a tree arc of the tree-arc array `pre1`.
 bool IsTreeArc(const arcdata* p, const TPointerArray& pre1);
 

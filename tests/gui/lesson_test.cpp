@@ -4,6 +4,7 @@
 #include "desktop.h"
 
 #include <QScreen>
+#include <QFile>
 #include <QLabel>
 #include <QScrollBar>
 #include <map>
@@ -12,6 +13,7 @@
 #include "platform/dc.h"
 #include "pure/start.h"
 #include "run/dialogs/start_dialog.h"
+#include "generalized/gen_pivot.h"
 #include "views/data_window.h"
 #include "views/info_boxes.h"
 #include "views/network_draw.h"
@@ -528,6 +530,65 @@ TEST_F(Lesson, TwoLoopsAtOneNodeAreTwoCirclesAndLoopsAtTheEdgesStayInTheWindow) 
         svc.dialogAnswers.clear();
         EXPECT_EQ(cost, QString::fromStdString(Real(p->flipped ? -p->c : p->c, 1, 1)))
             << M().nodename[p->v];
+    }
+}
+
+// After a generalized pivot the method may move an arc that the ratio test
+// passed over to its other bound, to keep every reduced cost non-negative.
+// The "before" picture drew that arc where it lies after the pivot (its
+// colour and its flow), a state that never was: it shows the arc at the
+// bound it left, the "after" picture at the bound it took.
+TEST_F(Lesson, TheBeforePictureShowsAnArcTheRepairMovedWhereItWas) {
+    QFile src(QStringLiteral(KALDORA_FIXTURES "/gen_drift_below_zero.gnp"));
+    ASSERT_TRUE(src.open(QIODevice::ReadOnly));
+    writeFile(QStringLiteral("drift.gnp"), src.readAll());
+    svc.dialogAnswers.push_back([](platform::Dialog& d) {
+        d.SetDlgItemText(id_inputf, QStringLiteral("drift.gnp"));
+        d.CheckDlgButton(id_generalized, true);
+        d.CheckDlgButton(id_stapnetwork, true);
+        return platform::IDOK;
+    });
+    choose(cm_StartKaldora);
+    const arcdata* moved = nullptr;
+    for (int step = 0; step < 80 && !M().finished && !moved; ++step) {
+        for (const auto& a : M().arcs)
+            if (TurnedByLastRepair(M(), a.get())) moved = a.get();
+        if (!moved) key(Qt::Key_F8);
+    }
+    ASSERT_NE(moved, nullptr) << "no pivot moved an arc after it";
+    ASSERT_FALSE(IsTreeArc(moved, M().oldpre) || IsTreeArc(moved, M().pre));
+    // the bounds as the file gives them
+    const double lower = moved->flipped ? -moved->a - moved->cap : moved->a;
+    const double upper = moved->flipped ? -moved->a : moved->a + moved->cap;
+    const QRgb magenta = qRgb(255, 0, 255), olive = qRgb(128, 128, 0), yellow = qRgb(255, 255, 0);
+    struct Shown {
+        bool before;
+        double flow;
+        QRgb line;
+    } shown[] = {{true, moved->flipped ? lower : upper, moved->flipped ? magenta : olive},
+                 {false, moved->flipped ? upper : lower, moved->flipped ? olive : magenta}};
+    for (const Shown& s : shown) {
+        TTreeMDIChild* t = child<TTreeMDIChild>(s.before);
+        ASSERT_NE(t, nullptr);
+        SCOPED_TRACE(t->Caption().toStdString());
+        t->SubWindow()->resize(820, 640);
+        Settle();
+        const QImage img = painted(t);
+        const NetPixels px = NetToPixels(M(), M().NWC, img.width(), img.height());
+        const QString text = QString::fromStdString(Real(s.flow, 1, 1));
+        const QPoint at = CoordHalfTak(px, moved, s.flow);
+        EXPECT_TRUE(labelAt(img, at.x(), at.y(), text, yellow)) << text.toStdString();
+        // the line's colour at a third and two thirds of its length
+        for (double f : {1.0 / 3, 2.0 / 3}) {
+            const QPoint a = px.P[moved->v], b = px.P[moved->w];
+            const QPoint q(int(std::lround(a.x() + f * (b.x() - a.x()))),
+                           int(std::lround(a.y() + f * (b.y() - a.y()))));
+            int hits = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    hits += (img.pixel(q + QPoint(dx, dy)) & 0xFFFFFF) == (s.line & 0xFFFFFF);
+            EXPECT_GT(hits, 0) << f;
+        }
     }
 }
 
