@@ -154,38 +154,49 @@ template <int W>
     return largest;
 }
 
+// The lanes of a comparison's mask as bits, lane 0 lowest.
+struct TwoLaneBits {
+    using M = decltype(WideOf<2>::type{} < WideOf<2>::type{});
+    [[gnu::always_inline]] static unsigned Of(const M& m) {
+#if defined(__SSE2__)
+        return static_cast<unsigned>(__builtin_ia32_movmskpd(reinterpret_cast<WideOf<2>::type>(m)));
+#else
+        return static_cast<unsigned>(m[0] & 1) | static_cast<unsigned>(m[1] & 1) << 1;
+#endif
+    }
+};
+
 // The first node from x on (x - 1 a multiple of 8) whose squared violation
-// is most, through whole blocks up to node 8 * blocks; 0 when none is.
-template <int W>
+// is most, through whole blocks up to node 8 * blocks; 0 when none is. A run
+// at a time, its squares compared in lanes and the first equal one taken from
+// the bits of the comparisons (no branch per block).
+template <int W, class Bits>
 [[gnu::always_inline]] inline std::size_t ClassicSecondPass(const double* netcap,
                                                             const double* cap, std::size_t x,
-                                                            std::size_t blocks, double root,
-                                                            double most) {
+                                                            std::size_t blocks, double most) {
     using V = typename WideOf<W>::type;
-    constexpr std::size_t per = 8 / W;
-    const V r = V{} + root;
-    for (const std::size_t end = 1 + 8 * blocks; x < end; x += 8) {
-        auto over = decltype(r > r){};
-        for (std::size_t j = 0; j < per; ++j) {
+    const V m = V{} + most, zero = {};
+    for (const std::size_t end = 1 + 8 * blocks; x < end;) {
+        const std::size_t stop = std::min(end, x + 8 * kRun);
+        std::uint64_t hits = 0;
+        for (std::size_t y = x, bit = 0; y < stop; y += W, bit += W) {
             V nc, c;
-            __builtin_memcpy(&nc, netcap + x + j * W, sizeof nc);
-            __builtin_memcpy(&c, cap + x + j * W, sizeof c);
+            __builtin_memcpy(&nc, netcap + y, sizeof nc);
+            __builtin_memcpy(&c, cap + y, sizeof c);
             const V below = -nc, above = nc - c;
-            over |= (below > above ? below : above) > r;  // NaN where a NaN is read
+            V d = below > above ? below : above;  // as SquaredViolation, lane by lane
+            d = d > zero ? d : zero;
+            hits |= std::uint64_t{Bits::Of(d * d == m)} << bit;
         }
-        long long any = 0;
-        for (int j = 0; j < W; ++j) any |= over[j];
-        if (!any) continue;
-        for (std::size_t y = x; y < x + 8; ++y)
-            if (SquaredViolation(netcap[y], cap[y]) == most) return y;
+        if (hits) return x + static_cast<std::size_t>(__builtin_ctzll(hits));
+        x = stop;
     }
     return 0;
 }
 
 struct ClassicPasses {
     double (*first)(const double*, const double*, std::size_t, double*, bool);
-    std::size_t (*second)(const double*, const double*, std::size_t, std::size_t, double,
-                          double);
+    std::size_t (*second)(const double*, const double*, std::size_t, std::size_t, double);
     int lanes;
 };
 
@@ -193,22 +204,28 @@ template <int W> double FirstPassOf(const double* n, const double* c, std::size_
                                     bool k) {
     return ClassicFirstPass<W>(n, c, b, t, k);
 }
-template <int W>
-std::size_t SecondPassOf(const double* n, const double* c, std::size_t x, std::size_t b,
-                         double root, double most) {
-    return ClassicSecondPass<W>(n, c, x, b, root, most);
+std::size_t SecondPassTwoLanes(const double* n, const double* c, std::size_t x, std::size_t b,
+                               double most) {
+    return ClassicSecondPass<2, TwoLaneBits>(n, c, x, b, most);
 }
-constexpr ClassicPasses kTwoLanes{FirstPassOf<2>, SecondPassOf<2>, 2};
+constexpr ClassicPasses kTwoLanes{FirstPassOf<2>, SecondPassTwoLanes, 2};
 
 #if defined(__x86_64__) && defined(__GNUC__)
 __attribute__((target("avx2"))) double FirstPassAvx2(const double* n, const double* c,
                                                       std::size_t b, double* t, bool k) {
     return ClassicFirstPass<4>(n, c, b, t, k);
 }
+struct FourLaneBits {
+    using M = decltype(WideOf<4>::type{} < WideOf<4>::type{});
+    [[gnu::always_inline]] static unsigned Of(const M& m) {
+        return static_cast<unsigned>(m[0] & 1) | static_cast<unsigned>(m[1] & 1) << 1 |
+               static_cast<unsigned>(m[2] & 1) << 2 | static_cast<unsigned>(m[3] & 1) << 3;
+    }
+};
 __attribute__((target("avx2"))) std::size_t SecondPassAvx2(const double* n, const double* c,
                                                             std::size_t x, std::size_t b,
-                                                            double root, double most) {
-    return ClassicSecondPass<4>(n, c, x, b, root, most);
+                                                            double most) {
+    return ClassicSecondPass<4, FourLaneBits>(n, c, x, b, most);
 }
 constexpr ClassicPasses kFourLanes{FirstPassAvx2, SecondPassAvx2, 4};
 ClassicPasses Widest() {
@@ -251,7 +268,7 @@ Leaving LeaveClassic(const Model& M) {
             break;
         }
     if (x < tail) {
-        if (const std::size_t y = pass.second(netcap, cap, x, blocks, root, most))
+        if (const std::size_t y = pass.second(netcap, cap, x, blocks, most))
             return {static_cast<node>(y), most};
         x = tail;
     }
@@ -321,9 +338,10 @@ void SetAllKeys(ClassicKeys& t, const Model& M) {
 // made again within the same selection, the key of the node whose flow was
 // put on its bound (the last choice); else all.
 void SyncClassicKeys(ClassicKeys& t, const Model& M, const PurePivotState& st) {
+    // (arc records put back to an earlier state made Lists() rebuild and
+    // clear valid)
     const bool same = t.valid && t.n == M.n && t.netcapAt == M.netcap.data() &&
-                      t.capAt == M.cap.data() &&
-                      (st.stamped == nullptr || st.stamped->pivotStamp == st.stamp);
+                      t.capAt == M.cap.data();
     const double* netcap = M.netcap.data();
     const double* cap = M.cap.data();
     if (same && st.stamp == t.stamp) {
