@@ -98,8 +98,12 @@ double AfstandTotKnoop(TLongPoint a, TLongPoint b) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
-double AfstandTotTak(TLongPoint P, const TPointArray& nwc, node v, node w, int xsize, int ysize,
-                     int loopRank) {
+double AfstandTotTak(TLongPoint P, const TPointArray& nwc, node v, node w, int xsize, int ysize) {
+    return AfstandTotGetekendeTak(P, nwc, v, w, xsize, ysize, 0, false);
+}
+
+double AfstandTotGetekendeTak(TLongPoint P, const TPointArray& nwc, node v, node w, int xsize,
+                              int ysize, int loopRank, bool drawnSide) {
     if (v >= nwc.size() || w >= nwc.size()) return 1.0e8;
     const double X = P.X, Y = P.Y;
     const TLongPoint V = nwc[v], W = nwc[w];
@@ -107,7 +111,7 @@ double AfstandTotTak(TLongPoint P, const TPointArray& nwc, node v, node w, int x
         if (v == w) {
             if (loopRank > 0) return LoopPixelDistance(P, V, xsize, ysize, loopRank) * 1000.0 / xsize;
             const double r = ysize / 20;
-            const double cx = LoopRight(V, xsize, ysize, 0) ? V.X + r : V.X - r;
+            const double cx = !drawnSide || LoopRight(V, xsize, ysize, 0) ? V.X + r : V.X - r;
             return std::fabs(std::sqrt((cx - X) * (cx - X) + (V.Y - Y) * (V.Y - Y)) - r);
         }
         const double lo = std::min(V.Y, W.Y), hi = std::max(V.Y, W.Y);
@@ -144,7 +148,7 @@ ArcHit NearestArc(const Model& M, TLongPoint p, int xsize, int ysize) {
     for (int i = 1; i <= M.n && i < static_cast<int>(M.print.size()); ++i)
         for (arcpointer q = M.print[i]; q; q = q->succ) {
             const int rank = LoopRank(ranks, q);
-            const double d = AfstandTotTak(p, M.NWC, q->v, q->w, xsize, ysize, rank);
+            const double d = AfstandTotGetekendeTak(p, M.NWC, q->v, q->w, xsize, ysize, rank, true);
             if (d < h.d) {
                 h.d = d;
                 h.p = q;

@@ -37,11 +37,14 @@ LoopRanks LaterLoops(const Model& M);
 int LoopRank(const LoopRanks& ranks, const arcdata* p);
 
 // Distance from a point to the drawn arc from v to w: the segment, or for a
-// loop the circle of radius ysize div 20 (plus kLoopGrowth per rank) through
-// the node, on the side the picture draws it (right of the node in the
-// window's right half, left of it otherwise).
-double AfstandTotTak(TLongPoint p, const TPointArray& nwc, node v, node w, int xsize, int ysize,
-                     int loopRank = 0);
+// loop the circle of radius ysize div 20 whose leftmost point is the node.
+double AfstandTotTak(TLongPoint p, const TPointArray& nwc, node v, node w, int xsize, int ysize);
+// The same for the network picture's loops: the first loop at a node on the
+// side the picture draws it (`drawnSide`; else right of the node, as above),
+// a later one (`loopRank` 1, 2, ...) measured in pixels to the circle drawn
+// for it, in thousandths of the width.
+double AfstandTotGetekendeTak(TLongPoint p, const TPointArray& nwc, node v, node w, int xsize,
+                              int ysize, int loopRank, bool drawnSide);
 
 // The node nearest to p (ties to the lower number) and its distance; 0 and
 // 1e8 when there are no nodes.
