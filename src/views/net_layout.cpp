@@ -68,7 +68,8 @@ LoopRanks LaterLoops(const Model& M) {
 
 int LoopRank(const LoopRanks& ranks, const arcdata* p) {
     if (ranks.empty() || p->v != p->w) return 0;
-    const auto it = std::lower_bound(ranks.begin(), ranks.end(), std::pair<const arcdata*, int>{p, 0});
+    const auto it =
+        std::lower_bound(ranks.begin(), ranks.end(), std::pair<const arcdata*, int>{p, 0});
     return it != ranks.end() && it->first == p ? it->second : 0;
 }
 
@@ -109,7 +110,8 @@ double AfstandTotGetekendeTak(TLongPoint P, const TPointArray& nwc, node v, node
     const TLongPoint V = nwc[v], W = nwc[w];
     if (V.X == W.X) {
         if (v == w) {
-            if (loopRank > 0) return LoopPixelDistance(P, V, xsize, ysize, loopRank) * 1000.0 / xsize;
+            if (loopRank > 0)
+                return LoopPixelDistance(P, V, xsize, ysize, loopRank) * 1000.0 / xsize;
             const double r = ysize / 20;
             const double cx = !drawnSide || LoopRight(V, xsize, ysize, 0) ? V.X + r : V.X - r;
             return std::fabs(std::sqrt((cx - X) * (cx - X) + (V.Y - Y) * (V.Y - Y)) - r);
@@ -162,7 +164,8 @@ ArcHit NearestArc(const Model& M, TLongPoint p, int xsize, int ysize) {
         double best = 1.0e300;
         for (arcpointer q = M.print[x]; q; q = q->succ)
             if (q->v == x && q->w == x)
-                if (const double d = LoopPixelDistance(p, M.NWC[x], xsize, ysize, LoopRank(ranks, q));
+                if (const double d =
+                        LoopPixelDistance(p, M.NWC[x], xsize, ysize, LoopRank(ranks, q));
                     d < best) {
                     best = d;
                     h.p = q;

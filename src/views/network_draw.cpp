@@ -322,7 +322,8 @@ QPoint CoordHalfTak(const NetPixels& px, const arcdata* tak, double waarde) {
     // beside the circle's far side: a label on the left ends at the loop
     const LoopBox o = LoopOf(px, tak);
     const int len = RealLen(waarde);
-    const std::int64_t x = o.right ? std::int64_t{Pv.x()} + o.width : std::int64_t{Pv.x()} - o.width - 8 * len;
+    const std::int64_t x =
+        o.right ? std::int64_t{Pv.x()} + o.width : std::int64_t{Pv.x()} - o.width - 8 * len;
     return QPoint(Clamp16(LoopLabelInWindow(px, tak, x, len)), o.t);
 }
 
@@ -363,8 +364,8 @@ void PlaatsMultInNetwerk(DC& dc, const Model& M, const NetPixels& px, const arcd
     const int yw = o.rank == 0 ? std::max(Pv.y(), yv + kLabelLine) : yv + kLabelLine;
     auto at = [&](double m) {
         const int len = RealLen(m);
-        const std::int64_t x = o.right ? std::int64_t{Pv.x()} + o.width
-                                       : std::int64_t{Pv.x()} - o.width - 8 * len;
+        const std::int64_t x =
+            o.right ? std::int64_t{Pv.x()} + o.width : std::int64_t{Pv.x()} - o.width - 8 * len;
         return Clamp16(LoopLabelInWindow(px, tak, x, len));
     };
     OutTextReal(dc, at(mv), Clamp16(yv), mv, 1, 1);
@@ -463,10 +464,10 @@ NetPixels DrawNetwork(DC& dc, const Model& M, int xsize, int ysize, SoortNetwerk
             if (p->succ) __builtin_prefetch(p->succ);
             const bool tree = IsTreeArc(p, pre1);
             const bool twin = TwinDrop(px, p) >= 0;
-            const QColor line = integral                     ? netcolor::darkGreen
-                                : tree                       ? netcolor::white
+            const QColor line = integral                    ? netcolor::darkGreen
+                                : tree                      ? netcolor::white
                                 : StoredFlipped(M, p, pre1) ? netcolor::olive
-                                                             : netcolor::magenta;
+                                                            : netcolor::magenta;
             const bool treeLine = twin && tree && !integral;
             if (!treeLine) {
                 SolidPen(dc, line, 2);

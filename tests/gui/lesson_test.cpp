@@ -3,17 +3,18 @@
 // moves of a lesson.
 #include "desktop.h"
 
-#include <QScreen>
 #include <QFile>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollBar>
+#include <array>
 #include <map>
 
+#include "generalized/gen_pivot.h"
 #include "model/textfile.h"
 #include "platform/dc.h"
 #include "pure/start.h"
 #include "run/dialogs/start_dialog.h"
-#include "generalized/gen_pivot.h"
 #include "views/data_window.h"
 #include "views/info_boxes.h"
 #include "views/network_draw.h"
@@ -106,6 +107,30 @@ protected:
             for (int xx = box.left(); xx <= box.right(); ++xx)
                 if ((img.pixel(xx, yy) & 0xFFFFFF) != (ref.pixel(xx, yy) & 0xFFFFFF)) return false;
         return !box.isEmpty();
+    }
+    // A file of the test fixtures, under its own name in the test's folder.
+    void copyFixture(const char* fixture, const char* name) {
+        QFile src(QStringLiteral(KALDORA_FIXTURES "/") + QLatin1String(fixture));
+        ASSERT_TRUE(src.open(QIODevice::ReadOnly)) << fixture;
+        writeFile(QLatin1String(name), src.readAll());
+    }
+    // Solves a generalized problem at once and shows its network with the
+    // flows (F5 and the flows button); the window, null when it did not open.
+    TNetworkChild* solvedNetworkWithFlows(const char* file) {
+        startRun(file, true);
+        EXPECT_TRUE(M().optimal);
+        key(Qt::Key_F5);
+        TNetworkChild* net = child<TNetworkChild>();
+        if (net) click(cm_FlowInNetwork);
+        return net;
+    }
+    // A loop's labels as the picture writes them: its flow, multv, multw.
+    std::array<QString, 3> loopLabels(const arcdata* p) {
+        const double sign = p->flipped ? -1 : 1;
+        return {QString::fromStdString(
+                    Real(Bepaalstroom(const_cast<arcdata*>(p), M().pre, M().netcap, true), 1, 1)),
+                QString::fromStdString(Real(sign * p->multv, 1, 1)),
+                QString::fromStdString(Real(sign * p->multw, 1, 1))};
     }
     static int countColour(const QImage& img, QRgb colour, int fromY = 0) {
         int k = 0;
@@ -401,12 +426,8 @@ TEST_F(Lesson, ALoopsFlowAndMultipliersTakeALineEach) {
               "   M 500 300\n"
               "   E 750 600\n"
               "END\n");
-    startRun("loops.gnp", true);
-    ASSERT_TRUE(M().optimal);
-    key(Qt::Key_F5);
-    TNetworkChild* net = child<TNetworkChild>();
+    TNetworkChild* net = solvedNetworkWithFlows("loops.gnp");
     ASSERT_NE(net, nullptr);
-    click(cm_FlowInNetwork);
     const QImage img = onScreen(net);
     const NetPixels px = NetToPixels(M(), M().NWC, img.width(), img.height());
     const int h = img.height();
@@ -416,11 +437,7 @@ TEST_F(Lesson, ALoopsFlowAndMultipliersTakeALineEach) {
         for (const arcdata* p = M().print[x]; p; p = p->succ) {
             if (p->v != p->w) continue;
             ++loops;
-            const double sign = p->flipped ? -1 : 1;
-            const QString flow = QString::fromStdString(
-                Real(Bepaalstroom(const_cast<arcdata*>(p), M().pre, M().netcap, true), 1, 1));
-            const QString mv = QString::fromStdString(Real(sign * p->multv, 1, 1));
-            const QString mw = QString::fromStdString(Real(sign * p->multw, 1, 1));
+            const auto [flow, mv, mw] = loopLabels(p);
             const QPoint n = px.P[p->v];
             const bool right = n.x() > img.width() / 2;
             // left of the window a label ends at the loop, 8 pixels a character
@@ -443,31 +460,9 @@ TEST_F(Lesson, ALoopsFlowAndMultipliersTakeALineEach) {
 // circle that the edge would cut stands on the node's other side. A click on
 // a circle opens the box of that loop.
 TEST_F(Lesson, TwoLoopsAtOneNodeAreTwoCirclesAndLoopsAtTheEdgesStayInTheWindow) {
-    writeFile(QStringLiteral("twoloops.gnp"),
-              "Two loops at each end, both ends at the window's edges\n"
-              "Problem name : TLOOP    3\n"
-              "ARCS\n"
-              "   A    A     2   0  30   -1   0.5\n"
-              "   A    A     1   0  20   -1   0.8\n"
-              "   A    B     1   0  50   -1   0.9\n"
-              "   B    C     1   0  50   -1   0.8\n"
-              "   C    C     3   0  60   -1   0.75\n"
-              "   C    C     2   0  10   -1.5   1.25\n"
-              "SUPPLY\n"
-              "   A         40\n"
-              "DEMAND\n"
-              "   C         10\n"
-              "COORDINATES\n"
-              "   A  30 500\n"
-              "   B 250 100\n"
-              "   C 960 600\n"
-              "END\n");
-    startRun("twoloops.gnp", true);
-    ASSERT_TRUE(M().optimal);
-    key(Qt::Key_F5);
-    TNetworkChild* net = child<TNetworkChild>();
+    copyFixture("gen_two_loops_at_edges.gnp", "twoloops.gnp");
+    TNetworkChild* net = solvedNetworkWithFlows("twoloops.gnp");
     ASSERT_NE(net, nullptr);
-    click(cm_FlowInNetwork);
     const QImage img = onScreen(net);
     const NetPixels px = NetToPixels(M(), M().NWC, img.width(), img.height());
     const int h = img.height(), w = img.width();
@@ -502,12 +497,7 @@ TEST_F(Lesson, TwoLoopsAtOneNodeAreTwoCirclesAndLoopsAtTheEdgesStayInTheWindow) 
             const QPoint top(right ? n.x() + width / 2 : n.x() - width / 2, n.y() - half);
             EXPECT_TRUE(lineAt(top, line)) << "top of the circle";
             tops.push_back({p, top});
-            const double sign = p->flipped ? -1 : 1;
-            const QString texts[] = {
-                QString::fromStdString(
-                    Real(Bepaalstroom(const_cast<arcdata*>(p), M().pre, M().netcap, true), 1, 1)),
-                QString::fromStdString(Real(sign * p->multv, 1, 1)),
-                QString::fromStdString(Real(sign * p->multw, 1, 1))};
+            const std::array<QString, 3> texts = loopLabels(p);
             const int ys[] = {n.y() - half, n.y() - half + kLabelLine,
                               k == 0 ? std::max(n.y(), n.y() - half + 2 * kLabelLine)
                                      : n.y() - half + 2 * kLabelLine};
@@ -541,9 +531,7 @@ TEST_F(Lesson, TwoLoopsAtOneNodeAreTwoCirclesAndLoopsAtTheEdgesStayInTheWindow) 
 // colour and its flow), a state that never was: it shows the arc at the
 // bound it left, the "after" picture at the bound it took.
 TEST_F(Lesson, TheBeforePictureShowsAnArcTheRepairMovedWhereItWas) {
-    QFile src(QStringLiteral(KALDORA_FIXTURES "/gen_drift_below_zero.gnp"));
-    ASSERT_TRUE(src.open(QIODevice::ReadOnly));
-    writeFile(QStringLiteral("drift.gnp"), src.readAll());
+    copyFixture("gen_drift_below_zero.gnp", "drift.gnp");
     svc.dialogAnswers.push_back([](platform::Dialog& d) {
         d.SetDlgItemText(id_inputf, QStringLiteral("drift.gnp"));
         d.CheckDlgButton(id_generalized, true);

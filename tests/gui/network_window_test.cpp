@@ -74,6 +74,15 @@ protected:
             if (M().nodename[x] == name) return static_cast<node>(x);
         return 0;
     }
+    // Drags node b with the right button to a window point; where the node
+    // lands, in thousandths.
+    TLongPoint dragNode(node b, QPoint to) {
+        QTest::mousePress(surface(), Qt::RightButton, {}, pixels().P[b]);
+        QTest::mouseMove(surface(), to);
+        QTest::mouseRelease(surface(), Qt::RightButton, {}, to);
+        Settle();
+        return PixelToNet(to, client().width(), client().height());
+    }
     // Clicks at a window point; what the next box showed, by control id.
     QMap<int, QString> clickAndRead(QPoint p, QString* caption = nullptr) {
         QMap<int, QString> seen;
@@ -320,11 +329,7 @@ TEST_F(NW, MovedNodePositionsAreAskedForBeforeExitOrANewStartLosesThem) {
     const QByteArray original = read();
     // drags Breda to a point of the window; where it lands, in thousandths
     auto drag = [&](QPoint to) {
-        QTest::mousePress(surface(), Qt::RightButton, {}, pixels().P[b]);
-        QTest::mouseMove(surface(), to);
-        QTest::mouseRelease(surface(), Qt::RightButton, {}, to);
-        Settle();
-        const TLongPoint at = PixelToNet(to, client().width(), client().height());
+        const TLongPoint at = dragNode(b, to);
         EXPECT_EQ(M().NWC[b].X, at.X);
         EXPECT_EQ(M().NWC[b].Y, at.Y);
         return at;
@@ -379,12 +384,9 @@ TEST_F(NW, ExitSavesMovedNodePositionsWhenAskedTo) {
     run("prob01.znp");
     openNetwork();
     const node b = nodeNamed("Gouda");
-    const QPoint to(client().width() / 2 + 37, client().height() / 2 + 23);
-    QTest::mousePress(surface(), Qt::RightButton, {}, pixels().P[b]);
-    QTest::mouseMove(surface(), to);
-    QTest::mouseRelease(surface(), Qt::RightButton, {}, to);
-    Settle();
-    const TLongPoint at = M().NWC[b];
+    const TLongPoint at =
+        dragNode(b, QPoint(client().width() / 2 + 37, client().height() / 2 + 23));
+    ASSERT_EQ(M().NWC[b].X, at.X);
     svc.boxAnswers = {platform::IDYES};
     choose(cm_Exit);
     ASSERT_EQ(svc.boxes.size(), 1u);

@@ -892,20 +892,7 @@ TEST_F(TreeView, ALeavingArcTurnedToItsUpperBoundShowsItsFlowBeforeThePivot) {
 // one circle, the entering one over the leaving one. A later loop at a node
 // (in the order read) is a larger circle, so both show in both windows.
 TEST_F(TreeView, ALoopReplacedByAnotherLoopAtItsNodeShowsBoth) {
-    writeFile(QStringLiteral("twoloops.gnp"), "Two loops at each end\n"
-                                              "Problem name : TLOOP    3\n"
-                                              "ARCS\n"
-                                              "   A    A     2   0  30   -1   0.5\n"
-                                              "   A    A     1   0  20   -1   0.8\n"
-                                              "   A    B     1   0  50   -1   0.9\n"
-                                              "   B    C     1   0  50   -1   0.8\n"
-                                              "   C    C     3   0  60   -1   0.75\n"
-                                              "   C    C     2   0  10   -1.5   1.25\n"
-                                              "SUPPLY\n"
-                                              "   A         40\n"
-                                              "DEMAND\n"
-                                              "   C         10\n"
-                                              "END\n");
+    copyIn(QStringLiteral(KALDORA_FIXTURES "/gen_two_loops_at_edges.gnp"), "twoloops.gnp");
     start("twoloops.gnp", id_staptree, id_generalized);
     // each loop's rank among the loops of its node, in the order read
     std::map<const arcdata*, int> rank;
@@ -927,14 +914,14 @@ TEST_F(TreeView, ALoopReplacedByAnotherLoopAtItsNodeShowsBoth) {
             for (auto [arc, c] : {std::pair{k, kRed}, std::pair{l, kCyan}}) {
                 const int size = rank[arc] + 1;
                 EXPECT_TRUE(near(img, p.X + size * (ysize / 20) - 1, p.Y, c, 1)) << rank[arc];
-                EXPECT_TRUE(near(img, p.X + size * (ysize / 40), p.Y + size * (ysize / 40) - 1, c, 1))
+                EXPECT_TRUE(
+                    near(img, p.X + size * (ysize / 40), p.Y + size * (ysize / 40) - 1, c, 1))
                     << rank[arc];
             }
         }
     }
     EXPECT_GT(seen, 0);
 }
-
 
 // A quasi-tree whose circuit has two nodes: the root's circuit arc and the
 // tree arc of its circuit node join the same two nodes, and their two flow
