@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <array>
 #include <map>
+#include <optional>
 
 #include "generalized/gen_pivot.h"
 #include "model/textfile.h"
@@ -17,6 +18,7 @@
 #include "run/dialogs/start_dialog.h"
 #include "views/data_window.h"
 #include "views/info_boxes.h"
+#include "views/net_layout.h"
 #include "views/network_draw.h"
 #include "views/network_window.h"
 #include "views/tree_window.h"
@@ -579,6 +581,33 @@ TEST_F(Lesson, TheBeforePictureShowsAnArcTheRepairMovedWhereItWas) {
                     hits += (img.pixel(q + QPoint(dx, dy)) & 0xFFFFFF) == (s.line & 0xFFFFFF);
             EXPECT_GT(hits, 0) << f;
         }
+        // its box, opened by a click on the line: the flow, and a margin
+        // cost not below 0, in the arc's storage of the state shown (every
+        // arc off the tree has one, before the pivot and after it; the
+        // stored values of after the repair read a tiny drift as "-0.0")
+        std::optional<QPoint> on;
+        for (double f = 0.25; f <= 0.75 && !on; f += 0.05) {
+            const QPoint a = px.P[moved->v], b = px.P[moved->w];
+            const QPoint q(int(std::lround(a.x() + f * (b.x() - a.x()))),
+                           int(std::lround(a.y() + f * (b.y() - a.y()))));
+            const TLongPoint P = PixelToNet(q, img.width(), img.height());
+            if (NearestNode(M(), P).d >= kNodeHit &&
+                NearestArc(M(), P, img.width(), img.height()).p == moved)
+                on = q;
+        }
+        ASSERT_TRUE(on.has_value());
+        QString flow, margin;
+        svc.dialogAnswers.push_back([&](platform::Dialog& d) {
+            if (auto* l = qobject_cast<QLabel*>(d.Control(id_ArcFlow))) flow = l->text();
+            if (auto* l = qobject_cast<QLabel*>(d.Control(id_ArcMargin))) margin = l->text();
+            return platform::IDOK;
+        });
+        QTest::mouseClick(t->HWindow(), Qt::LeftButton, {}, *on);
+        Settle();
+        svc.dialogAnswers.clear();
+        EXPECT_EQ(flow, text);
+        EXPECT_FALSE(margin.isEmpty());
+        EXPECT_FALSE(margin.startsWith(QLatin1Char('-'))) << margin.toStdString();
     }
 }
 
