@@ -184,9 +184,11 @@ NetPixels NetToPixels(const Model& M, const TPointArray& nwc, int xsize, int ysi
     std::vector<Ends> arcs;
     arcs.reserve(M.arcs.size());
     std::vector<int> first(static_cast<std::size_t>(M.n) + 2, 0);
+    bool loops = false;
     for (const auto& rec : M.arcs) {
         const arcdata* p = rec.get();
         const node low = std::min(p->v, p->w), high = std::max(p->v, p->w);
+        loops = loops || low == high;
         if (low == high || high > M.n) continue;
         arcs.push_back({low, high, p});
         ++first[low + 1];
@@ -214,7 +216,7 @@ NetPixels NetToPixels(const Model& M, const TPointArray& nwc, int xsize, int ysi
             if (count[b] >= 1) twins.push_back({p, count[b] * kLabelLine});
             ++count[b];
         }
-    px.loops = LaterLoops(M);
+    if (loops) px.loops = LaterLoops(M);
     // an open-addressing table on the arcs' addresses: the picture asks for
     // every arc, most of which are not there
     if (!twins.empty()) {
