@@ -62,6 +62,15 @@ arcpointer PlainEntering(const Model& M, const BooleanArray& us, double augm, do
     return l;
 }
 
+// P read as a generalized problem, its echo to nowhere.
+void Load(Model& M, const GenProblem& P) {
+    M.generalized = true;
+    New4(M);
+    M.data.Rewrite("/dev/null");
+    ProblemFile net(ToText(P));
+    ReadGenNetworkParameters(M, net);
+}
+
 }  // namespace
 
 // The leaving scan at two lanes, and at the most this processor reads.
@@ -85,11 +94,7 @@ TEST_P(GenPlainReading, EveryPivotIsThePlainChoice) {
         GenProblem P = RandomGen(rng, o);
         if (trial % 3 == 0) RandomStart(rng, P);
         Model M;
-        M.generalized = true;
-        New4(M);
-        M.data.Rewrite("/dev/null");
-        ProblemFile net(ToText(P));
-        ReadGenNetworkParameters(M, net);
+        Load(M, P);
         if (M.errorcode != 0) continue;
         M.counter = M.degcount = 0;
         while (!M.finished && M.errorcode == 0 && M.counter < 100000) {
@@ -162,11 +167,7 @@ TEST_P(GenPlainReading, LeavingScanTakesThePlainNodeOfOddValues) {
                 P.arcs.push_back(a);
             }
             Model M;
-            M.generalized = true;
-            New4(M);
-            M.data.Rewrite("/dev/null");
-            ProblemFile net(ToText(P));
-            ReadGenNetworkParameters(M, net);
+            Load(M, P);
             ASSERT_EQ(M.errorcode, 0);
             for (int x = 1; x <= M.n; ++x) {
                 M.netcap[x] = M.pre[x] ? 0.5 * M.cap[x] : 0.0;
