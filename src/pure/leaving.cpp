@@ -460,6 +460,7 @@ void MarkCut(Selection& S) {
     PurePivotState& st = S.st;
     const node u = S.P.u;
     bool* us = ClearMarks(S);
+    st.markedCut = false;
     if (KeepThreadOrder(M)) {
         st.order.Sync(M, st.rank);
         const std::uint32_t first = st.rank[u], end = st.rank[M.last[u]] + 1;
@@ -507,6 +508,9 @@ void MarkCut(Selection& S) {
         if (i + 1 == j ? thr[x] == y : x == y) {
             st.marksAll = std::size_t{size} * kClearWholeFrom > S.us.size();
             st.subtreeNodes = size;
+            st.markedCut = true;
+            st.markedU = u;
+            st.markedStamp = st.stamp;
             return;
         }
         us = ClearMarks(S);
@@ -525,6 +529,9 @@ void MarkCut(Selection& S) {
     }
     st.marksAll = std::size_t{count} * kClearWholeFrom > S.us.size();
     st.subtreeNodes = count;
+    st.markedCut = true;
+    st.markedU = u;
+    st.markedStamp = st.stamp;
 }
 
 }  // namespace

@@ -12,10 +12,40 @@ namespace kaldora::pivot_detail {
 
 namespace {
 
+// The potentials of T(u) move by the step; returns the largest |pot| among
+// them.
 double UpdatePot(Model& M, PivotValues& P) {
     if (P.augmup) P.slop = -P.slop;
     const double d = P.slop;
     double* pot = M.pot.data();
+    // T(u) as this pivot's selection listed it, when it did and the tree
+    // still reads so: a loop over an array instead of a chain of thread
+    // loads, with two maxima (each node once either way, and the largest
+    // does not depend on the order). Measured on seed 1 of the 500/5,000
+    // bench under Classic: ...
+    const PurePivotState& st = State(M);
+    const std::size_t count = st.marked.size();
+    if (st.markedCut && st.markedU == P.u && st.markedStamp == st.stamp && count >= 2 &&
+        count == static_cast<std::size_t>(M.size[P.u]) && st.marked.front() == P.u &&
+        st.marked.back() == M.last[P.u]) {
+        const node* m = st.marked.data();
+        double a = 0, b = 0;
+        std::size_t i = 0;
+        for (; i + 2 <= count; i += 2) {
+            double& p = pot[m[i]];
+            double& q = pot[m[i + 1]];
+            p += d;
+            q += d;
+            a = std::max(a, std::fabs(p));
+            b = std::max(b, std::fabs(q));
+        }
+        if (i < count) {
+            double& p = pot[m[i]];
+            p += d;
+            a = std::max(a, std::fabs(p));
+        }
+        return std::max(a, b);
+    }
     double most = 0;
     node x = P.u;
     const node end = M.last[P.u];
