@@ -435,10 +435,14 @@ void MakeUs(Selection& S) {
     const node u = S.P.u;
     st.cutByPos = false;
     st.marksPending = false;
+    st.posCut = false;
     if (KeepThreadOrder(M)) {
         st.order.Sync(M, st.rank);
         const std::uint32_t first = st.rank[u], end = st.rank[M.last[u]] + 1;
         st.subtreeNodes = end - first;
+        st.posCut = true;
+        st.posU = u;
+        st.posStamp = st.stamp;
         // With no arc at 0 the positions tell every end of an arc as the
         // marks would (0 lies outside every T(u) by position, but no arc
         // reaches it).
