@@ -153,6 +153,8 @@ bool FileWindow::Read() {
     QString text = toUtf16(bytes);
     latin1_ = toUtf16.hasError();
     if (latin1_) text = QString::fromLatin1(bytes);
+    // the decoder drops a byte-order mark; Save puts it back
+    bom_ = !latin1_ && bytes.startsWith("\xEF\xBB\xBF");
     crlf_ = text.contains(QLatin1String("\r\n"));
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     editor_->setPlainText(text);
@@ -169,6 +171,7 @@ bool FileWindow::Write() {
     const bool latin1 = latin1_ && std::all_of(text.cbegin(), text.cend(),
                                                 [](QChar c) { return c.unicode() < 0x100; });
     QByteArray bytes = latin1 ? text.toLatin1() : text.toUtf8();
+    if (bom_ && !latin1) bytes.prepend("\xEF\xBB\xBF");
     QSaveFile f(fileName_);
     bool ok = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
     if (!ok) {

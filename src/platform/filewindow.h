@@ -86,6 +86,7 @@ private:
     QPlainTextEdit* editor_ = nullptr;
     bool crlf_ = false;
     bool latin1_ = false;
+    bool bom_ = false;  // UTF-8 read with a byte-order mark
     bool searched_ = false;
 };
 

@@ -51,15 +51,6 @@ inline Lanes Larger(Lanes a, Lanes b) {
 #endif
 }
 
-// Lane by lane a < b ? a : b.
-inline Lanes Smaller(Lanes a, Lanes b) {
-#if defined(__SSE2__)
-    return __builtin_ia32_minpd(a, b);
-#else
-    return a < b ? a : b;
-#endif
-}
-
 // The squared violation of two tree arcs, and which are violated: below 0
 // nc * nc, above cap (nc - cap)^2.
 inline Lanes Violations(Lanes nc, Lanes cap, Mask& violated) {
@@ -98,56 +89,170 @@ Leaving LeaveClassicPlain(const Model& M) {
     return b;
 }
 
-// Two passes over blocks of eight. Rounding a square is monotone, so the
-// largest square is the square of the largest violation d: the first pass
-// finds that (d only, no square), and the largest d of every run of eight
-// blocks. The second finds the first node whose square equals it, from the
-// first run whose largest d exceeds a bound below the root of the largest
-// square (no node before it can square to it), passing over blocks where no
-// d exceeds that bound.
+// ---- the Classic scan in two passes, W lanes at a time ----
+// Rounding a square is monotone, so the largest square is the square of the
+// largest violation d: the first pass finds that (d only, no square), and
+// the largest d of every run of eight blocks of eight nodes, from node 1. The
+// second finds the first node whose square equals it, from the first run
+// whose largest d exceeds a bound below the root of the largest square (no
+// node before it can square to it), passing over blocks where no d exceeds
+// that bound. Every lane computes what the node-by-node scan computes, and a
+// largest value is the same whatever the order it is taken in (no NaN ever
+// replaces one), so the width changes nothing but the speed: where the
+// processor has AVX2, four lanes (measured 7% off the whole run at 500 nodes,
+// where the scan is a sixth of it; eight AVX-512 lanes gained nothing more).
+
+constexpr std::size_t kRun = 8;                   // blocks per run
+constexpr std::size_t kRuns = kMaxNodeRange / (8 * kRun) + 1;  // runs of any problem
+
+template <int W> struct WideOf;
+template <> struct WideOf<2> {
+    typedef double type __attribute__((vector_size(16)));
+};
+template <> struct WideOf<4> {
+    typedef double type __attribute__((vector_size(32)));
+};
+
+// The largest violation over whole blocks (nodes 1 .. 8 * blocks), the
+// largest of each run in tops when kept. It is taken as the larger of the
+// largest nc - cap and the least nc, negated (no negation per node). A lane
+// with a NaN in nc is passed over as in the plain scan; one with a NaN cap
+// is not, which can only raise the largest d to a square no node has: then
+// the second pass finds none, and the choice is made by the plain form.
+template <int W>
+[[gnu::always_inline]] inline double ClassicFirstPass(const double* netcap, const double* cap,
+                                                      std::size_t blocks, double* tops,
+                                                      bool kept) {
+    using V = typename WideOf<W>::type;
+    constexpr std::size_t per = 8 / W;  // vectors per block
+    double largest = 0;
+    for (std::size_t q = 0, i = 0; q < blocks; q += kRun, ++i) {
+        V a = {}, b = {}, la = {}, lb = {};  // nc - cap, nc (a NaN never replaces)
+        for (std::size_t e = std::min(blocks, q + kRun), k = q; k < e; ++k) {
+            const double* pn = netcap + 1 + 8 * k;
+            const double* pc = cap + 1 + 8 * k;
+            for (std::size_t j = 0; j < per; ++j) {
+                V nc, c;
+                __builtin_memcpy(&nc, pn + j * W, sizeof nc);
+                __builtin_memcpy(&c, pc + j * W, sizeof c);
+                const V d = nc - c;
+                V& top = j % 2 ? b : a;
+                V& low = j % 2 ? lb : la;
+                top = d > top ? d : top;
+                low = nc < low ? nc : low;
+            }
+        }
+        a = b > a ? b : a;
+        la = lb < la ? lb : la;
+        la = -la;
+        a = la > a ? la : a;
+        double top = a[0];
+        for (int j = 1; j < W; ++j) top = a[j] > top ? a[j] : top;
+        if (kept) tops[i] = top;
+        largest = top > largest ? top : largest;
+    }
+    return largest;
+}
+
+// The lanes of a comparison's mask as bits, lane 0 lowest.
+struct TwoLaneBits {
+    using M = decltype(WideOf<2>::type{} < WideOf<2>::type{});
+    [[gnu::always_inline]] static unsigned Of(const M& m) {
+#if defined(__SSE2__)
+        return static_cast<unsigned>(__builtin_ia32_movmskpd(reinterpret_cast<WideOf<2>::type>(m)));
+#else
+        return static_cast<unsigned>(m[0] & 1) | static_cast<unsigned>(m[1] & 1) << 1;
+#endif
+    }
+};
+
+// The first node from x on (x - 1 a multiple of 8) whose squared violation
+// is most, through whole blocks up to node 8 * blocks; 0 when none is. A run
+// at a time, its squares compared in lanes and the first equal one taken from
+// the bits of the comparisons (no branch per block).
+template <int W, class Bits>
+[[gnu::always_inline]] inline std::size_t ClassicSecondPass(const double* netcap,
+                                                            const double* cap, std::size_t x,
+                                                            std::size_t blocks, double most) {
+    using V = typename WideOf<W>::type;
+    const V m = V{} + most, zero = {};
+    for (const std::size_t end = 1 + 8 * blocks; x < end;) {
+        const std::size_t stop = std::min(end, x + 8 * kRun);
+        std::uint64_t hits = 0;
+        for (std::size_t y = x, bit = 0; y < stop; y += W, bit += W) {
+            V nc, c;
+            __builtin_memcpy(&nc, netcap + y, sizeof nc);
+            __builtin_memcpy(&c, cap + y, sizeof c);
+            const V below = -nc, above = nc - c;
+            V d = below > above ? below : above;  // as SquaredViolation, lane by lane
+            d = d > zero ? d : zero;
+            hits |= std::uint64_t{Bits::Of(d * d == m)} << bit;
+        }
+        if (hits) return x + static_cast<std::size_t>(__builtin_ctzll(hits));
+        x = stop;
+    }
+    return 0;
+}
+
+struct ClassicPasses {
+    double (*first)(const double*, const double*, std::size_t, double*, bool);
+    std::size_t (*second)(const double*, const double*, std::size_t, std::size_t, double);
+    int lanes;
+};
+
+template <int W> double FirstPassOf(const double* n, const double* c, std::size_t b, double* t,
+                                    bool k) {
+    return ClassicFirstPass<W>(n, c, b, t, k);
+}
+std::size_t SecondPassTwoLanes(const double* n, const double* c, std::size_t x, std::size_t b,
+                               double most) {
+    return ClassicSecondPass<2, TwoLaneBits>(n, c, x, b, most);
+}
+constexpr ClassicPasses kTwoLanes{FirstPassOf<2>, SecondPassTwoLanes, 2};
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) double FirstPassAvx2(const double* n, const double* c,
+                                                      std::size_t b, double* t, bool k) {
+    return ClassicFirstPass<4>(n, c, b, t, k);
+}
+struct FourLaneBits {
+    using M = decltype(WideOf<4>::type{} < WideOf<4>::type{});
+    [[gnu::always_inline]] static unsigned Of(const M& m) {
+        return static_cast<unsigned>(m[0] & 1) | static_cast<unsigned>(m[1] & 1) << 1 |
+               static_cast<unsigned>(m[2] & 1) << 2 | static_cast<unsigned>(m[3] & 1) << 3;
+    }
+};
+__attribute__((target("avx2"))) std::size_t SecondPassAvx2(const double* n, const double* c,
+                                                            std::size_t x, std::size_t b,
+                                                            double most) {
+    return ClassicSecondPass<4, FourLaneBits>(n, c, x, b, most);
+}
+constexpr ClassicPasses kFourLanes{FirstPassAvx2, SecondPassAvx2, 4};
+ClassicPasses Widest() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? kFourLanes : kTwoLanes;
+}
+#else
+ClassicPasses Widest() { return kTwoLanes; }
+#endif
+
+ClassicPasses& Passes() {
+    static ClassicPasses passes = Widest();
+    return passes;
+}
+
+// The Classic choice by the two passes above; the nodes past the last whole
+// block one by one.
 Leaving LeaveClassic(const Model& M) {
     const double* netcap = M.netcap.data();
     const double* cap = M.cap.data();
     const std::size_t n = static_cast<std::size_t>(M.n);
-    auto violation = [&](std::size_t y) {
-        const Lanes nc = Load(netcap + y);
-        return Larger(-nc, nc - Load(cap + y));  // NaN where a NaN is read
-    };
-    const Lanes zero = {0, 0};
-    constexpr std::size_t kRun = 8;                  // blocks per run
-    const std::size_t blocks = n / (2 * kBlock);     // whole blocks, from node 1
-    constexpr std::size_t kRuns = kMaxNodeRange / (2 * kBlock * kRun) + 1;
-    double tops[kRuns];  // largest d per run (all runs of up to kMaxNodeRange nodes)
+    const std::size_t blocks = n / 8;  // whole blocks, from node 1
+    double tops[kRuns];
     const bool kept = blocks <= kRun * kRuns;
-    double largest = 0;
-    // The largest d of a run as the larger of the largest nc - cap and the
-    // least nc, negated (no negation per node). A lane with a NaN in nc is
-    // passed over as before; one with a NaN cap is not, which can only raise
-    // the largest d to a square no node has: then the scan below finds none,
-    // and the choice is made by the plain form.
-    for (std::size_t q = 0, i = 0; q < blocks; q += kRun, ++i) {
-        Lanes a = zero, b = zero, c = zero, d = zero;  // nc - cap (a NaN never replaces)
-        Lanes la = zero, lb = zero, lc = zero, ld = zero;  // nc
-        for (std::size_t e = std::min(blocks, q + kRun), k = q; k < e; ++k) {
-            const std::size_t x = 1 + 2 * kBlock * k;
-            const Lanes na = Load(netcap + x), nb = Load(netcap + x + 2),
-                        nc = Load(netcap + x + 4), nd = Load(netcap + x + 6);
-            a = Larger(na - Load(cap + x), a);
-            b = Larger(nb - Load(cap + x + 2), b);
-            c = Larger(nc - Load(cap + x + 4), c);
-            d = Larger(nd - Load(cap + x + 6), d);
-            la = Smaller(na, la);
-            lb = Smaller(nb, lb);
-            lc = Smaller(nc, lc);
-            ld = Smaller(nd, ld);
-        }
-        a = Larger(Larger(Larger(a, b), Larger(c, d)),
-                   -Smaller(Smaller(la, lb), Smaller(lc, ld)));
-        const double top = a[0] > a[1] ? a[0] : a[1];
-        if (kept) tops[i] = top;
-        largest = top > largest ? top : largest;
-    }
-    const std::size_t tail = 1 + 2 * kBlock * blocks;
+    const ClassicPasses& pass = Passes();
+    double largest = pass.first(netcap, cap, blocks, tops, kept);
+    const std::size_t tail = 1 + 8 * blocks;
     for (std::size_t y = tail; y <= n; ++y) {
         const double below = -netcap[y], above = netcap[y] - cap[y];
         const double v = below > above ? below : above;
@@ -156,18 +261,16 @@ Leaving LeaveClassic(const Model& M) {
     const double most = largest * largest;  // largest >= 0
     if (!(most > 0)) return {0, 0};
     const double root = RootBelow(most);
-    const Lanes r = {root, root};
     std::size_t x = kept ? tail : 1;
     for (std::size_t q = 0, i = 0; kept && q < blocks; q += kRun, ++i)
         if (tops[i] > root) {
-            x = 1 + 2 * kBlock * q;
+            x = 1 + 8 * q;
             break;
         }
-    for (; x + 2 * kBlock <= n + 1; x += 2 * kBlock) {
-        auto over = [&](std::size_t y) { return violation(y) > r; };
-        if (!Any(over(x) | over(x + 2), over(x + 4) | over(x + 6))) continue;
-        for (std::size_t y = x; y < x + 2 * kBlock; ++y)
-            if (SquaredViolation(netcap[y], cap[y]) == most) return {static_cast<node>(y), most};
+    if (x < tail) {
+        if (const std::size_t y = pass.second(netcap, cap, x, blocks, most))
+            return {static_cast<node>(y), most};
+        x = tail;
     }
     for (; x <= n; ++x)
         if (SquaredViolation(netcap[x], cap[x]) == most) return {static_cast<node>(x), most};
@@ -567,3 +670,13 @@ void FindLeavingArc(Selection& S) {
 }
 
 }  // namespace kaldora::pivot_detail
+
+namespace kaldora {
+
+int SetClassicScanLanes(int lanes) {
+    pivot_detail::ClassicPasses& p = pivot_detail::Passes();
+    p = lanes == 2 ? pivot_detail::kTwoLanes : pivot_detail::Widest();
+    return p.lanes;
+}
+
+}  // namespace kaldora

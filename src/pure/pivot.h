@@ -70,4 +70,10 @@ double PivotNoise(const Model& M);
 // the rounding tolerance; 0 the method's own rule).
 void ForceLowestIndexRule(Model& M, int mode);
 
+// For tests: the Classic leaving scan reads two lanes at a time (lanes 2)
+// even where the processor offers four (AVX2), or the most it offers (any
+// other value); returns the lanes it reads from then on, in every problem of
+// this process.
+int SetClassicScanLanes(int lanes);
+
 }  // namespace kaldora

@@ -88,26 +88,50 @@ TEST(PurePivot, ViolationOfOneBillionthCounts) {
 TEST(PurePivot, ClassicPassesOverATreeArcWithoutAnOrderedCap) {
     // A tree arc whose cap is NaN has no ordered violation: the Classic rule
     // leaves the next largest, wherever the two lie among the nodes (inside
-    // the blocks the scan reads together or past them).
+    // the blocks the scan reads together or past them), at two lanes a time
+    // and at the most this processor reads.
     std::string body = "ARCS\n";
     for (char c = 'B'; c <= 'L'; ++c) body += std::string("   A ") + c + " 1 0 5\n";
     struct Case {
         node nan, other;
     } cases[] = {{3, 10}, {10, 3}, {2, 12}, {12, 5}, {1, 8}};
-    for (const Case& c : cases) {
-        Model M;
-        LoadPure(M, 12, body);
-        ASSERT_EQ(M.errorcode, 0);
-        M.TakKeuze = KeuzeUitgaandeTak::Classic;
-        for (int x = 1; x <= M.n; ++x) M.netcap[x] = 0;
-        M.netcap[c.nan] = -5;
-        M.cap[c.nan] = std::nan("");
-        M.netcap[c.other] = -2;
-        PivotCall p;
-        p.Select(M);
-        EXPECT_FALSE(p.optimal) << "NaN at " << c.nan;
-        EXPECT_EQ(p.u, c.other) << "NaN at " << c.nan;
+    for (int lanes : {2, 0}) {
+        SCOPED_TRACE("lanes " + std::to_string(SetClassicScanLanes(lanes)));
+        for (const Case& c : cases) {
+            Model M;
+            LoadPure(M, 12, body);
+            ASSERT_EQ(M.errorcode, 0);
+            M.TakKeuze = KeuzeUitgaandeTak::Classic;
+            for (int x = 1; x <= M.n; ++x) M.netcap[x] = 0;
+            M.netcap[c.nan] = -5;
+            M.cap[c.nan] = std::nan("");
+            M.netcap[c.other] = -2;
+            PivotCall p;
+            p.Select(M);
+            EXPECT_FALSE(p.optimal) << "NaN at " << c.nan;
+            EXPECT_EQ(p.u, c.other) << "NaN at " << c.nan;
+        }
     }
+    SetClassicScanLanes(0);
+}
+
+TEST(PurePivot, ClassicScanOfEveryWidthChoosesThePlainNode) {
+    // The leaving scan reads the nodes in blocks of eight and runs of 64, two
+    // or four lanes at a time: every pivot against the plain selection, with
+    // node counts just inside and past a block and a run.
+    const int sizes[] = {7, 8, 9, 63, 64, 65, 66, 200, 511, 513};
+    for (int lanes : {2, 0}) {
+        SCOPED_TRACE("lanes " + std::to_string(SetClassicScanLanes(lanes)));
+        for (int n : sizes) {
+            PureProblem P = BenchPureProblem(static_cast<std::uint64_t>(n), n, 6 * n);
+            Model M;
+            PureOutcome got =
+                SolveWithPivots(M, P, KeuzeUitgaandeTak::Classic, false, 5000000, true);
+            EXPECT_EQ(got.failure, "") << n << " nodes";
+            EXPECT_TRUE(got.optimal || got.infeasible) << n << " nodes";
+        }
+    }
+    SetClassicScanLanes(0);
 }
 
 TEST(PurePivot, NodeOnTheRootWithNothingCrossingIsInfeasible) {

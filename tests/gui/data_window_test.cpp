@@ -213,8 +213,9 @@ TEST_F(DW, GeneralizedColumnsShiftRightForTheMultipliers) {
     }
     const int last = tableY0() + 16 * static_cast<int>(entries());
     EXPECT_TRUE(TextAt(img, 125, last, QStringLiteral("optimal"), kWhite));
-    if (entries() > 1 && M().FirstIteratie->intak)
+    if (entries() > 1 && M().FirstIteratie->intak) {
         EXPECT_TRUE(has(img, 253, tableY0() + 16, 8, kWhite));  // "{" of the entering arc
+    }
 }
 
 TEST_F(DW, InfeasibleRunEndsTheTableInBothLanguages) {

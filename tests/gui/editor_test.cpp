@@ -149,17 +149,21 @@ TEST_F(E, SaveAsksBeforeReplacingAFileChangedSinceItWasRead) {
 
 // A file in Latin-1 (an old problem file with "café" in a name) keeps its
 // bytes; a character that Latin-1 cannot hold makes the file UTF-8 rather
-// than a "?", and the file reads back as the text that was saved.
+// than a "?", and the file reads back as the text that was saved. A UTF-8
+// file keeps its byte-order mark.
 TEST_F(E, ALatin1FileKeepsItsEncodingUnlessATypedCharacterNeedsAnother) {
     const struct {
+        QByteArray before;
         const char* typed;
         QByteArray saved;
     } cases[] = {
-        {"\xc3\xa9 ", QByteArray("\xe9 caf\xe9\n")},
-        {"\xe2\x82\xac ", QByteArray("\xe2\x82\xac caf\xc3\xa9\n")},
+        {"caf\xe9\n", "\xc3\xa9 ", QByteArray("\xe9 caf\xe9\n")},
+        {"caf\xe9\n", "\xe2\x82\xac ", QByteArray("\xe2\x82\xac caf\xc3\xa9\n")},
+        {"\xef\xbb\xbf" "caf\xc3\xa9\n", "\xc3\xa9 ", "\xef\xbb\xbf\xc3\xa9 caf\xc3\xa9\n"},
+        {"caf\xc3\xa9\n", "\xc3\xa9 ", "\xc3\xa9 caf\xc3\xa9\n"},
     };
     for (const auto& c : cases) {
-        writeFile("cafe.znp", QByteArray("caf\xe9\n"));
+        writeFile("cafe.znp", c.before);
         TFileEditor* e = open(path("cafe.znp"));
         ASSERT_NE(e, nullptr);
         // typed as a keyboard with these keys gives them

@@ -194,7 +194,9 @@ TEST_F(Lesson, ArrangingAScrolledClientFillsItWhole) {
             all |= s->geometry();
         }
         EXPECT_EQ(all.topLeft(), QPoint(0, 0));
-        if (command == cm_TileChildren) EXPECT_EQ(all, area);
+        if (command == cm_TileChildren) {
+            EXPECT_EQ(all, area);
+        }
     }
 }
 
