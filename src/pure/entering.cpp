@@ -113,7 +113,7 @@ void ScanNear(Model& M, node u, CutNodes cut, Cut us, const ListTable& L, double
     auto entry = [&](const ListEntry& e, double slope) {
         if (slope <= least) {
             if (slope < least) {
-                least = slope;
+                least = slope + 0.0;  // (see below)
                 at = e.id;
                 tied.Restart();
             }
@@ -160,11 +160,10 @@ void ScanNear(Model& M, node u, CutNodes cut, Cut us, const ListTable& L, double
             nextSize = lists[y].size();
             const char* ahead = reinterpret_cast<const char*>(
                 lists[nodes[j + 2 < count ? j + 2 : j]].data());
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
+            (void)ahead;
             for (std::size_t i = size; i-- > 0;) {
                 const double po = pot[e[i].other];
-                entry(e[i], (Up ? px + e[i].c - po : po + e[i].c - px) + 0.0);
+                entry(e[i], Up ? px + e[i].c - po : po + e[i].c - px);
             }
         }
         pot[0] = own[count];
@@ -237,18 +236,17 @@ void ScanFar(const Model& M, Cut us, const ListTable& L, const ListTable& nearLi
         nextSize = lists[y].size();
         const char* ahead =
             reinterpret_cast<const char*>(lists[nodes[j + 2 < count ? j + 2 : j]].data());
-        __builtin_prefetch(ahead);
-        __builtin_prefetch(ahead + 64);
+        (void)ahead;
         for (std::size_t i = 0; i < size; ++i) {
             const double qo = q[e[i].other];
-            const double slope = (Up ? qo + e[i].c - py : py + e[i].c - qo) + 0.0;
+            const double slope = Up ? qo + e[i].c - py : py + e[i].c - qo;
             if (slope <= least) {
                 if (slope < least) {
                     tied.Restart();
                 }
                 tied.Add(e[i].id);
                 if (slope < least) {
-                    least = slope;
+                    least = slope + 0.0;
                     at = e[i].id;
                     atKey = key(e[i]);
                 } else if (at >= 0) {
