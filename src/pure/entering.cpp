@@ -3,13 +3,15 @@
 // met in thread order of the T(u) end, then in the order of its list.
 //
 // The lists are read from their compact copies. An arc whose other end does
-// not lie across the cut gets +infinity added to its slope (from a two-entry
-// table indexed by the mark of that end, so the scan has no branch on it),
-// so that it never wins; every crossing arc gets exactly the reduced cost the
-// plain formula gives (out-list of x: pot[x] + c - pot[y], in-list of x:
-// pot[y] + c - pot[x]). When the lists on the far side of the cut are
-// shorter, the same arcs are found from there and the scan's own order is
-// restored from the thread rank and list position.
+// not lie across the cut gets a slope of +infinity (or NaN), so that it never
+// wins, without a branch on the side of that end: the scans read potentials
+// that are infinite on the wrong side of the cut (or, walking the thread,
+// add +infinity from a two-entry table indexed by the mark of that end);
+// every crossing arc gets exactly the reduced cost the plain formula gives
+// (out-list of x: pot[x] + c - pot[y], in-list of x: pot[y] + c - pot[x]).
+// When the lists on the far side of the cut are shorter, the same arcs are
+// found from there and the scan's own order is restored from the thread rank
+// and list position.
 
 #include <algorithm>
 #include <cmath>
@@ -94,16 +96,18 @@ CutNodes NodesOfCut(const Model& M, const PurePivotState& st, node u) {
 // T(u) side, in the method's own order: strict less keeps the first least. An
 // arc to a node of T(u) or to 0 does not cross.
 //
-// With the nodes of T(u) at hand their potentials (and that of 0) are put
-// aside and replaced for the scan by -infinity (out-lists) or +infinity
+// With the nodes of T(u) at hand, their potentials (and that of 0) are put
+// aside for the scan and replaced by -infinity (out-lists) or +infinity
 // (in-lists): an arc to such a node then gets a slope of +infinity (or NaN)
-// and never wins, and every other arc gets exactly the reduced cost the plain
-// formula gives; + 0.0 keeps the sign of a zero slope as the two-entry table
-// of the walk below gives it. One load per entry less than reading a mark and
-// a table. The next node's list and potential are read before the current
-// node's entries, and the lists two nodes ahead are fetched: the inner loop's
-// exit mispredicts about once per node, and the next node's loads should not
-// have to wait for it. (Measured on seed 1..3 of 500/5,000 Classic: ...)
+// and never wins, and every other arc exactly the reduced cost the plain
+// formula gives, with one load per entry instead of a potential, a mark and
+// a table entry. The slope is computed without the + 0.0 that the table's
+// zero adds; that only turns a zero slope of -0 into +0, which compares the
+// same, so it is added where the least slope is stored. The next node's list
+// is read before the current node's entries: the inner loop's exit
+// mispredicts about once per node, and the next loads need not wait for it.
+// (500/5,000 Classic, seeds 1..3, against the walk with marks and table:
+// the whole solve 5-8% faster; the stored + 0.0 another 3%, reading ahead 3%.)
 template <bool Up, class Cut>
 void ScanNear(Model& M, node u, CutNodes cut, Cut us, const ListTable& L, double& slop,
               std::int32_t& best, std::vector<std::int32_t>& ties, std::vector<double>& kept) {
@@ -130,8 +134,7 @@ void ScanNear(Model& M, node u, CutNodes cut, Cut us, const ListTable& L, double
             const double px = pot[x];
             for (std::size_t i = L[x].size(); i-- > 0;) {
                 const node o = e[i].other;
-                entry(e[i], (Up ? px + e[i].c - pot[o] : pot[o] + e[i].c - px) +
-                                outside[us.In(o)]);
+                entry(e[i], (Up ? px + e[i].c - pot[o] : pot[o] + e[i].c - px) + outside[us.In(o)]);
             }
             if (x == end) break;
         }
@@ -158,9 +161,6 @@ void ScanNear(Model& M, node u, CutNodes cut, Cut us, const ListTable& L, double
             const node y = nodes[j + 1 < count ? j + 1 : j];
             nextAt = lists[y].data();
             nextSize = lists[y].size();
-            const char* ahead = reinterpret_cast<const char*>(
-                lists[nodes[j + 2 < count ? j + 2 : j]].data());
-            (void)ahead;
             for (std::size_t i = size; i-- > 0;) {
                 const double po = pot[e[i].other];
                 entry(e[i], Up ? px + e[i].c - po : po + e[i].c - px);
@@ -180,7 +180,8 @@ void ScanNear(Model& M, node u, CutNodes cut, Cut us, const ListTable& L, double
 // the potentials the scan reads at the other end: a node's own inside T(u),
 // +infinity (T(u) sends) or -infinity outside and at 0, so that an arc that
 // does not cross gets +infinity (or NaN) and never wins, and a crossing one
-// exactly the plain reduced cost (+ 0.0 as for the near side).
+// exactly the plain reduced cost (+ 0.0 where stored, as for the near side);
+// the next node's list read ahead as there.
 template <bool Up, class Cut>
 void ScanFar(const Model& M, Cut us, const ListTable& L, const ListTable& nearLists,
              const std::vector<std::int32_t>& nearPos, const std::vector<std::uint32_t>& rank,
@@ -234,9 +235,6 @@ void ScanFar(const Model& M, Cut us, const ListTable& L, const ListTable& nearLi
         const node y = nodes[j + 1 < count ? j + 1 : j];
         nextAt = lists[y].data();
         nextSize = lists[y].size();
-        const char* ahead =
-            reinterpret_cast<const char*>(lists[nodes[j + 2 < count ? j + 2 : j]].data());
-        (void)ahead;
         for (std::size_t i = 0; i < size; ++i) {
             const double qo = q[e[i].other];
             const double slope = Up ? qo + e[i].c - py : py + e[i].c - qo;
@@ -486,8 +484,10 @@ void FindEnteringArc(Selection& S) {
     }
     auto scan = [&](auto us) {
         if (S.g.mode != 0) ScanLowestIndex(M, S.P.u, up, us, lists, S.g, slop, best);
-        else if (!fromFar && up) ScanNear<true>(M, S.P.u, cut, us, lists.out, slop, best, z.ties, st.cutPot);
-        else if (!fromFar) ScanNear<false>(M, S.P.u, cut, us, lists.in, slop, best, z.ties, st.cutPot);
+        else if (!fromFar && up)
+            ScanNear<true>(M, S.P.u, cut, us, lists.out, slop, best, z.ties, st.cutPot);
+        else if (!fromFar)
+            ScanNear<false>(M, S.P.u, cut, us, lists.in, slop, best, z.ties, st.cutPot);
         else if (up)
             ScanFar<true>(M, us, lists.in, lists.out, lists.outPos, st.rank, slop, best, z.ties,
                           st.far, st.cutPot);
