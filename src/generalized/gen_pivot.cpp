@@ -47,6 +47,9 @@ struct GenPivotState {
     // sign that lowers their reduced cost, was at most 0.001: the only ones
     // the step can carry below zero reduced cost.
     std::vector<arcpointer> passedOver;
+    // The arcs the last pivot's repair turned (RestoreDualFeasibility): the
+    // arrays saved before the pivot describe them stored the other way round.
+    std::vector<const arcdata*> repaired;
     std::vector<node> circuit;  // scratch: the circuit of the leaving node
     // Every arc at each of its ends, with its place in the ratio test's
     // order (`key`: tail nodes in turn, each one's out-list from its head,
@@ -95,6 +98,12 @@ struct GenPivotState {
 };
 
 void ResetGenPivotState(Model& M) { M.genPivot.reset(); }
+
+bool TurnedByLastRepair(const Model& M, const arcdata* p) {
+    if (!M.genPivot) return false;
+    const auto& turned = M.genPivot->repaired;
+    return std::find(turned.begin(), turned.end(), p) != turned.end();
+}
 
 BooleanArray& GenPivotMarks(Model& M) {
     if (!M.genPivot) M.genPivot = std::make_shared<GenPivotState>();
@@ -772,6 +781,7 @@ struct Update {
             DraaiTakOm(t);
             TurnCopy(M, p);
             if (M.intgeneral) StoreTak(M, p);
+            State(M).repaired.push_back(p);
             turned = true;
         }
         if (turned) ZeroSmallNetcaps();
@@ -842,6 +852,7 @@ void PivotingPairGen(Model& M, BooleanArray& us, BooleanArray& fals, bool& finis
                      bool& infeasible, node& r, node& u, node& v, node& w, double& augm,
                      double& minimum, arcpointer& k, arcpointer& l) {
     l = nullptr;
+    State(M).repaired.clear();
     if (!GuardPivot(M)) {
         finished = true;
         return;

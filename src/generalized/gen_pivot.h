@@ -28,6 +28,12 @@ bool GenDualRow(Model& M, node u, std::vector<std::pair<arcpointer, double>>& ro
 // pivot state (each pivot sets them afresh).
 BooleanArray& GenPivotMarks(Model& M);
 
+// Whether the last pivot, after its own change, moved the arc to its other
+// bound to keep every reduced cost non-negative (an arc the ratio test
+// passed over): the arrays saved before the pivot describe it stored the
+// other way round. False again from the next pivot selection on.
+bool TurnedByLastRepair(const Model& M, const arcdata* p);
+
 // Forgets what the pivots keep between calls (the cycling guard); every
 // generalized start calls it.
 void ResetGenPivotState(Model& M);

@@ -338,9 +338,10 @@ void SetAllKeys(ClassicKeys& t, const Model& M) {
 // made again within the same selection, the key of the node whose flow was
 // put on its bound (the last choice); else all.
 void SyncClassicKeys(ClassicKeys& t, const Model& M, const PurePivotState& st) {
+    // (arc records put back to an earlier state made Lists() rebuild and
+    // clear valid)
     const bool same = t.valid && t.n == M.n && t.netcapAt == M.netcap.data() &&
-                      t.capAt == M.cap.data() &&
-                      (st.stamped == nullptr || st.stamped->pivotStamp == st.stamp);
+                      t.capAt == M.cap.data();
     const double* netcap = M.netcap.data();
     const double* cap = M.cap.data();
     if (same && st.stamp == t.stamp) {

@@ -53,6 +53,7 @@ ArcLists& Lists(Model& M, PurePivotState& st) {
         st.listsValid = true;
         st.stamped = nullptr;
         st.zero.valid = false;
+        st.classic.valid = false;  // the flows may be any, also after a choice not carried out
     }
     return st.lists;
 }

@@ -170,7 +170,7 @@ bool TMDIFileWindow::FrameCommand(int id) {
 }
 
 bool TMDIFileWindow::CanClose() {
-    if (!platform::MDIFrame::CanClose()) return false;
+    if (!platform::MDIFrame::CanClose() || !KeepNodePositions()) return false;
     SaveGeometry();
     // the help window goes with the program; left open, it would keep the
     // program running after its frame had gone
@@ -366,7 +366,30 @@ void TMDIFileWindow::StartDataWindow() {
 
 // Both write into the run's problem file; a failure is shown and the file is
 // left as it was (files/save_sections.h).
-void TMDIFileWindow::CMSaveNetwork() { ShowSaveResult(SaveNetworkFile(M, ProblemPath())); }
+void TMDIFileWindow::CMSaveNetwork() {
+    const SaveResult r = SaveNetworkFile(M, ProblemPath());
+    if (r.ok) nodesMoved_ = false;
+    ShowSaveResult(r);
+}
+
+bool TMDIFileWindow::KeepNodePositions() {
+    if (!nodesMoved_) return true;
+    const QString file = QString::fromStdString(ProblemPath());
+    const int a = Services.MessageBox(
+        HWindow(),
+        (M.Dutch ? QStringLiteral("De plaatsen van de knopen zijn gewijzigd.\nOpslaan in %1?")
+                 : QStringLiteral("The positions of the nodes have changed.\nSave them in %1?"))
+            .arg(file),
+        QStringLiteral("Kaldora"), platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
+    if (a == platform::IDCANCEL) return false;
+    if (a == platform::IDYES) {
+        const SaveResult r = SaveNetworkFile(M, ProblemPath());
+        ShowSaveResult(r);
+        if (!r.ok) return false;
+    }
+    nodesMoved_ = false;
+    return true;
+}
 void TMDIFileWindow::CMSaveSolution() { ShowSaveResult(SaveSolutionFile(M, ProblemPath())); }
 
 std::string TMDIFileWindow::ProblemPath() const {

@@ -77,6 +77,14 @@ public:
     void CMHelpHelp();
     void CMHelpAbout();
 
+    // Node positions dragged in the network window since the problem was
+    // read or saved live only in the model: Exit and a new Start would lose
+    // them. NodesMoved notes a drag; KeepNodePositions asks, as an editor
+    // asks for its text, whether to save them into the problem file first:
+    // false when the user cancels or the save fails (nothing is lost then).
+    void NodesMoved() { nodesMoved_ = true; }
+    bool KeepNodePositions();
+
     // Opens an editor on a file (empty: a new, untitled one).
     platform::Window* OpenEditor(const QString& fileName);
 
@@ -95,6 +103,7 @@ private:
     void SaveGeometry();
     bool exists_ = false;
     bool busy_ = false;
+    bool nodesMoved_ = false;
     // the run's part of the command states
     bool idle_ = true;
     bool optionsOff_ = false;         // Options greyed during a generalized run

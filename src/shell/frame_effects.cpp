@@ -108,7 +108,11 @@ std::string FrameEffects::ActiveEditorFile() {
     return QFileInfo(e->FileName()).absoluteFilePath().toStdString();
 }
 
-bool FrameEffects::CloseAllChildren() { return frame_.CloseChildren(); }
+// The new run reads its problem afresh: node positions moved in this one
+// are asked for first.
+bool FrameEffects::CloseAllChildren() {
+    return frame_.CloseChildren() && frame_.KeepNodePositions();
+}
 
 void FrameEffects::MakeTree(Model& M) {
     if (M.generalized) kaldora::MakeGenTree(M);

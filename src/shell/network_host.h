@@ -14,6 +14,7 @@ public:
     Model& NetModel() override;
     void RepaintAllChildren() override;
     int RunDialog(platform::Dialog& d) override;
+    void NodeMoved() override;
 
 private:
     TMDIFileWindow& frame_;

@@ -73,9 +73,11 @@ TArcInfoDialog::TArcInfoDialog(QWidget* aParent, const QString& aTitle, const Mo
     // at an integral solution the flow the picture writes on the arc
     const PIntFlowPointer* integral = !old && ShowsIntegerOptimum(M) ? IntFlowOf(M, tak) : nullptr;
     const double flow = Zero(integral ? integral->flow : ArcFlow(M, tak, pre, netcap));
-    const double margin =
-        Zero(gen ? tak->c - tak->multv * At(pot, tak->v) - tak->multw * At(pot, tak->w)
-                 : At(pot, tak->v) + tak->c - At(pot, tak->w));
+    double margin = Zero(gen ? tak->c - tak->multv * At(pot, tak->v) - tak->multw * At(pot, tak->w)
+                             : At(pot, tak->v) + tak->c - At(pot, tak->w));
+    // an arc stored the other way round before the last pivot's repair: its
+    // margin as it was stored then
+    if (StoredFlipped(M, tak, pre) != tak->flipped) margin = -margin;
     const double values[] = {cost, lower, upper, flow, margin};
     const int ys[] = {36, 52, 68, 84, 100};
     for (int i = 0; i < 5; ++i)

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "branchbound/store.h"
+#include "generalized/gen_pivot.h"
 #include "model/textfile.h"
 #include "platform/dc.h"
 #include "pure/start.h"
@@ -71,6 +72,43 @@ void FlowLabel(DC& dc, const Model& M, const NetPixels& px, const arcdata* p, do
     OutTextReal(dc, a.x(), a.y(), flow, 1, 1);
 }
 
+static_assert(kLoopGrowth == 3 * kLabelLine, "a larger loop's labels take three lines");
+
+// A loop's circle in pixels. The first loop at a node: a circle of diameter
+// ysize div 10 through the node, right of it in the window's right half,
+// left of it otherwise, on the other side when the window's edge would cut
+// it; each later one `kLoopGrowth` more in radius per rank.
+struct LoopBox {
+    int l, t, r, b;
+    bool right;
+    int width, half;  // the diameter across, the radius up and down
+    int rank;
+};
+LoopBox LoopOf(const NetPixels& px, const arcdata* tak) {
+    const QPoint P = px.P[tak->v];
+    const int h = px.ysize;
+    LoopBox o{};
+    o.rank = LoopRank(px.loops, tak);
+    o.width = h / 10 + 2 * kLoopGrowth * o.rank;
+    o.half = h / 20 + kLoopGrowth * o.rank;
+    o.right = LoopOnRight(P.x(), px.xsize, h, o.rank);
+    o.l = o.right ? P.x() : Clamp16(P.x() - o.width);
+    o.r = o.right ? Clamp16(P.x() + o.width) : P.x();
+    o.t = Clamp16(P.y() - o.half);
+    o.b = Clamp16(P.y() + std::abs(o.half));
+    return o;
+}
+
+// A loop's label of `len` characters (8 pixels each) starting at x: a node
+// in the window keeps it inside, 2 pixels from either edge, where the side
+// of the window would cut it.
+std::int64_t LoopLabelInWindow(const NetPixels& px, const arcdata* tak, std::int64_t x, int len) {
+    const int X = px.P[tak->v].x();
+    if (X < 0 || X > px.xsize) return x;
+    if (x + 8 * len > px.xsize - 2) x = px.xsize - 2 - 8 * len;
+    return std::max<std::int64_t>(x, 2);
+}
+
 }  // namespace
 
 // A generalized pivot turns its leaving arc when the arc leaves above its
@@ -93,6 +131,14 @@ double ArcFlow(const Model& M, const arcdata* p, const TPointerArray& pre1,
         static const TPointerArray none(nmax + 1, nullptr);
         static const TRealarray zero(nmax + 1, 0.0);
         return Bepaalstroom(const_cast<arcdata*>(p), none, zero, M.generalized);
+    }
+    if (&pre1 == &M.oldpre && !M.finished && TurnedByLastRepair(M, p)) {
+        // moved to its other bound after the pivot: before it, the arc lay
+        // at the bound of its other storage
+        arcdata before = *p;
+        arcpointer b = &before;
+        DraaiTakOm(b);
+        return Bepaalstroom(b, pre1, netcap1, M.generalized);
     }
     if (&pre1 == &M.oldpre && TurnedByLastPivot(M, p)) {
         const double r = std::fabs(p->cap);
@@ -138,9 +184,11 @@ NetPixels NetToPixels(const Model& M, const TPointArray& nwc, int xsize, int ysi
     std::vector<Ends> arcs;
     arcs.reserve(M.arcs.size());
     std::vector<int> first(static_cast<std::size_t>(M.n) + 2, 0);
+    bool loops = false;
     for (const auto& rec : M.arcs) {
         const arcdata* p = rec.get();
         const node low = std::min(p->v, p->w), high = std::max(p->v, p->w);
+        loops = loops || low == high;
         if (low == high || high > M.n) continue;
         arcs.push_back({low, high, p});
         ++first[low + 1];
@@ -168,6 +216,7 @@ NetPixels NetToPixels(const Model& M, const TPointArray& nwc, int xsize, int ysi
             if (count[b] >= 1) twins.push_back({p, count[b] * kLabelLine});
             ++count[b];
         }
+    if (loops) px.loops = LaterLoops(M);
     // an open-addressing table on the arcs' addresses: the picture asks for
     // every arc, most of which are not there
     if (!twins.empty()) {
@@ -204,6 +253,11 @@ TLongPoint PixelToNet(QPoint p, int xsize, int ysize) {
         t.Y =
             static_cast<std::int32_t>(nint((p.y() - kNetTopBand) * 1000.0 / (ysize - kNetTopBand)));
     return t;
+}
+
+bool StoredFlipped(const Model& M, const arcdata* p, const TPointerArray& pre1) {
+    const bool before = &pre1 == &M.oldpre && !M.finished && TurnedByLastRepair(M, p);
+    return p->flipped != before;
 }
 
 bool IsTreeArc(const arcdata* p, const TPointerArray& pre1) {
@@ -247,16 +301,12 @@ void TekenTak(DC& dc, const Model& M, const NetPixels& px, const arcdata* tak, b
               bool entering, bool circuit) {
     if (tak->v >= px.P.size() || tak->w >= px.P.size()) return;
     const QPoint Pv = px.P[tak->v], Pw = px.P[tak->w];
-    const int h = px.ysize;
     if (tak->v != tak->w) {
         dc.MoveTo(Pv.x(), Pv.y());
         dc.LineTo(Pw.x(), Pw.y());
-    } else if (Pv.x() > px.xsize / 2) {
-        dc.Ellipse(Pv.x(), Clamp16(Pv.y() - h / 20), Clamp16(Pv.x() + h / 10),
-                   Clamp16(Pv.y() + h / 20));
     } else {
-        dc.Ellipse(Clamp16(Pv.x() - h / 10), Clamp16(Pv.y() - h / 20), Pv.x(),
-                   Clamp16(Pv.y() + std::abs(h / 20)));
+        const LoopBox o = LoopOf(px, tak);
+        dc.Ellipse(o.l, o.t, o.r, o.b);
     }
     if (M.generalized) return;
     // the arrowhead shows the direction read from the problem file
@@ -271,9 +321,12 @@ QPoint CoordHalfTak(const NetPixels& px, const arcdata* tak, double waarde) {
     if (tak->v != tak->w)
         return QPoint(Clamp16(nint(0.5 * Pv.x() + 0.5 * Pw.x())),
                       Clamp16(nint(0.5 * Pv.y() + 0.5 * Pw.y()) + LabelDrop(px, tak)));
-    const int h = px.ysize;
-    if (Pv.x() > px.xsize / 2) return QPoint(Clamp16(Pv.x() + h / 10), Clamp16(Pv.y() - h / 20));
-    return QPoint(Clamp16(Pv.x() - h / 10 - 8 * RealLen(waarde)), Clamp16(Pv.y() - h / 20));
+    // beside the circle's far side: a label on the left ends at the loop
+    const LoopBox o = LoopOf(px, tak);
+    const int len = RealLen(waarde);
+    const std::int64_t x =
+        o.right ? std::int64_t{Pv.x()} + o.width : std::int64_t{Pv.x()} - o.width - 8 * len;
+    return QPoint(Clamp16(LoopLabelInWindow(px, tak, x, len)), o.t);
 }
 
 QColor KleurStroom(const Model& M, double flow, const arcdata* tak) {
@@ -305,17 +358,20 @@ void PlaatsMultInNetwerk(DC& dc, const Model& M, const NetPixels& px, const arcd
     }
     // A loop's value label takes the line at the top of its circle: multv
     // goes one line below it and multw on the node's line, or lower still
-    // when the circle is too small for three lines.
-    const int h = px.ysize;
-    const int yv = Pv.y() - h / 20 + kLabelLine;
-    const int yw = std::max(Pv.y(), yv + kLabelLine);
-    if (Pv.x() > px.xsize / 2) {
-        OutTextReal(dc, Clamp16(Pv.x() + h / 10), Clamp16(yv), mv, 1, 1);
-        OutTextReal(dc, Clamp16(Pv.x() + h / 10), Clamp16(yw), mw, 1, 1);
-    } else {
-        OutTextReal(dc, Clamp16(Pv.x() - h / 10 - 8 * RealLen(mv)), Clamp16(yv), mv, 1, 1);
-        OutTextReal(dc, Clamp16(Pv.x() - h / 10 - 8 * RealLen(mw)), Clamp16(yw), mw, 1, 1);
-    }
+    // when the circle is too small for three lines. A larger loop (a later
+    // one at the node) writes its three lines down from its top, above the
+    // smaller loops' lines.
+    const LoopBox o = LoopOf(px, tak);
+    const int yv = o.t + kLabelLine;
+    const int yw = o.rank == 0 ? std::max(Pv.y(), yv + kLabelLine) : yv + kLabelLine;
+    auto at = [&](double m) {
+        const int len = RealLen(m);
+        const std::int64_t x =
+            o.right ? std::int64_t{Pv.x()} + o.width : std::int64_t{Pv.x()} - o.width - 8 * len;
+        return Clamp16(LoopLabelInWindow(px, tak, x, len));
+    };
+    OutTextReal(dc, at(mv), Clamp16(yv), mv, 1, 1);
+    OutTextReal(dc, at(mw), Clamp16(yw), mw, 1, 1);
 }
 
 // ---------------------------------------------------------------- the picture
@@ -380,11 +436,15 @@ NetPixels DrawNetwork(DC& dc, const Model& M, int xsize, int ysize, SoortNetwerk
             if (p->v != p->w) {
                 ax = nint(0.5 * Pv.x() + 0.5 * Pw.x());
                 ay = nint(0.5 * Pv.y() + 0.5 * Pw.y()) + LabelDrop(px, p);
+                ax -= 4 * len;
             } else {
-                ax = Pv.x() > px.xsize / 2 ? Pv.x() + px.ysize / 10 : Pv.x() - px.ysize / 10;
-                ay = Pv.y() - px.ysize / 20;
+                // centred on the circle's far side, kept in the window
+                const LoopBox o = LoopOf(px, p);
+                ax = (o.right ? std::int64_t{Pv.x()} + o.width : std::int64_t{Pv.x()} - o.width) -
+                     4 * len;
+                ax = LoopLabelInWindow(px, p, ax, len);
+                ay = o.t;
             }
-            ax -= 4 * len;
             dc.TextOut(Clamp16(ax), Clamp16(ay), text, len);
             break;
         }
@@ -406,10 +466,10 @@ NetPixels DrawNetwork(DC& dc, const Model& M, int xsize, int ysize, SoortNetwerk
             if (p->succ) __builtin_prefetch(p->succ);
             const bool tree = IsTreeArc(p, pre1);
             const bool twin = TwinDrop(px, p) >= 0;
-            const QColor line = integral     ? netcolor::darkGreen
-                                : tree       ? netcolor::white
-                                : p->flipped ? netcolor::olive
-                                             : netcolor::magenta;
+            const QColor line = integral                    ? netcolor::darkGreen
+                                : tree                      ? netcolor::white
+                                : StoredFlipped(M, p, pre1) ? netcolor::olive
+                                                            : netcolor::magenta;
             const bool treeLine = twin && tree && !integral;
             if (!treeLine) {
                 SolidPen(dc, line, 2);

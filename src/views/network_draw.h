@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "model/model.h"
+#include "views/net_layout.h"
 
 namespace kaldora::platform {
 class DC;
@@ -64,6 +65,8 @@ struct NetPixels {
     // an open-addressing table on the arc's address, empty when no arc
     // shares its nodes with another; read it through LabelDrop and TwinDrop
     std::vector<std::pair<const arcdata*, int>> drop;
+    // the loops drawn as larger circles (rank 1 and more; net_layout.h)
+    LoopRanks loops;
 };
 // How far an arc's labels are moved down (0 for most arcs).
 int LabelDrop(const NetPixels& px, const arcdata* tak);
@@ -94,6 +97,11 @@ double ArcFlow(const Model& M, const arcdata* p, const TPointerArray& pre1,
                const TRealarray& netcap1);
 // Whether the last pivot turned the arc between its bounds' storages.
 bool TurnedByLastPivot(const Model& M, const arcdata* p);
+
+// Whether the arc lay at its upper bound (a ceiling arc) in the state the
+// arrays describe: for the saved state, an arc the last pivot's repair moved
+// to its other bound afterwards lay at the bound it left.
+bool StoredFlipped(const Model& M, const arcdata* p, const TPointerArray& pre1);
 
 // True when p is a tree arc of the tree-arc array `pre1`.
 bool IsTreeArc(const arcdata* p, const TPointerArray& pre1);

@@ -67,7 +67,11 @@ void TNetworkChild::WMRButtonUp(QPoint p, int) {
     Model& M = host_->NetModel();
     // the size stored at the press; the place is not limited to the drawing area
     MouseCoord = PixelToNet(p, xsize, ysize);
-    if (OpslagKnoop < M.NWC.size()) M.NWC[OpslagKnoop] = MouseCoord;
+    if (OpslagKnoop < M.NWC.size() &&
+        (M.NWC[OpslagKnoop].X != MouseCoord.X || M.NWC[OpslagKnoop].Y != MouseCoord.Y)) {
+        M.NWC[OpslagKnoop] = MouseCoord;
+        host_->NodeMoved();
+    }
     OpslagKnoop = 0;
     host_->RepaintAllChildren();
 }

@@ -30,6 +30,8 @@ public:
     virtual void RepaintAllChildren() {}
     // Runs a dialog modally; its result.
     virtual int RunDialog(platform::Dialog& d) = 0;
+    // A node was dragged to another place (positions the file does not hold).
+    virtual void NodeMoved() {}
 };
 
 class TNetworkChild : public platform::MDIChild {

@@ -43,7 +43,19 @@ void Arc(DC& dc, int l, int t, int r, int b, int x1, int y1, int x2, int y2) {
 // outlined in `ink` two pixels wide and black inside. Drawn as two filled
 // discs, which the painter does several times faster than a wide outline: a
 // quasi-tree at its start has a loop at every node.
-void Loop(DC& dc, const TLongPoint& p, int ysize, QColor ink) {
+// A later loop at the node (`rank` 1, 2, ... in the order read) is a circle
+// as many times larger, drawn in outline only: it would otherwise cover the
+// smaller ones and the arcs inside it.
+void Loop(DC& dc, const TLongPoint& p, int ysize, QColor ink, int rank = 0) {
+    if (rank > 0) {
+        const int k = rank + 1;
+        const Pen pen = dc.SelectObject(Pen{platform::PS_SOLID, 2, ink});
+        const platform::Brush brush = dc.SelectObject(platform::Brush::HollowBrush());
+        dc.Ellipse(p.X, p.Y - k * (ysize / 40), p.X + k * (ysize / 20), p.Y + k * (ysize / 40));
+        dc.SelectObject(brush);
+        dc.SelectObject(pen);
+        return;
+    }
     const int l = p.X, t = p.Y - ysize / 40, r = p.X + ysize / 20, b = p.Y + ysize / 40;
     const Pen pen = dc.SelectObject(Pen{platform::PS_NULL, 0, ink});
     const platform::Brush brush = dc.SelectObject(platform::Brush::SolidBrush(ink));
@@ -210,13 +222,14 @@ void TTreeMDIChild::DrawTree(DC& dc, const TPointArray& TC1, const TRealarray& n
     };
 
     // 2. tree arcs
+    const LoopRanks loops = gen ? LaterLoops(M) : LoopRanks{};
     const Pen white = SolidPen(netcolor::white, 2);
     dc.SelectObject(white);
     walk([&](node root, node x) {
         dc.MoveTo(P[x].X, P[x].Y);
         const node p = pred1[x];
         if (gen && p == x) {
-            Loop(dc, P[x], ysize, netcolor::white);
+            Loop(dc, P[x], ysize, netcolor::white, pre1[x] ? LoopRank(loops, pre1[x]) : 0);
         } else if (gen && x == root) {
             dc.SelectObject(Pen{platform::PS_DOT, 1, netcolor::white});
             if (CurvedRootLink(P, n, x, p)) {
@@ -233,7 +246,7 @@ void TTreeMDIChild::DrawTree(DC& dc, const TPointArray& TC1, const TRealarray& n
     });
 
     // 3. pivot arcs
-    if (!M.finished) DrawArcs(dc, r, u, v, w, P);
+    if (!M.finished) DrawArcs(dc, r, u, v, w, P, loops);
 
     // 4. thread
     dc.SetTextColor(netcolor::green);
@@ -354,18 +367,19 @@ void TTreeMDIChild::DrawTree(DC& dc, const TPointArray& TC1, const TRealarray& n
     walk([&](node, node x) { dc.Ellipse(P[x].X - 3, P[x].Y - 3, P[x].X + 3, P[x].Y + 3); });
 }
 
-void TTreeMDIChild::DrawArcs(DC& dc, node r, node u, node v, node w, const TPointArray& P) {
+void TTreeMDIChild::DrawArcs(DC& dc, node r, node u, node v, node w, const TPointArray& P,
+                             const LoopRanks& loops) {
     const Model& M = host_.TreeModel();
     dc.SelectObject(platform::StockBrush(platform::BLACK_BRUSH));
-    auto one = [&](QColor c, node a, node b) {
+    auto one = [&](QColor c, node a, node b, const arcdata* arc) {
         dc.SelectObject(SolidPen(c, 2));
-        if (a == b) Loop(dc, P[a], ysize, c);
+        if (a == b) Loop(dc, P[a], ysize, c, arc ? LoopRank(loops, arc) : 0);
         else TekenArc(a, b, P, M.n, dc);
     };
     // the leaving arc may be an artificial loop (no arc record): it is drawn
     // all the same; a step without an entering arc draws none
-    one(netcolor::red, r, u);
-    if (M.l) one(netcolor::cyan, v, w);
+    one(netcolor::red, r, u, M.k);
+    if (M.l) one(netcolor::cyan, v, w, M.l);
 }
 
 void TTreeMDIChild::WMLButtonDown(QPoint p, int) {

@@ -17,6 +17,7 @@
 
 #include "model/model.h"
 #include "platform/mdiframe.h"
+#include "views/net_layout.h"
 
 namespace kaldora {
 
@@ -69,8 +70,10 @@ public:
                   const TPointerArray& pre1, node maxdiepte1, node r, node u, node v, node w,
                   bool ru_in_tree, wortelwijzer eerstewortel);
     // The leaving arc (r,u) red and the entering arc (v,w) cyan, on the
-    // pixel positions P.
-    void DrawArcs(platform::DC& dc, node r, node u, node v, node w, const TPointArray& P);
+    // pixel positions P; a loop as large as its rank among the loops read
+    // at its node.
+    void DrawArcs(platform::DC& dc, node r, node u, node v, node w, const TPointArray& P,
+                  const LoopRanks& loops);
 
     // Whether this window shows the saved state (title character 14 not 'a').
     bool ShowsBefore() const;

@@ -40,17 +40,18 @@ void Begin(Model& M, const PureProblem& P) {
 TEST(PureClassicLarge, EveryChoiceIsThePlainOneAlsoAfterATreePutBack) {
     // At 1,100 nodes the ratings are kept, at 2,600 the positions as well.
     // Halfway the tree is put back to that of an earlier pivot, as a caller
-    // restoring a saved state does (pivot 0: the star tree).
+    // restoring a saved state does (pivot 0: the star tree), also between a
+    // selection and its update (the pivot chosen is then never carried out).
     struct Case {
         int n, m;
         std::uint64_t seed;
         int saveAt, restoreAt;  // restoreAt 0: no restore
+        bool chosenFirst = false;
     };
-    const Case cases[] = {{1100, 3300, 21, 0, 0},
-                          {2600, 7800, 22, 0, 0},
-                          {1100, 3300, 23, 30, 90},
-                          {2600, 7800, 24, 0, 60},
-                          {2600, 7800, 25, 50, 200}};
+    const Case cases[] = {{1100, 3300, 21, 0, 0},         {2600, 7800, 22, 0, 0},
+                          {1100, 3300, 23, 30, 90},       {2600, 7800, 24, 0, 60},
+                          {2600, 7800, 25, 50, 200},      {1100, 3300, 26, 20, 80, true},
+                          {2600, 7800, 27, 40, 120, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE("n " + std::to_string(c.n) + ", seed " + std::to_string(c.seed));
         PureProblem P = BenchPureProblem(c.seed, c.n, c.m);
@@ -66,6 +67,11 @@ TEST(PureClassicLarge, EveryChoiceIsThePlainOneAlsoAfterATreePutBack) {
                 if (i < c.restoreAt) PrimalPivotstep(M);
             }
             ASSERT_FALSE(M.finished);
+            if (c.chosenFirst) {
+                PivotCall chosen;
+                chosen.Select(M);
+                ASSERT_FALSE(chosen.finished);
+            }
             saved.Restore(M);
         }
         EXPECT_EQ(RunCompared(M), "");

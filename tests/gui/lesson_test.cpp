@@ -3,14 +3,22 @@
 // moves of a lesson.
 #include "desktop.h"
 
+#include <QFile>
+#include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
+#include <array>
+#include <map>
+#include <optional>
 
+#include "generalized/gen_pivot.h"
 #include "model/textfile.h"
 #include "platform/dc.h"
 #include "pure/start.h"
 #include "run/dialogs/start_dialog.h"
 #include "views/data_window.h"
+#include "views/info_boxes.h"
+#include "views/net_layout.h"
 #include "views/network_draw.h"
 #include "views/network_window.h"
 #include "views/tree_window.h"
@@ -101,6 +109,30 @@ protected:
             for (int xx = box.left(); xx <= box.right(); ++xx)
                 if ((img.pixel(xx, yy) & 0xFFFFFF) != (ref.pixel(xx, yy) & 0xFFFFFF)) return false;
         return !box.isEmpty();
+    }
+    // A file of the test fixtures, under its own name in the test's folder.
+    void copyFixture(const char* fixture, const char* name) {
+        QFile src(QStringLiteral(KALDORA_FIXTURES "/") + QLatin1String(fixture));
+        ASSERT_TRUE(src.open(QIODevice::ReadOnly)) << fixture;
+        writeFile(QLatin1String(name), src.readAll());
+    }
+    // Solves a generalized problem at once and shows its network with the
+    // flows (F5 and the flows button); the window, null when it did not open.
+    TNetworkChild* solvedNetworkWithFlows(const char* file) {
+        startRun(file, true);
+        EXPECT_TRUE(M().optimal);
+        key(Qt::Key_F5);
+        TNetworkChild* net = child<TNetworkChild>();
+        if (net) click(cm_FlowInNetwork);
+        return net;
+    }
+    // A loop's labels as the picture writes them: its flow, multv, multw.
+    std::array<QString, 3> loopLabels(const arcdata* p) {
+        const double sign = p->flipped ? -1 : 1;
+        return {QString::fromStdString(
+                    Real(Bepaalstroom(const_cast<arcdata*>(p), M().pre, M().netcap, true), 1, 1)),
+                QString::fromStdString(Real(sign * p->multv, 1, 1)),
+                QString::fromStdString(Real(sign * p->multw, 1, 1))};
     }
     static int countColour(const QImage& img, QRgb colour, int fromY = 0) {
         int k = 0;
@@ -396,12 +428,8 @@ TEST_F(Lesson, ALoopsFlowAndMultipliersTakeALineEach) {
               "   M 500 300\n"
               "   E 750 600\n"
               "END\n");
-    startRun("loops.gnp", true);
-    ASSERT_TRUE(M().optimal);
-    key(Qt::Key_F5);
-    TNetworkChild* net = child<TNetworkChild>();
+    TNetworkChild* net = solvedNetworkWithFlows("loops.gnp");
     ASSERT_NE(net, nullptr);
-    click(cm_FlowInNetwork);
     const QImage img = onScreen(net);
     const NetPixels px = NetToPixels(M(), M().NWC, img.width(), img.height());
     const int h = img.height();
@@ -411,11 +439,7 @@ TEST_F(Lesson, ALoopsFlowAndMultipliersTakeALineEach) {
         for (const arcdata* p = M().print[x]; p; p = p->succ) {
             if (p->v != p->w) continue;
             ++loops;
-            const double sign = p->flipped ? -1 : 1;
-            const QString flow = QString::fromStdString(
-                Real(Bepaalstroom(const_cast<arcdata*>(p), M().pre, M().netcap, true), 1, 1));
-            const QString mv = QString::fromStdString(Real(sign * p->multv, 1, 1));
-            const QString mw = QString::fromStdString(Real(sign * p->multw, 1, 1));
+            const auto [flow, mv, mw] = loopLabels(p);
             const QPoint n = px.P[p->v];
             const bool right = n.x() > img.width() / 2;
             // left of the window a label ends at the loop, 8 pixels a character
@@ -429,6 +453,162 @@ TEST_F(Lesson, ALoopsFlowAndMultipliersTakeALineEach) {
             EXPECT_TRUE(labelAt(img, at(mw), std::max(n.y(), top + 2 * kLabelLine), mw, blue));
         }
     EXPECT_EQ(loops, 2);
+}
+
+// Two loops at one node were drawn as one circle, the labels of one written
+// over the other's, and a loop at the window's edge had its circle and its
+// labels cut off. A later loop at a node is a larger circle through it (42
+// pixels more in radius), its three label lines above the smaller one's; a
+// circle that the edge would cut stands on the node's other side. A click on
+// a circle opens the box of that loop.
+TEST_F(Lesson, TwoLoopsAtOneNodeAreTwoCirclesAndLoopsAtTheEdgesStayInTheWindow) {
+    copyFixture("gen_two_loops_at_edges.gnp", "twoloops.gnp");
+    TNetworkChild* net = solvedNetworkWithFlows("twoloops.gnp");
+    ASSERT_NE(net, nullptr);
+    const QImage img = onScreen(net);
+    const NetPixels px = NetToPixels(M(), M().NWC, img.width(), img.height());
+    const int h = img.height(), w = img.width();
+    const QRgb yellow = qRgb(255, 255, 0), blue = qRgb(160, 202, 240);
+    // a line of the arc's colour within a pixel of the point
+    auto lineAt = [&](QPoint q, QRgb c) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (img.rect().contains(q + QPoint(dx, dy)) &&
+                    (img.pixel(q + QPoint(dx, dy)) & 0xFFFFFF) == (c & 0xFFFFFF))
+                    return true;
+        return false;
+    };
+    std::map<node, int> seen;
+    std::vector<std::pair<const arcdata*, QPoint>> tops;
+    for (int x = 1; x <= M().n; ++x)
+        for (const arcdata* p = M().print[x]; p; p = p->succ) {
+            if (p->v != p->w) continue;
+            const int k = seen[p->v]++;
+            const QPoint n = px.P[p->v];
+            SCOPED_TRACE(M().nodename[p->v] + " loop " + std::to_string(k));
+            const int width = h / 10 + 84 * k, half = h / 20 + 42 * k;
+            // A stands 24 pixels from the left edge, C 32 from the right:
+            // their circles stand on the inner side
+            const bool right = M().nodename[p->v] == "A";
+            ASSERT_TRUE(right ? n.x() < width : n.x() + width > w);
+            const QRgb line = IsTreeArc(p, M().pre) ? qRgb(255, 255, 255)
+                              : p->flipped          ? qRgb(128, 128, 0)
+                                                    : qRgb(255, 0, 255);
+            const int far = right ? n.x() + width : n.x() - width;
+            EXPECT_TRUE(lineAt(QPoint(far, n.y()), line)) << "far side of the circle";
+            const QPoint top(right ? n.x() + width / 2 : n.x() - width / 2, n.y() - half);
+            EXPECT_TRUE(lineAt(top, line)) << "top of the circle";
+            tops.push_back({p, top});
+            const std::array<QString, 3> texts = loopLabels(p);
+            const int ys[] = {n.y() - half, n.y() - half + kLabelLine,
+                              k == 0 ? std::max(n.y(), n.y() - half + 2 * kLabelLine)
+                                     : n.y() - half + 2 * kLabelLine};
+            for (int i = 0; i < 3; ++i) {
+                const int at = right ? far : far - 8 * int(texts[i].size());
+                EXPECT_GE(at, 0);
+                EXPECT_LE(at + 8 * int(texts[i].size()), w);
+                EXPECT_TRUE(labelAt(img, at, ys[i], texts[i], i == 0 ? yellow : blue))
+                    << texts[i].toStdString();
+            }
+        }
+    ASSERT_EQ(tops.size(), 4u);
+    // each circle opens its own loop's box (the costs tell the loops apart)
+    for (const auto& [p, at] : tops) {
+        QString cost;
+        svc.dialogAnswers.push_back([&](platform::Dialog& d) {
+            if (auto* l = qobject_cast<QLabel*>(d.Control(id_ArcCost))) cost = l->text();
+            return platform::IDOK;
+        });
+        QTest::mouseClick(net->HWindow(), Qt::LeftButton, {}, at);
+        Settle();
+        svc.dialogAnswers.clear();
+        EXPECT_EQ(cost, QString::fromStdString(Real(p->flipped ? -p->c : p->c, 1, 1)))
+            << M().nodename[p->v];
+    }
+}
+
+// After a generalized pivot the method may move an arc that the ratio test
+// passed over to its other bound, to keep every reduced cost non-negative.
+// The "before" picture drew that arc where it lies after the pivot (its
+// colour and its flow), a state that never was: it shows the arc at the
+// bound it left, the "after" picture at the bound it took.
+TEST_F(Lesson, TheBeforePictureShowsAnArcTheRepairMovedWhereItWas) {
+    copyFixture("gen_drift_below_zero.gnp", "drift.gnp");
+    svc.dialogAnswers.push_back([](platform::Dialog& d) {
+        d.SetDlgItemText(id_inputf, QStringLiteral("drift.gnp"));
+        d.CheckDlgButton(id_generalized, true);
+        d.CheckDlgButton(id_stapnetwork, true);
+        return platform::IDOK;
+    });
+    choose(cm_StartKaldora);
+    const arcdata* moved = nullptr;
+    for (int step = 0; step < 80 && !M().finished && !moved; ++step) {
+        for (const auto& a : M().arcs)
+            if (TurnedByLastRepair(M(), a.get())) moved = a.get();
+        if (!moved) key(Qt::Key_F8);
+    }
+    ASSERT_NE(moved, nullptr) << "no pivot moved an arc after it";
+    ASSERT_FALSE(IsTreeArc(moved, M().oldpre) || IsTreeArc(moved, M().pre));
+    // the bounds as the file gives them
+    const double lower = moved->flipped ? -moved->a - moved->cap : moved->a;
+    const double upper = moved->flipped ? -moved->a : moved->a + moved->cap;
+    const QRgb magenta = qRgb(255, 0, 255), olive = qRgb(128, 128, 0), yellow = qRgb(255, 255, 0);
+    struct Shown {
+        bool before;
+        double flow;
+        QRgb line;
+    } shown[] = {{true, moved->flipped ? lower : upper, moved->flipped ? magenta : olive},
+                 {false, moved->flipped ? upper : lower, moved->flipped ? olive : magenta}};
+    for (const Shown& s : shown) {
+        TTreeMDIChild* t = child<TTreeMDIChild>(s.before);
+        ASSERT_NE(t, nullptr);
+        SCOPED_TRACE(t->Caption().toStdString());
+        t->SubWindow()->resize(820, 640);
+        Settle();
+        const QImage img = painted(t);
+        const NetPixels px = NetToPixels(M(), M().NWC, img.width(), img.height());
+        const QString text = QString::fromStdString(Real(s.flow, 1, 1));
+        const QPoint at = CoordHalfTak(px, moved, s.flow);
+        EXPECT_TRUE(labelAt(img, at.x(), at.y(), text, yellow)) << text.toStdString();
+        // the line's colour at a third and two thirds of its length
+        for (double f : {1.0 / 3, 2.0 / 3}) {
+            const QPoint a = px.P[moved->v], b = px.P[moved->w];
+            const QPoint q(int(std::lround(a.x() + f * (b.x() - a.x()))),
+                           int(std::lround(a.y() + f * (b.y() - a.y()))));
+            int hits = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    hits += (img.pixel(q + QPoint(dx, dy)) & 0xFFFFFF) == (s.line & 0xFFFFFF);
+            EXPECT_GT(hits, 0) << f;
+        }
+        // its box, opened by a click on the line: the flow, and a margin
+        // cost not below 0, in the arc's storage of the state shown (every
+        // arc off the tree has one, before the pivot and after it; the
+        // stored values of after the repair read a tiny drift as "-0.0")
+        std::optional<QPoint> on;
+        for (double f = 0.25; f <= 0.75 && !on; f += 0.05) {
+            const QPoint a = px.P[moved->v], b = px.P[moved->w];
+            const QPoint q(int(std::lround(a.x() + f * (b.x() - a.x()))),
+                           int(std::lround(a.y() + f * (b.y() - a.y()))));
+            const TLongPoint P = PixelToNet(q, img.width(), img.height());
+            if (NearestNode(M(), P).d >= kNodeHit &&
+                NearestArc(M(), P, img.width(), img.height()).p == moved)
+                on = q;
+        }
+        ASSERT_TRUE(on.has_value());
+        QString flow, margin;
+        svc.dialogAnswers.push_back([&](platform::Dialog& d) {
+            if (auto* l = qobject_cast<QLabel*>(d.Control(id_ArcFlow))) flow = l->text();
+            if (auto* l = qobject_cast<QLabel*>(d.Control(id_ArcMargin))) margin = l->text();
+            return platform::IDOK;
+        });
+        QTest::mouseClick(t->HWindow(), Qt::LeftButton, {}, *on);
+        Settle();
+        svc.dialogAnswers.clear();
+        EXPECT_EQ(flow, text);
+        EXPECT_FALSE(margin.isEmpty());
+        EXPECT_FALSE(margin.startsWith(QLatin1Char('-'))) << margin.toStdString();
+    }
 }
 
 // Towns at the right edge of the window lost their names and demands off the

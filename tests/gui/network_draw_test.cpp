@@ -170,6 +170,14 @@ TEST(NetworkDraw, LoopsStandOnTheSideOfTheNearerEdge) {
     const int r = H / 20;
     EXPECT_NEAR(AfstandTotTak(TLongPoint{node.X + 2 * r, node.Y}, h.M.NWC, 2, 2, W, H), 0.0, 1e-9);
     EXPECT_NEAR(AfstandTotTak(TLongPoint{node.X + r, node.Y}, h.M.NWC, 2, 2, W, H), r, 1e-9);
+    // the network window measures a loop on the side it is drawn
+    const TLongPoint left = h.M.NWC[1];
+    EXPECT_NEAR(
+        AfstandTotGetekendeTak(TLongPoint{left.X - 2 * r, left.Y}, h.M.NWC, 1, 1, W, H, 0, true),
+        0.0, 1e-9);
+    EXPECT_NEAR(
+        AfstandTotGetekendeTak(TLongPoint{node.X + 2 * r, node.Y}, h.M.NWC, 2, 2, W, H, 0, true),
+        0.0, 1e-9);
 }
 
 TEST(NetworkDraw, FlowColoursByBound) {

@@ -74,6 +74,15 @@ protected:
             if (M().nodename[x] == name) return static_cast<node>(x);
         return 0;
     }
+    // Drags node b with the right button to a window point; where the node
+    // lands, in thousandths.
+    TLongPoint dragNode(node b, QPoint to) {
+        QTest::mousePress(surface(), Qt::RightButton, {}, pixels().P[b]);
+        QTest::mouseMove(surface(), to);
+        QTest::mouseRelease(surface(), Qt::RightButton, {}, to);
+        Settle();
+        return PixelToNet(to, client().width(), client().height());
+    }
     // Clicks at a window point; what the next box showed, by control id.
     QMap<int, QString> clickAndRead(QPoint p, QString* caption = nullptr) {
         QMap<int, QString> seen;
@@ -300,6 +309,99 @@ TEST_F(NW, RightDragMovesANodeAndRepaintsEveryChild) {
     QTest::mouseRelease(surface(), Qt::RightButton, {}, to);
     Settle();
     for (int x = 1; x <= M().n; ++x) EXPECT_EQ(M().NWC[x].X, keep[x].X);
+}
+
+// Node positions dragged in the network window were lost on Exit, and by
+// the next Start (which reads the problem again), without a word. Both ask
+// first, as an editor with changes does: Cancel keeps the program and the
+// run, No gives the positions up, Yes saves them into the problem file, where
+// the next run reads them. Closing the window loses nothing and asks nothing:
+// the positions stay with the run.
+TEST_F(NW, MovedNodePositionsAreAskedForBeforeExitOrANewStartLosesThem) {
+    run("prob01.znp");
+    openNetwork();
+    const node b = nodeNamed("Breda");
+    const TLongPoint fromFile = M().NWC[b];
+    auto read = [&] {
+        QFile f(path(QStringLiteral("prob01.znp")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray original = read();
+    // drags Breda to a point of the window; where it lands, in thousandths
+    auto drag = [&](QPoint to) {
+        const TLongPoint at = dragNode(b, to);
+        EXPECT_EQ(M().NWC[b].X, at.X);
+        EXPECT_EQ(M().NWC[b].Y, at.Y);
+        return at;
+    };
+    auto same = [](TLongPoint a, TLongPoint c) { return a.X == c.X && a.Y == c.Y; };
+    const TLongPoint first = drag(QPoint(client().width() - 80, 90));
+
+    choose(cm_CloseChildren);
+    EXPECT_TRUE(svc.boxes.empty());
+    openNetwork();
+    EXPECT_TRUE(same(M().NWC[b], first));
+
+    // Exit, Cancel: the program, the run and the file stay as they were
+    svc.boxAnswers = {platform::IDCANCEL};
+    choose(cm_Exit);
+    ASSERT_EQ(svc.boxes.size(), 1u);
+    EXPECT_EQ(svc.boxes[0].text,
+              QStringLiteral("De plaatsen van de knopen zijn gewijzigd.\nOpslaan in %1?")
+                  .arg(QString::fromStdString(M().inputPath)));
+    EXPECT_TRUE(frame().MainWindow()->isVisible());
+    EXPECT_TRUE(same(M().NWC[b], first));
+    EXPECT_EQ(read(), original);
+
+    // a new Start, No: the new run reads the file's positions
+    svc.boxAnswers = {platform::IDNO};
+    run("prob01.znp");
+    EXPECT_TRUE(svc.boxAnswers.empty()) << "not asked";
+    EXPECT_TRUE(same(M().NWC[b], fromFile));
+    EXPECT_EQ(read(), original);
+
+    // a new Start, Yes: saved, and read back by the new run
+    openNetwork();
+    const TLongPoint second = drag(QPoint(90, client().height() - 70));
+    svc.boxAnswers = {platform::IDYES};
+    run("prob01.znp");
+    EXPECT_TRUE(svc.boxAnswers.empty()) << "not asked";
+    EXPECT_TRUE(same(M().NWC[b], second));
+    EXPECT_NE(read(), original);
+
+    // nothing moved since: Exit asks nothing
+    const QByteArray saved = read();
+    choose(cm_Exit);
+    EXPECT_TRUE(svc.boxes.empty());
+    EXPECT_FALSE(frame().MainWindow()->isVisible());
+    EXPECT_EQ(read(), saved);
+}
+
+// Exit, Yes: the positions are in the file before the program ends; in
+// English too.
+TEST_F(NW, ExitSavesMovedNodePositionsWhenAskedTo) {
+    choose(cm_English);
+    run("prob01.znp");
+    openNetwork();
+    const node b = nodeNamed("Gouda");
+    const TLongPoint at =
+        dragNode(b, QPoint(client().width() / 2 + 37, client().height() / 2 + 23));
+    ASSERT_EQ(M().NWC[b].X, at.X);
+    svc.boxAnswers = {platform::IDYES};
+    choose(cm_Exit);
+    ASSERT_EQ(svc.boxes.size(), 1u);
+    EXPECT_TRUE(svc.boxes[0].text.startsWith(
+        QStringLiteral("The positions of the nodes have changed.\nSave them in ")));
+    EXPECT_FALSE(frame().MainWindow()->isVisible());
+    QFile f(path(QStringLiteral("prob01.znp")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    // the coordinate line of Gouda: x as stored, y mirrored
+    const QByteArray line = QStringLiteral("   %1   %2   %3")
+                                .arg(QString::fromStdString(M().nodename[b]), 4)
+                                .arg(at.X, 4)
+                                .arg(1000 - at.Y, 4)
+                                .toLatin1();
+    EXPECT_TRUE(f.readAll().contains(line)) << line.toStdString();
 }
 
 TEST_F(NW, LabelToolsToggleBackToNoLabels) {

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <cmath>
 #include <functional>
+#include <map>
 
 #include "model/textfile.h"
 #include "pure/start.h"
@@ -885,6 +886,41 @@ TEST_F(TreeView, ALeavingArcTurnedToItsUpperBoundShowsItsFlowBeforeThePivot) {
         frame().CloseChildren();
         Settle();
     }
+}
+
+// A loop leaving and another loop at the same node entering were drawn as
+// one circle, the entering one over the leaving one. A later loop at a node
+// (in the order read) is a larger circle, so both show in both windows.
+TEST_F(TreeView, ALoopReplacedByAnotherLoopAtItsNodeShowsBoth) {
+    copyIn(QStringLiteral(KALDORA_FIXTURES "/gen_two_loops_at_edges.gnp"), "twoloops.gnp");
+    start("twoloops.gnp", id_staptree, id_generalized);
+    // each loop's rank among the loops of its node, in the order read
+    std::map<const arcdata*, int> rank;
+    std::map<node, int> count;
+    for (int x = 1; x <= M().n; ++x)
+        for (const arcdata* p = M().print[x]; p; p = p->succ)
+            if (p->v == p->w) rank[p] = count[p->v]++;
+    int seen = 0;
+    for (int step = 0; step < 10 && !M().finished; ++step, key(Qt::Key_F8)) {
+        const arcdata *k = M().k, *l = M().l;
+        if (!k || !l || k->v != k->w || l->v != l->w || k->v != l->v) continue;
+        ++seen;
+        for (TTreeMDIChild* t : trees()) {
+            SCOPED_TRACE(t->Caption().toStdString());
+            const QImage img = grab(t);
+            const TLongPoint p = pixels(t, t->ShowsBefore() ? M().oldTC : M().TC)[k->v];
+            const int ysize = t->GetClientRect().height();
+            // the right end and the bottom of each circle, in its colour
+            for (auto [arc, c] : {std::pair{k, kRed}, std::pair{l, kCyan}}) {
+                const int size = rank[arc] + 1;
+                EXPECT_TRUE(near(img, p.X + size * (ysize / 20) - 1, p.Y, c, 1)) << rank[arc];
+                EXPECT_TRUE(
+                    near(img, p.X + size * (ysize / 40), p.Y + size * (ysize / 40) - 1, c, 1))
+                    << rank[arc];
+            }
+        }
+    }
+    EXPECT_GT(seen, 0);
 }
 
 // A quasi-tree whose circuit has two nodes: the root's circuit arc and the
