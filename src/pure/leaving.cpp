@@ -539,10 +539,14 @@ void MakeUs(Selection& S) {
     const node u = S.P.u;
     st.cutByPos = false;
     st.marksPending = false;
+    st.posCut = false;
     if (KeepThreadOrder(M)) {
         st.order.Sync(M, st.rank);
         const std::uint32_t first = st.rank[u], end = st.rank[M.last[u]] + 1;
         st.subtreeNodes = end - first;
+        st.posCut = true;
+        st.posU = u;
+        st.posStamp = st.stamp;
         // With no arc at 0 the positions tell every end of an arc as the
         // marks would (0 lies outside every T(u) by position, but no arc
         // reaches it).
@@ -564,6 +568,7 @@ void MarkCut(Selection& S) {
     PurePivotState& st = S.st;
     const node u = S.P.u;
     bool* us = ClearMarks(S);
+    st.markedCut = false;
     if (KeepThreadOrder(M)) {
         st.order.Sync(M, st.rank);
         const std::uint32_t first = st.rank[u], end = st.rank[M.last[u]] + 1;
@@ -611,6 +616,9 @@ void MarkCut(Selection& S) {
         if (i + 1 == j ? thr[x] == y : x == y) {
             st.marksAll = std::size_t{size} * kClearWholeFrom > S.us.size();
             st.subtreeNodes = size;
+            st.markedCut = true;
+            st.markedU = u;
+            st.markedStamp = st.stamp;
             return;
         }
         us = ClearMarks(S);
@@ -629,6 +637,9 @@ void MarkCut(Selection& S) {
     }
     st.marksAll = std::size_t{count} * kClearWholeFrom > S.us.size();
     st.subtreeNodes = count;
+    st.markedCut = true;
+    st.markedU = u;
+    st.markedStamp = st.stamp;
 }
 
 }  // namespace

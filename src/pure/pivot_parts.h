@@ -293,6 +293,16 @@ struct PurePivotState {
     BooleanArray us{0};
     std::vector<node> marked;
     bool marksAll = false;  // marked not kept: every mark is cleared
+    // marked lists T(u) of node markedU, in thread order from u, as the
+    // selection of the pivot with stamp markedStamp made it (UpdatePot reads
+    // it instead of walking the thread again)
+    bool markedCut = false;
+    node markedU = 0;
+    std::uint32_t markedStamp = 0;
+    // the same for the run of kept positions of T(u) (order.at)
+    bool posCut = false;
+    node posU = 0;
+    std::uint32_t posStamp = 0;
     // Where the thread positions are kept and no arc has an end at 0, the
     // ratio test tells T(u) by position (rank[x] - cutFirst <= cutSpan,
     // unsigned) and the marks are made only when asked for (CutMarks).
