@@ -117,6 +117,7 @@ BENCHMARK(BM_GlpkMip)->Arg(15)->Arg(25)->Iterations(1)->Unit(benchmark::kMillise
 }  // namespace
 
 int main(int argc, char** argv) {
+    SteadyHeap();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

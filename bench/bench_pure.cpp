@@ -224,6 +224,7 @@ void EndToEndRow(int n, int m, int rounds) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    SteadyHeap();
     bool google = false, quick = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--benchmark", 11) == 0) google = true;

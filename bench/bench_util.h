@@ -1,11 +1,25 @@
 // Shared by the benchmark programs.
 #pragma once
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
+
+// Keeps the memory a solve frees in the process for the next one, for every
+// contender alike. By default glibc hands the top of the heap back to the
+// system once 128 KiB of it are free, and whether a problem's last free
+// reaches that depends on the order its blocks were allocated in: a change
+// that moves one array could make the next problem take ten times the page
+// faults and a row 30% slower with the solver unchanged. Called first in
+// each benchmark's main.
+inline void SteadyHeap() {
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);  // (setting one fixes the other: keep large blocks too)
+}
 
 // Mean wall-clock seconds of one call of f over `rounds` calls.
 template <class F> double Seconds(F f, int rounds) {

@@ -3,17 +3,20 @@
 // met in thread order of the T(u) end, then in the order of its list.
 //
 // The lists are read from their compact copies. An arc whose other end does
-// not lie across the cut gets +infinity added to its slope (from a two-entry
-// table indexed by the mark of that end, so the scan has no branch on it),
-// so that it never wins; every crossing arc gets exactly the reduced cost the
-// plain formula gives (out-list of x: pot[x] + c - pot[y], in-list of x:
-// pot[y] + c - pot[x]). When the lists on the far side of the cut are
-// shorter, the same arcs are found from there and the scan's own order is
-// restored from the thread rank and list position.
+// not lie across the cut gets a slope of +infinity (or NaN), so that it never
+// wins, without a branch on the side of that end: the scans read potentials
+// that are infinite on the wrong side of the cut (or, walking the thread,
+// add +infinity from a two-entry table indexed by the mark of that end);
+// every crossing arc gets exactly the reduced cost the plain formula gives
+// (out-list of x: pot[x] + c - pot[y], in-list of x: pot[y] + c - pot[x]).
+// When the lists on the far side of the cut are shorter, the same arcs are
+// found from there and the scan's own order is restored from the thread rank
+// and list position.
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "pure/pivot_parts.h"
@@ -57,42 +60,114 @@ private:
 struct ByMarks {
     const bool* us;
     bool In(node x) const { return us[x]; }
+    std::uint64_t Bit(std::size_t x) const { return static_cast<std::uint64_t>(us[x]); }
 };
 struct ByPos {
     const std::uint32_t* pos;
     std::uint32_t first, span;
     bool In(node x) const { return pos[x] - first <= span; }
+    std::uint64_t Bit(std::size_t x) const {
+        return static_cast<std::uint64_t>(pos[x] - first <= span);
+    }
 };
 
+// The nodes of T(u) in thread order from u, as the cut was made: the run of
+// kept thread positions, else the list the marking walk made (st.marked).
+// Empty when neither reads as T(u); then the thread is walked.
+struct CutNodes {
+    const node* at = nullptr;
+    std::size_t count = 0;
+};
+CutNodes NodesOfCut(const Model& M, const PurePivotState& st, node u) {
+    const std::size_t size = st.subtreeNodes;
+    const node* at = nullptr;
+    if (size == 0) return {};
+    if (KeepThreadOrder(M)) {
+        if (st.order.at.size() < st.rank[u] + size) return {};
+        at = st.order.at.data() + st.rank[u];
+    } else {
+        if (st.marked.size() != size) return {};
+        at = st.marked.data();
+    }
+    if (at[0] != u || at[size - 1] != M.last[u]) return {};
+    return {at, size};
+}
+
 // T(u) side, in the method's own order: strict less keeps the first least. An
-// arc to a node of T(u) or to 0 (both marked in us) does not cross.
+// arc to a node of T(u) or to 0 does not cross.
+//
+// With the nodes of T(u) at hand, their potentials (and that of 0) are put
+// aside for the scan and replaced by -infinity (out-lists) or +infinity
+// (in-lists): an arc to such a node then gets a slope of +infinity (or NaN)
+// and never wins, and every other arc exactly the reduced cost the plain
+// formula gives, with one load per entry instead of a potential, a mark and
+// a table entry. The slope is computed without the + 0.0 that the table's
+// zero adds; that only turns a zero slope of -0 into +0, which compares the
+// same, so it is added where the least slope is stored. The next node's list
+// is read before the current node's entries: the inner loop's exit
+// mispredicts about once per node, and the next loads need not wait for it.
+// (500/5,000 Classic, seeds 1..3, against the walk with marks and table:
+// the whole solve 5-8% faster; the stored + 0.0 another 3%, reading ahead 3%.)
 template <bool Up, class Cut>
-void ScanNear(const Model& M, node u, Cut us, const ListTable& L, double& slop,
-              std::int32_t& best, std::vector<std::int32_t>& ties) {
-    const double outside[2] = {0.0, kInf};  // added to a slope, by the mark of the other end
-    const double* pot = M.pot.data();
-    const node* thr = M.thr.data();
-    const node end = M.last[u];
+void ScanNear(Model& M, node u, CutNodes cut, Cut us, const ListTable& L, double& slop,
+              std::int32_t& best, std::vector<std::int32_t>& ties, std::vector<double>& kept) {
     double least = slop;
     std::int32_t at = best;
     TieBuffer tied(ties);
-    for (node x = u;; x = thr[x]) {
-        const ListEntry* e = L[x].data();
-        const double px = pot[x];
-        for (std::size_t i = L[x].size(); i-- > 0;) {
-            const node o = e[i].other;
-            const double slope =
-                (Up ? px + e[i].c - pot[o] : pot[o] + e[i].c - px) + outside[us.In(o)];
-            if (slope <= least) {
-                if (slope < least) {
-                    least = slope;
-                    at = e[i].id;
-                    tied.Restart();
-                }
-                tied.Add(e[i].id);
+    auto entry = [&](const ListEntry& e, double slope) {
+        if (slope <= least) {
+            if (slope < least) {
+                least = slope + 0.0;  // (see below)
+                at = e.id;
+                tied.Restart();
+            }
+            tied.Add(e.id);
+        }
+    };
+    if (cut.count == 0) {
+        const double outside[2] = {0.0, kInf};  // added to a slope, by the mark of the other end
+        const double* pot = M.pot.data();
+        const node* thr = M.thr.data();
+        const node end = M.last[u];
+        for (node x = u;; x = thr[x]) {
+            const ListEntry* e = L[x].data();
+            const double px = pot[x];
+            for (std::size_t i = L[x].size(); i-- > 0;) {
+                const node o = e[i].other;
+                entry(e[i], (Up ? px + e[i].c - pot[o] : pot[o] + e[i].c - px) + outside[us.In(o)]);
+            }
+            if (x == end) break;
+        }
+    } else {
+        double* pot = M.pot.data();
+        const node* nodes = cut.at;
+        const std::size_t count = cut.count;
+        const double shut = Up ? -kInf : kInf;
+        kept.resize(count + 1);
+        double* own = kept.data();
+        for (std::size_t j = 0; j < count; ++j) {
+            own[j] = pot[nodes[j]];
+            pot[nodes[j]] = shut;
+        }
+        own[count] = pot[0];
+        pot[0] = shut;
+        const ListTable::value_type* lists = L.data();
+        const ListEntry* nextAt = lists[nodes[0]].data();
+        std::size_t nextSize = lists[nodes[0]].size();
+        for (std::size_t j = 0; j < count; ++j) {
+            const ListEntry* e = nextAt;
+            const std::size_t size = nextSize;
+            const double px = own[j];
+            const node y = nodes[j + 1 < count ? j + 1 : j];
+            nextAt = lists[y].data();
+            nextSize = lists[y].size();
+            for (std::size_t i = size; i-- > 0;) {
+                const double po = pot[e[i].other];
+                entry(e[i], Up ? px + e[i].c - po : po + e[i].c - px);
             }
         }
-        if (x == end) break;
+        pot[0] = own[count];
+        for (std::size_t j = 0; j < count; ++j) pot[nodes[j]] = own[j];
     }
     tied.Flush();
     slop = least;
@@ -101,13 +176,17 @@ void ScanNear(const Model& M, node u, Cut us, const ListTable& L, double& slop,
 
 // Far side: the lists of the nodes outside T(u) (in-lists when T(u) must
 // send, out-lists when it must receive); only arcs whose other end lies in
-// T(u) cross.
+// T(u) cross. The pass over all nodes that gathers those outside also writes
+// the potentials the scan reads at the other end: a node's own inside T(u),
+// +infinity (T(u) sends) or -infinity outside and at 0, so that an arc that
+// does not cross gets +infinity (or NaN) and never wins, and a crossing one
+// exactly the plain reduced cost (+ 0.0 where stored, as for the near side);
+// the next node's list read ahead as there.
 template <bool Up, class Cut>
 void ScanFar(const Model& M, Cut us, const ListTable& L, const ListTable& nearLists,
              const std::vector<std::int32_t>& nearPos, const std::vector<std::uint32_t>& rank,
              double& slop, std::int32_t& best, std::vector<std::int32_t>& ties,
-             std::vector<node>& far) {
-    const double inside[2] = {kInf, 0.0};  // added to a slope, by whether the other end is in T(u)
+             std::vector<node>& far, std::vector<double>& across) {
     const double* pot = M.pot.data();
     double least = slop;
     std::int32_t at = best;
@@ -120,29 +199,52 @@ void ScanFar(const Model& M, Cut us, const ListTable& L, const ListTable& nearLi
         std::uint64_t len = nearLists[e.other].size();
         return (static_cast<std::uint64_t>(rank[e.other]) << 32) | (len - 1 - pos);
     };
-    // the nodes outside T(u) in ascending order, gathered without a branch on
-    // the side (a large T(u) makes it all but random)
-    far.resize(static_cast<std::size_t>(M.n) + 1);
+    // the nodes outside T(u) in ascending order, and the potentials across,
+    // without a branch on the side (a large T(u) makes it all but random)
+    const std::size_t n1 = static_cast<std::size_t>(M.n) + 1;
+    far.resize(n1);
+    across.resize(n1);
+    double* q = across.data();
+    const double shut = Up ? kInf : -kInf;
+    std::uint64_t shutBits;
+    std::memcpy(&shutBits, &shut, sizeof shutBits);
     std::size_t count = 0;
-    for (int y = 1; y <= M.n; ++y) {
+    for (std::size_t y = 1; y < n1; ++y) {
+        const std::uint64_t in = us.Bit(y);
+        std::uint64_t bits;
+        std::memcpy(&bits, pot + y, sizeof bits);
+        bits = (bits & (0 - in)) | (shutBits & (in - 1));
+        std::memcpy(q + y, &bits, sizeof bits);
         far[count] = static_cast<node>(y);
-        count += static_cast<std::size_t>(!us.In(static_cast<node>(y)));
+        count += static_cast<std::size_t>(1 - in);
     }
+    q[0] = shut;
+    if (count == 0) {
+        slop = least;
+        best = at;
+        return;
+    }
+    const ListTable::value_type* lists = L.data();
+    const node* nodes = far.data();
+    const ListEntry* nextAt = lists[nodes[0]].data();
+    std::size_t nextSize = lists[nodes[0]].size();
     for (std::size_t j = 0; j < count; ++j) {
-        const node y = far[j];
-        const ListEntry* e = L[static_cast<std::size_t>(y)].data();
-        const double py = pot[y];
-        for (std::size_t i = 0, len = L[static_cast<std::size_t>(y)].size(); i < len; ++i) {
-            const node o = e[i].other;
-            const double slope =
-                (Up ? pot[o] + e[i].c - py : py + e[i].c - pot[o]) + inside[us.In(o) & (o != 0)];
+        const ListEntry* e = nextAt;
+        const std::size_t size = nextSize;
+        const double py = pot[nodes[j]];
+        const node y = nodes[j + 1 < count ? j + 1 : j];
+        nextAt = lists[y].data();
+        nextSize = lists[y].size();
+        for (std::size_t i = 0; i < size; ++i) {
+            const double qo = q[e[i].other];
+            const double slope = Up ? qo + e[i].c - py : py + e[i].c - qo;
             if (slope <= least) {
                 if (slope < least) {
                     tied.Restart();
                 }
                 tied.Add(e[i].id);
                 if (slope < least) {
-                    least = slope;
+                    least = slope + 0.0;
                     at = e[i].id;
                     atKey = key(e[i]);
                 } else if (at >= 0) {
@@ -185,17 +287,27 @@ void ScanLowestIndex(const Model& M, node u, bool up, Cut us, const ArcLists& li
 }
 
 // The list entries of T(u) in the needed and in the other direction, for the
-// choice of the scan.
-void SideSums(Selection& S) {
+// choice of the scan; from the nodes of T(u) when at hand (no chain of thread
+// loads).
+void SideSums(Selection& S, CutNodes cut) {
     Model& M = S.M;
     PurePivotState& st = S.st;
     const node u = S.P.u;
-    const node* thr = M.thr.data();
+    const EntryList* out = S.lists.out.data();
+    const EntryList* in = S.lists.in.data();
     std::size_t outs = 0, ins = 0;
-    for (node x = u;; x = thr[x]) {
-        outs += S.lists.out[x].size();
-        ins += S.lists.in[x].size();
-        if (x == M.last[u]) break;
+    if (cut.count > 0) {
+        for (std::size_t j = 0; j < cut.count; ++j) {
+            outs += out[cut.at[j]].size();
+            ins += in[cut.at[j]].size();
+        }
+    } else {
+        const node* thr = M.thr.data();
+        for (node x = u;; x = thr[x]) {
+            outs += out[x].size();
+            ins += in[x].size();
+            if (x == M.last[u]) break;
+        }
     }
     st.scanSize = S.P.augmup ? outs : ins;
     st.otherSize = S.P.augmup ? ins : outs;
@@ -379,21 +491,24 @@ void FindEnteringArc(Selection& S) {
     // a quarter of the nodes holds, on average, under half the list entries
     // of the other side: then the near side, without counting.
     bool fromFar = false;
+    const CutNodes cut = NodesOfCut(M, st, S.P.u);
     if (S.g.mode == 0 && 4 * st.subtreeNodes >= n1) {
-        SideSums(S);
+        SideSums(S, cut);
         const std::size_t farSize = static_cast<std::size_t>(lists.arcCount) - st.otherSize;
         fromFar = farSize + n1 < st.scanSize + st.subtreeNodes;
     }
     auto scan = [&](auto us) {
         if (S.g.mode != 0) ScanLowestIndex(M, S.P.u, up, us, lists, S.g, slop, best);
-        else if (!fromFar && up) ScanNear<true>(M, S.P.u, us, lists.out, slop, best, z.ties);
-        else if (!fromFar) ScanNear<false>(M, S.P.u, us, lists.in, slop, best, z.ties);
+        else if (!fromFar && up)
+            ScanNear<true>(M, S.P.u, cut, us, lists.out, slop, best, z.ties, st.cutPot);
+        else if (!fromFar)
+            ScanNear<false>(M, S.P.u, cut, us, lists.in, slop, best, z.ties, st.cutPot);
         else if (up)
             ScanFar<true>(M, us, lists.in, lists.out, lists.outPos, st.rank, slop, best, z.ties,
-                          st.far);
+                          st.far, st.cutPot);
         else
             ScanFar<false>(M, us, lists.out, lists.in, lists.inPos, st.rank, slop, best, z.ties,
-                           st.far);
+                           st.far, st.cutPot);
     };
     if (st.cutByPos) scan(ByPos{st.rank.data(), st.cutFirst, st.cutSpan});
     else scan(ByMarks{S.us.data()});

@@ -323,7 +323,8 @@ struct PurePivotState {
     std::size_t scanSize = 0;   // list entries of T(u) in the needed direction
     std::size_t otherSize = 0;  // list entries of T(u) in the other direction
     std::size_t subtreeNodes = 0;
-    std::vector<node> far;  // (the far-side ratio test: the nodes outside T(u))
+    std::vector<node> far;       // (the far-side ratio test: the nodes outside T(u))
+    std::vector<double> cutPot;  // (the ratio test: the potentials of T(u) and 0, put aside)
 };
 
 namespace pivot_detail {
