@@ -86,6 +86,7 @@ BENCHMARK(BM_Glpk)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    SteadyHeap();
     bool google = false;
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]).rfind("--benchmark", 0) == 0) google = true;
