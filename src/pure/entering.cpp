@@ -71,28 +71,6 @@ struct ByPos {
     }
 };
 
-// The nodes of T(u) in thread order from u, as the cut was made: the run of
-// kept thread positions, else the list the marking walk made (st.marked).
-// Empty when neither reads as T(u); then the thread is walked.
-struct CutNodes {
-    const node* at = nullptr;
-    std::size_t count = 0;
-};
-CutNodes NodesOfCut(const Model& M, const PurePivotState& st, node u) {
-    const std::size_t size = st.subtreeNodes;
-    const node* at = nullptr;
-    if (size == 0) return {};
-    if (KeepThreadOrder(M)) {
-        if (st.order.at.size() < st.rank[u] + size) return {};
-        at = st.order.at.data() + st.rank[u];
-    } else {
-        if (st.marked.size() != size) return {};
-        at = st.marked.data();
-    }
-    if (at[0] != u || at[size - 1] != M.last[u]) return {};
-    return {at, size};
-}
-
 // T(u) side, in the method's own order: strict less keeps the first least. An
 // arc to a node of T(u) or to 0 does not cross.
 //

@@ -539,14 +539,14 @@ void MakeUs(Selection& S) {
     const node u = S.P.u;
     st.cutByPos = false;
     st.marksPending = false;
-    st.posCut = false;
+    st.listed = PurePivotState::CutList::None;
+    st.listedU = u;
+    st.listedStamp = st.stamp;
     if (KeepThreadOrder(M)) {
         st.order.Sync(M, st.rank);
         const std::uint32_t first = st.rank[u], end = st.rank[M.last[u]] + 1;
         st.subtreeNodes = end - first;
-        st.posCut = true;
-        st.posU = u;
-        st.posStamp = st.stamp;
+        st.listed = PurePivotState::CutList::Positions;
         // With no arc at 0 the positions tell every end of an arc as the
         // marks would (0 lies outside every T(u) by position, but no arc
         // reaches it).
@@ -568,7 +568,6 @@ void MarkCut(Selection& S) {
     PurePivotState& st = S.st;
     const node u = S.P.u;
     bool* us = ClearMarks(S);
-    st.markedCut = false;
     if (KeepThreadOrder(M)) {
         st.order.Sync(M, st.rank);
         const std::uint32_t first = st.rank[u], end = st.rank[M.last[u]] + 1;
@@ -616,9 +615,7 @@ void MarkCut(Selection& S) {
         if (i + 1 == j ? thr[x] == y : x == y) {
             st.marksAll = std::size_t{size} * kClearWholeFrom > S.us.size();
             st.subtreeNodes = size;
-            st.markedCut = true;
-            st.markedU = u;
-            st.markedStamp = st.stamp;
+            st.listed = PurePivotState::CutList::Marked;
             return;
         }
         us = ClearMarks(S);
@@ -637,12 +634,23 @@ void MarkCut(Selection& S) {
     }
     st.marksAll = std::size_t{count} * kClearWholeFrom > S.us.size();
     st.subtreeNodes = count;
-    st.markedCut = true;
-    st.markedU = u;
-    st.markedStamp = st.stamp;
+    st.listed = PurePivotState::CutList::Marked;
 }
 
 }  // namespace
+
+CutNodes NodesOfCut(const Model& M, const PurePivotState& st, node u) {
+    using List = PurePivotState::CutList;
+    if (st.listedU != u || st.listedStamp != st.stamp) return {};
+    const std::size_t size = st.subtreeNodes;
+    const node* at = nullptr;
+    if (st.listed == List::Marked && st.marked.size() == size) at = st.marked.data();
+    else if (st.listed == List::Positions && u < st.rank.size() &&
+             st.rank[u] + size <= st.order.at.size())
+        at = st.order.at.data() + st.rank[u];
+    if (at == nullptr || size == 0 || at[0] != u || at[size - 1] != M.last[u]) return {};
+    return {at, size};
+}
 
 const BooleanArray& CutMarks(Model& M, const BooleanArray& fals) {
     PurePivotState& st = State(M);

@@ -293,16 +293,13 @@ struct PurePivotState {
     BooleanArray us{0};
     std::vector<node> marked;
     bool marksAll = false;  // marked not kept: every mark is cleared
-    // marked lists T(u) of node markedU, in thread order from u, as the
-    // selection of the pivot with stamp markedStamp made it (UpdatePot reads
-    // it instead of walking the thread again)
-    bool markedCut = false;
-    node markedU = 0;
-    std::uint32_t markedStamp = 0;
-    // the same for the run of kept positions of T(u) (order.at)
-    bool posCut = false;
-    node posU = 0;
-    std::uint32_t posStamp = 0;
+    // T(u) of node listedU in thread order from u, as the selection of the
+    // pivot with stamp listedStamp made its cut: the marking walk's list
+    // (`marked`) or the run of kept positions in order.at (NodesOfCut)
+    enum class CutList : std::uint8_t { None, Marked, Positions };
+    CutList listed = CutList::None;
+    node listedU = 0;
+    std::uint32_t listedStamp = 0;
     // Where the thread positions are kept and no arc has an end at 0, the
     // ratio test tells T(u) by position (rank[x] - cutFirst <= cutSpan,
     // unsigned) and the marks are made only when asked for (CutMarks).
@@ -369,6 +366,16 @@ void GuardProgress(Model& M, PurePivotGuard& g);
 // leaving.cpp: sets P.u (0 when optimal), then r, k, upk, augmup, augm, klow
 // and the marks of T(u).
 void FindLeavingArc(Selection& S);
+
+// leaving.cpp: the nodes of T(u) in thread order from u as the last
+// selection listed them when it made the cut of u, for a loop over an array
+// instead of a chain of thread loads; empty when it listed none or the tree
+// no longer reads so (then the thread is walked).
+struct CutNodes {
+    const node* at = nullptr;
+    std::size_t count = 0;
+};
+CutNodes NodesOfCut(const Model& M, const PurePivotState& st, node u);
 
 // leaving.cpp: the marks of the cut of the last choice (0 and T(u)), made
 // now when the choice did not make them; sized like fals.

@@ -23,19 +23,10 @@ double UpdatePot(Model& M, PivotValues& P) {
     // loop over an array instead of a chain of thread loads, with two maxima
     // (each node once either way, and the largest does not depend on the
     // order). Measured: 1-2% off the 500/5,000 Classic bench.
-    const PurePivotState& st = State(M);
-    const node u = P.u;
-    const std::size_t su = M.size[u];
-    const node* m = nullptr;
-    if (st.markedCut && st.markedU == u && st.markedStamp == st.stamp) {
-        m = st.marked.data();
-        if (st.marked.size() != su) m = nullptr;
-    } else if (st.posCut && st.posU == u && st.posStamp == st.stamp && u < st.rank.size()) {
-        const std::size_t first = st.rank[u];
-        if (first + su <= st.order.at.size()) m = st.order.at.data() + first;
-    }
-    if (m && su >= 2 && m[0] == u && m[su - 1] == M.last[u]) {
-        const std::size_t count = su;
+    const CutNodes cut = NodesOfCut(M, State(M), P.u);
+    if (cut.count > 0) {
+        const node* m = cut.at;
+        const std::size_t count = cut.count;
         double a = 0, b = 0;
         std::size_t i = 0;
         for (; i + 2 <= count; i += 2) {
