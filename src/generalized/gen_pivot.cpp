@@ -31,6 +31,7 @@
 
 #include "generalized/gen_numeric.h"
 #include "generalized/gen_start.h"
+#include "model/lanes.h"
 #include "tree/tree.h"
 
 namespace kaldora {
@@ -288,8 +289,8 @@ inline double Violation(const Model& M, node x) {
 // a NaN flow or bound fails every comparison and gives 0, and nc - cap is
 // taken only where nc > cap, which no two infinities of one sign pass.
 template <int W> struct Lanes {
-    typedef double V __attribute__((vector_size(8 * W)));
-    typedef long long I __attribute__((vector_size(8 * W)));
+    using V = typename WideOf<W>::type;
+    using I = typename WideOf<W>::ints;
     [[gnu::always_inline]] static void At(const double* netcap, const double* cap,
                                           const arcpointer* pre, std::size_t x, V& violation) {
         static_assert(sizeof(arcpointer) == sizeof(long long));
@@ -369,8 +370,7 @@ __attribute__((target("avx2"))) double LargestViolationFourLanes(const Model& M,
     return LargestViolation<4>(M, first, ties);
 }
 LargestViolationScan WidestScan(int& lanes) {
-    __builtin_cpu_init();
-    const bool avx2 = __builtin_cpu_supports("avx2");
+    const bool avx2 = ProcessorHasAvx2();
     lanes = avx2 ? 4 : 2;
     return avx2 ? LargestViolationFourLanes : LargestViolationTwoLanes;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "model/lanes.h"
 #include "pure/pivot.h"
 #include "pure/pivot_parts.h"
 
@@ -104,14 +105,6 @@ Leaving LeaveClassicPlain(const Model& M) {
 
 constexpr std::size_t kRun = 8;                   // blocks per run
 constexpr std::size_t kRuns = kMaxNodeRange / (8 * kRun) + 1;  // runs of any problem
-
-template <int W> struct WideOf;
-template <> struct WideOf<2> {
-    typedef double type __attribute__((vector_size(16)));
-};
-template <> struct WideOf<4> {
-    typedef double type __attribute__((vector_size(32)));
-};
 
 // The largest violation over whole blocks (nodes 1 .. 8 * blocks), the
 // largest of each run in tops when kept. It is taken as the larger of the
@@ -228,10 +221,7 @@ __attribute__((target("avx2"))) std::size_t SecondPassAvx2(const double* n, cons
     return ClassicSecondPass<4, FourLaneBits>(n, c, x, b, most);
 }
 constexpr ClassicPasses kFourLanes{FirstPassAvx2, SecondPassAvx2, 4};
-ClassicPasses Widest() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") ? kFourLanes : kTwoLanes;
-}
+ClassicPasses Widest() { return ProcessorHasAvx2() ? kFourLanes : kTwoLanes; }
 #else
 ClassicPasses Widest() { return kTwoLanes; }
 #endif
