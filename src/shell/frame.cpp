@@ -366,10 +366,13 @@ void TMDIFileWindow::StartDataWindow() {
 
 // Both write into the run's problem file; a failure is shown and the file is
 // left as it was (files/save_sections.h).
-void TMDIFileWindow::CMSaveNetwork() {
+void TMDIFileWindow::CMSaveNetwork() { SaveNetwork(); }
+
+bool TMDIFileWindow::SaveNetwork() {
     const SaveResult r = SaveNetworkFile(M, ProblemPath());
     if (r.ok) nodesMoved_ = false;
     ShowSaveResult(r);
+    return r.ok;
 }
 
 bool TMDIFileWindow::KeepNodePositions() {
@@ -382,11 +385,7 @@ bool TMDIFileWindow::KeepNodePositions() {
             .arg(file),
         QStringLiteral("Kaldora"), platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
     if (a == platform::IDCANCEL) return false;
-    if (a == platform::IDYES) {
-        const SaveResult r = SaveNetworkFile(M, ProblemPath());
-        ShowSaveResult(r);
-        if (!r.ok) return false;
-    }
+    if (a == platform::IDYES) return SaveNetwork();
     nodesMoved_ = false;
     return true;
 }

@@ -84,6 +84,9 @@ public:
     // false when the user cancels or the save fails (nothing is lost then).
     void NodesMoved() { nodesMoved_ = true; }
     bool KeepNodePositions();
+    // Save Network: writes the node positions and shows the outcome; false
+    // when the file was not written.
+    bool SaveNetwork();
 
     // Opens an editor on a file (empty: a new, untitled one).
     platform::Window* OpenEditor(const QString& fileName);

@@ -123,6 +123,14 @@ bool TurnedByLastPivot(const Model& M, const arcdata* p) {
            u < M.oldnetcap.size() && M.oldpre[u] == p && M.oldnetcap[u] < 0;
 }
 
+namespace {
+// The arrays are the ones saved before the last pivot, whose repair then
+// moved the arc to its other bound: they describe it stored the other way.
+bool RepairedSince(const Model& M, const arcdata* p, const TPointerArray& pre1) {
+    return &pre1 == &M.oldpre && !M.finished && TurnedByLastRepair(M, p);
+}
+}  // namespace
+
 double ArcFlow(const Model& M, const arcdata* p, const TPointerArray& pre1,
                const TRealarray& netcap1) {
     // saved arrays that were never made (no pivot yet): no tree arc there
@@ -132,7 +140,7 @@ double ArcFlow(const Model& M, const arcdata* p, const TPointerArray& pre1,
         static const TRealarray zero(nmax + 1, 0.0);
         return Bepaalstroom(const_cast<arcdata*>(p), none, zero, M.generalized);
     }
-    if (&pre1 == &M.oldpre && !M.finished && TurnedByLastRepair(M, p)) {
+    if (RepairedSince(M, p, pre1)) {
         // moved to its other bound after the pivot: before it, the arc lay
         // at the bound of its other storage
         arcdata before = *p;
@@ -256,8 +264,7 @@ TLongPoint PixelToNet(QPoint p, int xsize, int ysize) {
 }
 
 bool StoredFlipped(const Model& M, const arcdata* p, const TPointerArray& pre1) {
-    const bool before = &pre1 == &M.oldpre && !M.finished && TurnedByLastRepair(M, p);
-    return p->flipped != before;
+    return p->flipped != RepairedSince(M, p, pre1);
 }
 
 bool IsTreeArc(const arcdata* p, const TPointerArray& pre1) {
